@@ -1,0 +1,22 @@
+#pragma once
+
+#include <windows.h>
+
+// The DLL's one module object: the lock count behind DllCanUnloadNow and the
+// module's own instance handle for its resources.
+class CLVShellExtModule
+{
+public:
+    LONG Lock() noexcept { return ::InterlockedIncrement(&lockCount_); }
+    LONG Unlock() noexcept { return ::InterlockedDecrement(&lockCount_); }
+    LONG GetLockCount() const noexcept { return lockCount_; }
+
+    // The module that holds this code, not the one DllMain was told about:
+    // both are the same for the DLL, and the test programs link the code statically.
+    HINSTANCE Instance() const noexcept;
+
+private:
+    volatile LONG lockCount_ = 0;
+};
+
+CLVShellExtModule& Module() noexcept;

@@ -1,0 +1,56 @@
+#include "commands/InstallLocation.h"
+
+#include <shlwapi.h>
+
+#include "Win32Handles.h"
+
+namespace
+{
+constexpr wchar_t kProductKey[] = L"SOFTWARE\\Kestrane Software\\Lorvane";
+constexpr wchar_t kInstallLocationValue[] = L"InstallLocation";
+
+bool ReadInstallDirectory(wchar_t (&directory)[MAX_PATH]) noexcept
+{
+    RegKey key;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_READ, key.Put()) != ERROR_SUCCESS)
+        return false;
+
+    // The value's type is not trusted either way: the data are read as text.
+    DWORD type = REG_SZ;
+    DWORD size = sizeof(directory);
+    if (::RegQueryValueExW(key.Get(), kInstallLocationValue, nullptr, &type, reinterpret_cast<BYTE*>(directory),
+                           &size) != ERROR_SUCCESS)
+        return false;
+
+    const DWORD characters = size / sizeof(wchar_t);
+    if (characters > 0 && directory[characters - 1] == L'\0')
+        return true;
+    // Data that fill the whole field without a terminator may have been cut.
+    if (characters >= MAX_PATH)
+        return false;
+    directory[characters] = L'\0';
+    return true;
+}
+}
+
+bool LocateInstalledFile(const wchar_t* fileName, wchar_t (&path)[MAX_PATH]) noexcept
+{
+    path[0] = L'\0';
+    if (!ReadInstallDirectory(path))
+    {
+        path[0] = L'\0';
+        return false;
+    }
+
+    // PathAppendW puts exactly one backslash between the two parts.
+    size_t directoryLength = ::lstrlenW(path);
+    while (directoryLength > 0 && path[directoryLength - 1] == L'\\')
+        --directoryLength;
+    const size_t joinedLength = directoryLength + 1 + ::lstrlenW(fileName);
+    if (joinedLength >= MAX_PATH || !::PathAppendW(path, fileName))
+    {
+        path[0] = L'\0';
+        return false;
+    }
+    return true;
+}

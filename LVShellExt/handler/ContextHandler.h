@@ -1,0 +1,71 @@
+#pragma once
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "ComServer.h"
+#include "Win32Handles.h"
+#include "definitions/MenuCommand.h"
+#include "handler/PopupCounters.h"
+#include "handler/Selection.h"
+
+struct IXMLDOMElement;
+
+// The object the shell drives for one context menu: it captures the selection,
+// builds the "Lorvane" popup from the menu definitions and runs what is picked.
+// One object serves one menu; nothing outlives it.
+class CLorvaneContextHandler : public IShellExtInit, public IContextMenu
+{
+public:
+    static const InterfaceMapEntry* InterfaceMap() noexcept;
+
+    // IShellExtInit
+    STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE pidlFolder, IDataObject* pdtobj, HKEY hkeyProgID) override;
+
+    // IContextMenu
+    STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast, UINT uFlags) override;
+    STDMETHODIMP InvokeCommand(CMINVOKECOMMANDINFO* pici) override;
+    STDMETHODIMP GetCommandString(UINT_PTR idCmd, UINT uType, UINT* pReserved, CHAR* pszName, UINT cchMax) override;
+
+protected:
+    CLorvaneContextHandler();
+    ~CLorvaneContextHandler() = default;
+
+private:
+    // Selection capture.
+    HRESULT CaptureSelection(IDataObject* dataObject);
+
+    // Popup building within `capacity` ids (see PopupIdCapacity); returns the next
+    // free command id after the popup's items.
+    UINT BuildPopupMenu(HMENU popup, UINT idCmdFirst, UINT capacity);
+    // Fills the popup from the first definition file that loads; false when the
+    // build gave up, which leaves the popup without the fixed entries.
+    bool AddDefinitionEntries(HMENU popup, PopupCounters& counters);
+    void AddMenuItemEntry(HMENU popup, IXMLDOMElement* entry, PopupCounters& counters);
+    void AddSeparatorEntry(HMENU popup, IXMLDOMElement* entry, PopupCounters& counters);
+    void AddFixedEntries(HMENU popup, UINT idCmdFirst, PopupCounters& counters);
+
+    // Installation lookup, afresh on every call.
+    bool LocateApplication();
+    bool LocateInstalledDefinition();
+
+    // Commands.
+    HRESULT DispatchCommand(const CMINVOKECOMMANDINFO& info);
+    void RunScriptRequest(const MenuCommand& command);
+    int WriteFileList();
+    const wchar_t* HelpTextFor(UINT offset) const noexcept;
+
+    SelectionList selection;
+    CommandTable commands;
+    wchar_t fileListPath[MAX_PATH] = {};
+    wchar_t applicationPath[MAX_PATH] = {};
+    wchar_t installedDefinitionPath[MAX_PATH] = {};
+    BitmapHandle menuBitmap;
+    // Offsets of the fixed entries; until a popup is built they hold a value that
+    // no 16-bit command offset can equal.
+    UINT menuEditorCommandId;
+    UINT aboutCommandId;
+    int fileCount = 0;
+    int directoryCount = 0;
+    int itemCount = 0;
+};

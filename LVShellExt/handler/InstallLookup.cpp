@@ -1,0 +1,12 @@
+#include "commands/InstallLocation.h"
+#include "handler/ContextHandler.h"
+
+bool CLorvaneContextHandler::LocateApplication()
+{
+    return LocateInstalledFile(L"Lorvane.exe", applicationPath);
+}
+
+bool CLorvaneContextHandler::LocateInstalledDefinition()
+{
+    return LocateInstalledFile(L"ShellMenu.xml", installedDefinitionPath);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <windows.h>
+
+// Numbering of one popup build. Every item put into the popup takes one command
+// id and one position, so an item's position is also its command offset.
+struct PopupCounters
+{
+    UINT nextCommandId;
+    UINT nextPosition;
+    // Definition entries may take ids below this; the rest of the shell's range is
+    // kept for the separator and the two fixed entries.
+    UINT entryIdEnd;
+
+    bool HasRoomForEntry() const noexcept { return nextCommandId < entryIdEnd; }
+    void Advance() noexcept
+    {
+        ++nextCommandId;
+        ++nextPosition;
+    }
+};
+
+// Items after the definition entries: a separator, "Menu Editor..." and "About...".
+inline constexpr UINT kItemsAfterEntries = 3;
+inline constexpr UINT kFixedEntries = 2;
+// Ids that QueryContextMenu reports on top of the popup's: the popup entry and
+// the separator after it.
+inline constexpr UINT kShellMenuItems = 2;
+
+// Ids the popup's items may take from the shell's range idCmdFirst..idCmdLast.
+// Never past idCmdLast, where the next handler's ids begin, and never so many
+// that an offset or the reported count leaves the 16 bits the shell keeps.
+inline UINT PopupIdCapacity(UINT idCmdFirst, UINT idCmdLast) noexcept
+{
+    if (idCmdLast < idCmdFirst)
+        return 0;
+    const unsigned long long granted = static_cast<unsigned long long>(idCmdLast) - idCmdFirst + 1;
+    const unsigned long long limit = 0xFFFF - kShellMenuItems;
+    return static_cast<UINT>(granted < limit ? granted : limit);
+}

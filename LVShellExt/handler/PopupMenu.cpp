@@ -1,0 +1,88 @@
+#include "ComBoundary.h"
+#include "handler/ContextHandler.h"
+#include "handler/MenuItems.h"
+
+namespace
+{
+HRESULT IdsUsed(UINT count) noexcept
+{
+    return MAKE_HRESULT(SEVERITY_SUCCESS, 0, count);
+}
+}
+
+STDMETHODIMP CLorvaneContextHandler::QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast,
+                                                      UINT uFlags)
+{
+    return GuardedCall([&]() -> HRESULT {
+        if (uFlags & CMF_DEFAULTONLY)
+            return IdsUsed(0);
+
+        // Without room for the fixed entries the handler stays out of this menu.
+        const UINT capacity = PopupIdCapacity(idCmdFirst, idCmdLast);
+        if (capacity < kFixedEntries)
+            return IdsUsed(0);
+
+        MenuHandle popup(::CreatePopupMenu());
+        if (!popup)
+            return IdsUsed(0);
+
+        const UINT popupIds = BuildPopupMenu(popup.Get(), idCmdFirst, capacity) - idCmdFirst;
+
+        MENUITEMINFOW entry = {};
+        entry.cbSize = sizeof(entry);
+        entry.fMask = MIIM_STATE | MIIM_SUBMENU | MIIM_TYPE;
+        entry.fType = MFT_STRING;
+        entry.fState = MFS_ENABLED;
+        entry.hSubMenu = popup.Get();
+        entry.dwTypeData = const_cast<wchar_t*>(L"Lorvane");
+        if (!::InsertMenuItemW(hmenu, indexMenu, TRUE, &entry))
+            return IdsUsed(0);
+        // The shell's menu owns the popup from here on.
+        popup.Release();
+
+        MENUITEMINFOW separator = {};
+        separator.cbSize = sizeof(separator);
+        separator.fMask = MIIM_TYPE;
+        separator.fType = MFT_SEPARATOR;
+        ::InsertMenuItemW(hmenu, indexMenu + 1, TRUE, &separator);
+
+        if (menuBitmap)
+            ::SetMenuItemBitmaps(hmenu, indexMenu, MF_BYPOSITION, menuBitmap.Get(), nullptr);
+
+        // The popup entry and its separator count as two ids although they carry none;
+        // the report never claims more than the shell granted.
+        const unsigned long long granted = static_cast<unsigned long long>(idCmdLast) - idCmdFirst + 1;
+        const unsigned long long reported = static_cast<unsigned long long>(popupIds) + kShellMenuItems;
+        return IdsUsed(static_cast<UINT>(reported < granted ? reported : granted));
+    });
+}
+
+UINT CLorvaneContextHandler::BuildPopupMenu(HMENU popup, UINT idCmdFirst, UINT capacity)
+{
+    // Definition entries leave room for the separator and the fixed entries behind them.
+    const UINT entryIds = capacity > kItemsAfterEntries ? capacity - kItemsAfterEntries : 0;
+    PopupCounters counters{idCmdFirst, 0, idCmdFirst + entryIds};
+
+    if (!AddDefinitionEntries(popup, counters))
+        return idCmdFirst;
+
+    AddFixedEntries(popup, idCmdFirst, counters);
+    return counters.nextCommandId;
+}
+
+void CLorvaneContextHandler::AddFixedEntries(HMENU popup, UINT idCmdFirst, PopupCounters& counters)
+{
+    if (counters.nextCommandId > idCmdFirst)
+    {
+        InsertSeparatorItem(popup, counters.nextCommandId, counters.nextPosition);
+        counters.Advance();
+    }
+
+    menuEditorCommandId = counters.nextPosition;
+    InsertTextItem(popup, L"Menu Editor...", counters.nextCommandId, counters.nextPosition);
+    counters.Advance();
+
+    aboutCommandId = counters.nextPosition;
+    InsertTextItem(popup, L"About...", counters.nextCommandId, counters.nextPosition);
+    counters.Advance();
+}

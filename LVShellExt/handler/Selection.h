@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One selected file-system item: its full path as the shell's drop list gave it.
+struct SelectedItem
+{
+    std::wstring path;
+};
+
+// The accepted items, in drop-list order; only ever appended to.
+using SelectionList = std::vector<SelectedItem>;

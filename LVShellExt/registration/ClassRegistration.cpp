@@ -1,0 +1,6 @@
+#include "registration/ClassRegistration.h"
+
+HRESULT UpdateHandlerRegistry(bool)
+{
+    return E_NOTIMPL;
+}

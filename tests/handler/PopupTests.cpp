@@ -1,0 +1,121 @@
+// The "Lorvane" entry in the shell's menu, the fixed entries and their numbering.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include "shell/ContextMenuHost.h"
+#include "shell/DataObjects.h"
+#include "shell/Server.h"
+#include "shell/TempFolder.h"
+
+namespace
+{
+class PopupTest : public ::testing::Test
+{
+protected:
+    ComPtr<IContextMenu> NewMenuHandler() { return NewHandler(ShellSelection({folder_.AddFile(L"photo.jpg")}).Get()); }
+
+    TempFolder folder_;
+};
+
+TEST_F(PopupTest, DefaultOnlyLeavesTheShellMenuAlone)
+{
+    auto handler = NewMenuHandler();
+    RightClick click = QueryMenu(handler.Get(), {1, 100, 0x7FFF, CMF_DEFAULTONLY | CMF_EXPLORE});
+    EXPECT_EQ(S_OK, click.result);
+    ASSERT_EQ(2u, click.shellItems.size());
+    EXPECT_EQ(L"Open", click.shellItems[0].text);
+    EXPECT_EQ(L"Properties", click.shellItems[1].text);
+}
+
+TEST_F(PopupTest, EntryAndSeparatorGoInAtTheShellsIndexWithTheBitmap)
+{
+    auto handler = NewMenuHandler();
+    RightClick click = QueryMenu(handler.Get());
+    ASSERT_EQ(4u, click.shellItems.size());
+    EXPECT_EQ(L"Open", click.shellItems[0].text);
+
+    const MenuEntry& entry = click.shellItems[1];
+    EXPECT_EQ(L"Lorvane", entry.text);
+    EXPECT_EQ(static_cast<UINT>(MFT_STRING), entry.type);
+    EXPECT_EQ(static_cast<UINT>(MFS_ENABLED), entry.state);
+    ASSERT_NE(nullptr, entry.submenu);
+    ASSERT_NE(nullptr, entry.uncheckedBitmap);
+    EXPECT_EQ(nullptr, entry.checkedBitmap);
+    BITMAP picture = {};
+    ASSERT_NE(0, ::GetObjectW(entry.uncheckedBitmap, sizeof(picture), &picture));
+    EXPECT_EQ(16, picture.bmWidth);
+    EXPECT_EQ(16, picture.bmHeight);
+
+    EXPECT_TRUE(click.shellItems[2].IsSeparator());
+    EXPECT_EQ(L"Properties", click.shellItems[3].text);
+}
+
+TEST_F(PopupTest, FixedEntriesAloneTakeTheFirstTwoIds)
+{
+    for (UINT first : {1u, 100u, 500u, 0x7FF0u})
+    {
+        SCOPED_TRACE(first);
+        auto handler = NewMenuHandler();
+        RightClick click = QueryMenu(handler.Get(), {1, first, 0x7FFF, CMF_NORMAL});
+        EXPECT_EQ(4u, click.IdsUsed());
+        EXPECT_EQ(SEVERITY_SUCCESS, HRESULT_SEVERITY(click.result));
+        ASSERT_EQ(2u, click.popupItems.size());
+        EXPECT_EQ(L"Menu Editor...", click.popupItems[0].text);
+        EXPECT_EQ(first, click.popupItems[0].id);
+        EXPECT_EQ(L"About...", click.popupItems[1].text);
+        EXPECT_EQ(first + 1, click.popupItems[1].id);
+        for (const MenuEntry& item : click.popupItems)
+        {
+            EXPECT_EQ(static_cast<UINT>(MFT_STRING), item.type);
+            EXPECT_EQ(static_cast<UINT>(MFS_ENABLED), item.state);
+        }
+    }
+}
+
+TEST_F(PopupTest, OtherFlagsStillAddTheEntry)
+{
+    for (UINT flags : {CMF_VERBSONLY, CMF_EXPLORE, CMF_NOVERBS, CMF_EXTENDEDVERBS | CMF_CANRENAME})
+    {
+        SCOPED_TRACE(flags);
+        auto handler = NewMenuHandler();
+        RightClick click = QueryMenu(handler.Get(), {0, 100, 0x7FFF, flags});
+        EXPECT_EQ(4u, click.IdsUsed());
+        ASSERT_EQ(4u, click.shellItems.size());
+        EXPECT_EQ(L"Lorvane", click.shellItems[0].text);
+        EXPECT_TRUE(click.shellItems[1].IsSeparator());
+    }
+}
+
+TEST_F(PopupTest, NoIdBeyondTheGrantedRange)
+{
+    struct Case
+    {
+        UINT idCmdLast;
+        UINT expectedIds;
+        size_t expectedShellItems;
+    };
+    // The shell grants 100..idCmdLast; the fixed entries need two ids.
+    for (Case c : {Case{101, 2, 4}, Case{102, 3, 4}, Case{100, 0, 2}, Case{99, 0, 2}})
+    {
+        SCOPED_TRACE(c.idCmdLast);
+        auto handler = NewMenuHandler();
+        RightClick click = QueryMenu(handler.Get(), {1, 100, c.idCmdLast, CMF_NORMAL});
+        EXPECT_EQ(c.expectedIds, click.IdsUsed());
+        EXPECT_EQ(c.expectedShellItems, click.shellItems.size());
+        for (const MenuEntry& item : click.popupItems)
+            EXPECT_LE(item.id, c.idCmdLast);
+    }
+}
+
+TEST_F(PopupTest, BitmapIsFreedWithTheHandler)
+{
+    auto handler = NewMenuHandler();
+    RightClick click = QueryMenu(handler.Get());
+    HBITMAP bitmap = click.shellItems[1].uncheckedBitmap;
+    ASSERT_EQ(static_cast<DWORD>(OBJ_BITMAP), ::GetObjectType(bitmap));
+    handler.Reset();
+    EXPECT_EQ(0u, ::GetObjectType(bitmap));
+}
+}

@@ -1,0 +1,144 @@
+// The server's lifetime rules, seen from outside through its exports.
+#include <windows.h>
+#include <oaidl.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include "Guids.h"
+#include "shell/Server.h"
+
+namespace
+{
+ComPtr<IClassFactory> ClassObject()
+{
+    ComPtr<IClassFactory> factory;
+    EXPECT_EQ(S_OK, Server().GetClassObject(CLSID_LorvaneContextHandler, IID_IClassFactory, factory.PutVoid()));
+    return factory;
+}
+
+class LifetimeTest : public ::testing::Test
+{
+protected:
+    // Every case starts and must end with nothing of the server held.
+    void SetUp() override { ASSERT_EQ(S_OK, Server().CanUnloadNow()); }
+    void TearDown() override { EXPECT_EQ(S_OK, Server().CanUnloadNow()); }
+};
+
+TEST_F(LifetimeTest, HandlerObjectHoldsTheModuleUntilItsLastRelease)
+{
+    ComPtr<IShellExtInit> handler;
+    {
+        ComPtr<IClassFactory> factory = ClassObject();
+        ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IShellExtInit, handler.PutVoid()));
+    }
+    EXPECT_EQ(S_FALSE, Server().CanUnloadNow());
+    handler.Reset();
+    EXPECT_EQ(S_OK, Server().CanUnloadNow());
+}
+
+TEST_F(LifetimeTest, ClassObjectHoldsTheModuleWhileHeldOutsideAndIsCached)
+{
+    ComPtr<IClassFactory> first = ClassObject();
+    EXPECT_EQ(S_FALSE, Server().CanUnloadNow());
+
+    ComPtr<IClassFactory> second = ClassObject();
+    EXPECT_EQ(first.Get(), second.Get());
+
+    first.Reset();
+    EXPECT_EQ(S_FALSE, Server().CanUnloadNow());
+    second.Reset();
+    EXPECT_EQ(S_OK, Server().CanUnloadNow());
+
+    ComPtr<IClassFactory> again = ClassObject();
+    ComPtr<IUnknown> unknown;
+    ASSERT_EQ(S_OK, again->QueryInterface(IID_IUnknown, unknown.PutVoid()));
+    EXPECT_EQ(static_cast<IUnknown*>(again.Get()), unknown.Get());
+}
+
+TEST_F(LifetimeTest, LockServerCountsEachLock)
+{
+    ComPtr<IClassFactory> factory = ClassObject();
+    ASSERT_EQ(S_OK, factory->LockServer(TRUE));
+    ASSERT_EQ(S_OK, factory->LockServer(TRUE));
+    factory.Reset();
+
+    factory = ClassObject();
+    ASSERT_EQ(S_OK, factory->LockServer(FALSE));
+    factory.Reset();
+    EXPECT_EQ(S_FALSE, Server().CanUnloadNow());
+
+    factory = ClassObject();
+    ASSERT_EQ(S_OK, factory->LockServer(FALSE));
+    factory.Reset();
+    EXPECT_EQ(S_OK, Server().CanUnloadNow());
+}
+
+TEST_F(LifetimeTest, AggregationIsRefusedForEveryInterface)
+{
+    ComPtr<IClassFactory> factory = ClassObject();
+    ComPtr<IUnknown> outer(factory.Get());  // any object will do as the would-be outer one
+    for (const IID* iid : {&IID_IUnknown, &IID_IContextMenu, &IID_IShellExtInit})
+    {
+        void* result = reinterpret_cast<void*>(0x1234);
+        EXPECT_EQ(CLASS_E_NOAGGREGATION, factory->CreateInstance(outer.Get(), *iid, &result));
+        EXPECT_EQ(nullptr, result);
+    }
+}
+
+TEST_F(LifetimeTest, NullOutPointersAndUnknownClassesAreRefused)
+{
+    ComPtr<IClassFactory> factory = ClassObject();
+    EXPECT_EQ(E_POINTER, factory->CreateInstance(nullptr, IID_IContextMenu, nullptr));
+    EXPECT_EQ(E_POINTER, Server().GetClassObject(CLSID_LorvaneContextHandler, IID_IClassFactory, nullptr));
+
+    void* result = reinterpret_cast<void*>(0x1234);
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, Server().GetClassObject(IID_IContextMenu, IID_IClassFactory, &result));
+    EXPECT_EQ(nullptr, result);
+}
+
+TEST_F(LifetimeTest, InterfacesOutsideTheMapAreRefusedAndLeaveNothingAlive)
+{
+    ComPtr<IClassFactory> factory = ClassObject();
+    for (const IID* iid : {&IID_ILorvaneContextHandler, &IID_IDispatch, &IID_IContextMenu2, &IID_IClassFactory})
+    {
+        void* result = reinterpret_cast<void*>(0x1234);
+        EXPECT_EQ(E_NOINTERFACE, factory->CreateInstance(nullptr, *iid, &result));
+        EXPECT_EQ(nullptr, result);
+    }
+    factory.Reset();
+    // TearDown sees the lock count back at zero: the refused objects are gone.
+}
+
+TEST_F(LifetimeTest, UnknownIsTheShellExtInitFaceFromEitherFace)
+{
+    ComPtr<IContextMenu> menu;
+    ASSERT_EQ(S_OK, ClassObject()->CreateInstance(nullptr, IID_IContextMenu, menu.PutVoid()));
+
+    ComPtr<IShellExtInit> init;
+    ASSERT_EQ(S_OK, menu->QueryInterface(IID_IShellExtInit, init.PutVoid()));
+    ComPtr<IUnknown> fromMenu;
+    ComPtr<IUnknown> fromInit;
+    ASSERT_EQ(S_OK, menu->QueryInterface(IID_IUnknown, fromMenu.PutVoid()));
+    ASSERT_EQ(S_OK, init->QueryInterface(IID_IUnknown, fromInit.PutVoid()));
+    EXPECT_EQ(static_cast<IUnknown*>(init.Get()), fromMenu.Get());
+    EXPECT_EQ(fromMenu.Get(), fromInit.Get());
+    EXPECT_NE(static_cast<void*>(menu.Get()), static_cast<void*>(fromMenu.Get()));
+
+    void* result = reinterpret_cast<void*>(0x1234);
+    EXPECT_EQ(E_NOINTERFACE, menu->QueryInterface(IID_ILorvaneContextHandler, &result));
+    EXPECT_EQ(nullptr, result);
+}
+
+TEST_F(LifetimeTest, NewHandlerHasOneReferenceAndReportsEachCount)
+{
+    IShellExtInit* handler = nullptr;
+    ASSERT_EQ(S_OK, ClassObject()->CreateInstance(nullptr, IID_IShellExtInit, reinterpret_cast<void**>(&handler)));
+    EXPECT_EQ(2u, handler->AddRef());
+    EXPECT_EQ(3u, handler->AddRef());
+    EXPECT_EQ(2u, handler->Release());
+    EXPECT_EQ(1u, handler->Release());
+    EXPECT_EQ(S_FALSE, Server().CanUnloadNow());
+    EXPECT_EQ(0u, handler->Release());
+}
+}

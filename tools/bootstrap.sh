@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the cross toolchain and Wine on a Debian machine when something is missing.
+# Runs without asking; safe to call on every build.
+set -euo pipefail
+
+need=()
+command -v i686-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-i686-posix)
+command -v i686-w64-mingw32-widl >/dev/null || need+=(mingw-w64-tools)
+command -v i686-w64-mingw32-windres >/dev/null || need+=(binutils-mingw-w64-i686)
+command -v cmake >/dev/null || need+=(cmake)
+command -v ninja >/dev/null || need+=(ninja-build)
+[ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+[ -f /usr/include/wine/wine/windows/oaidl.idl ] || need+=(libwine-dev)
+command -v wine >/dev/null || need+=(wine wine64)
+[ -f /usr/lib/i386-linux-gnu/wine/i386-windows/stdole2.tlb ] || need+=(wine32:i386)
+
+[ ${#need[@]} -eq 0 ] && exit 0
+
+echo "bootstrap: installing ${need[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"

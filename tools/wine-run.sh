@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs one Windows program in a throwaway copy of the template prefix, so that
+# runs never see each other's registry or files. Exits with the program's code.
+#   wine-run.sh TEMPLATE PROGRAM [ARGUMENTS...]
+set -uo pipefail
+template=$1
+shift
+"$(dirname "$0")/wine-prefix.sh" "$template" || exit 1
+
+work=$(mktemp -d)
+trap 'WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
+cp -a "$template" "$work/prefix"
+rm -f "$work/prefix/.ready"
+
+export WINEPREFIX=$work/prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+wine "$@"
+status=$?
+wineserver -w
+exit $status
