@@ -5,6 +5,7 @@
 
 #include "ComServer.h"
 #include "Win32Handles.h"
+#include "commands/ScriptRequest.h"
 #include "definitions/MenuCommand.h"
 #include "handler/PopupCounters.h"
 #include "handler/Selection.h"
@@ -52,8 +53,11 @@ private:
     // Commands.
     HRESULT DispatchCommand(const CMINVOKECOMMANDINFO& info);
     void RunScriptRequest(const MenuCommand& command);
-    int WriteFileList();
-    const wchar_t* HelpTextFor(UINT offset) const noexcept;
+    FileListResult WriteFileList();
+    // Removes a file list that was never handed to the application.
+    void DiscardFileList() noexcept;
+    // Null when the offset has no help line.
+    const wchar_t* HelpTextFor(UINT_PTR offset) const noexcept;
 
     SelectionList selection;
     CommandTable commands;

@@ -1,12 +1,63 @@
+#include <string>
+
 #include "ComBoundary.h"
 #include "handler/ContextHandler.h"
 
-STDMETHODIMP CLorvaneContextHandler::GetCommandString(UINT_PTR, UINT, UINT*, CHAR*, UINT)
+namespace
 {
-    return E_INVALIDARG;
+constexpr wchar_t kMenuEditorHelp[] = L"Launch the Lorvane Menu Editor Utility";
+constexpr wchar_t kAboutHelp[] = L"About the Lorvane Dynamic Shell Menu";
+
+// The shell keeps command offsets in 16 bits, as the popup's numbering does.
+constexpr UINT_PTR kLargestOffset = 0xFFFF;
+
+// The text in the thread's ANSI code page, cut to the capacity. The converter
+// itself says how many bytes it needs: a multi-byte code page takes more than one
+// per character. A text that cannot be converted leaves an empty string.
+void CopyNarrow(const wchar_t* text, CHAR* buffer, UINT capacity)
+{
+    std::string converted;
+    const int size = ::WideCharToMultiByte(CP_THREAD_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size > 0)
+    {
+        converted.resize(size);
+        if (::WideCharToMultiByte(CP_THREAD_ACP, 0, text, -1, &converted[0], size, nullptr, nullptr) == 0)
+            converted.clear();
+    }
+    ::lstrcpynA(buffer, converted.c_str(), static_cast<int>(capacity));
+}
 }
 
-const wchar_t* CLorvaneContextHandler::HelpTextFor(UINT) const noexcept
+STDMETHODIMP CLorvaneContextHandler::GetCommandString(UINT_PTR idCmd, UINT uType, UINT*, CHAR* pszName, UINT cchMax)
 {
-    return nullptr;
+    return GuardedCall([&]() -> HRESULT {
+        if (uType != GCS_HELPTEXTA && uType != GCS_HELPTEXTW)
+            return E_INVALIDARG;
+        if (!pszName && cchMax > 0)
+            return E_INVALIDARG;
+
+        // Without a help line the caller's buffer stays exactly as it was.
+        const wchar_t* text = HelpTextFor(idCmd);
+        if (!text || cchMax == 0)
+            return S_OK;
+
+        if (uType == GCS_HELPTEXTW)
+            ::lstrcpynW(reinterpret_cast<wchar_t*>(pszName), text, static_cast<int>(cchMax));
+        else
+            CopyNarrow(text, pszName, cchMax);
+        return S_OK;
+    });
+}
+
+const wchar_t* CLorvaneContextHandler::HelpTextFor(UINT_PTR offset) const noexcept
+{
+    if (offset > kLargestOffset)
+        return nullptr;
+    if (offset == menuEditorCommandId)
+        return kMenuEditorHelp;
+    if (offset == aboutCommandId)
+        return kAboutHelp;
+
+    const MenuCommand* command = FindCommand(commands, static_cast<UINT>(offset));
+    return command && !command->help.Empty() ? command->help.c_str() : nullptr;
 }

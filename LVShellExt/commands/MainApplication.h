@@ -1,0 +1,23 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+// How the extension starts Lorvane.exe, the main application. The extension never
+// waits for it and learns nothing back: a start that fails goes unreported.
+
+// Parameters that open the application's menu editor.
+inline constexpr wchar_t kMenuEditorParameters[] =
+    L"/utility \"KestraneSoftware.Lorvane.Modules.MenuEditor.MenuEditorUtility\"";
+
+// The longest command line a process can be given, in characters with its
+// terminating null (CreateProcessW's limit).
+inline constexpr size_t kMaxCommandLine = 32767;
+
+// Whether the command line that starts `applicationPath` with these parameters
+// fits whole: the path in quotes, one blank, the parameters and the null.
+bool FitsCommandLine(size_t applicationPathLength, size_t parametersLength) noexcept;
+
+// Opens the application with the parameters in a normal window.
+void StartMainApplication(const wchar_t* applicationPath, const wchar_t* parameters) noexcept;

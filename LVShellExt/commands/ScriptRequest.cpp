@@ -1,0 +1,82 @@
+#include "commands/ScriptRequest.h"
+
+#include <utility>
+
+#include "Win32Handles.h"
+
+namespace
+{
+bool WriteAll(HANDLE file, const void* data, DWORD bytes) noexcept
+{
+    DWORD written = 0;
+    return ::WriteFile(file, data, bytes, &written, nullptr) && written == bytes;
+}
+}
+
+FileListResult WriteFileList(const SelectionList& selection, wchar_t (&path)[MAX_PATH]) noexcept
+{
+    path[0] = L'\0';
+
+    wchar_t directory[MAX_PATH] = {};
+    const DWORD directoryLength = ::GetTempPathW(MAX_PATH, directory);
+    if (directoryLength == 0 || directoryLength >= MAX_PATH)
+        return FileListResult::NoTempDirectory;
+
+    if (::GetTempFileNameW(directory, L"tmp", 0, path) == 0)
+    {
+        path[0] = L'\0';
+        return FileListResult::NoTempName;
+    }
+
+    FileHandle file(
+        ::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return FileListResult::NotOpened;
+
+    static constexpr wchar_t kLineBreak[] = L"\r\n";
+    for (const SelectedItem& item : selection)
+    {
+        if (!WriteAll(file.Get(), item.path.data(), static_cast<DWORD>(item.path.size() * sizeof(wchar_t))))
+            return FileListResult::PathNotWritten;
+        if (!WriteAll(file.Get(), kLineBreak, sizeof(kLineBreak) - sizeof(wchar_t)))
+            return FileListResult::LineBreakNotWritten;
+    }
+
+    // Closed here rather than by the owner, because a failed close is a failed list.
+    if (!::CloseHandle(file.Release()))
+        return FileListResult::NotClosed;
+    return FileListResult::Written;
+}
+
+bool ExpandTarget(const wchar_t* target, std::wstring& expanded)
+{
+    // The variables may change between the two calls, so ask until the size holds.
+    DWORD capacity = ::ExpandEnvironmentStringsW(target, nullptr, 0);
+    while (capacity != 0)
+    {
+        std::wstring buffer(capacity, L'\0');
+        const DWORD needed = ::ExpandEnvironmentStringsW(target, &buffer[0], capacity);
+        if (needed == 0)
+            return false;
+        if (needed <= capacity)
+        {
+            buffer.resize(needed - 1);
+            expanded = std::move(buffer);
+            return true;
+        }
+        capacity = needed;
+    }
+    return false;
+}
+
+std::wstring ScriptRunParameters(const wchar_t* target, const wchar_t* arguments, const wchar_t* fileList)
+{
+    std::wstring parameters = L"/runScript \"";
+    parameters += target;
+    parameters += L"\" /scriptArguments \"";
+    parameters += arguments;
+    parameters += L"\" /fileList \"";
+    parameters += fileList;
+    parameters += L"\" /deleteFileList";
+    return parameters;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "handler/Selection.h"
+
+// What a script run request hands to the main application: the file list of the
+// selection and the parameter string that names script, arguments and list.
+
+enum class FileListResult
+{
+    Written = 0,
+    NoTempDirectory = 1,
+    NoTempName = 2,
+    NotOpened = 3,
+    PathNotWritten = 4,
+    LineBreakNotWritten = 5,
+    NotClosed = 6,
+};
+
+// Writes every selected path, each followed by CR LF, as UTF-16LE without a
+// byte-order mark into a new file in the temporary directory, and closes it.
+// `path` names the file as soon as one was made, and is empty before that.
+FileListResult WriteFileList(const SelectionList& selection, wchar_t (&path)[MAX_PATH]) noexcept;
+
+// The target with its environment variables expanded, however long the result.
+// False when the expansion fails.
+bool ExpandTarget(const wchar_t* target, std::wstring& expanded);
+
+// /runScript "<target>" /scriptArguments "<arguments>" /fileList "<list>" /deleteFileList
+// The values go in verbatim; nothing is escaped or cut.
+std::wstring ScriptRunParameters(const wchar_t* target, const wchar_t* arguments, const wchar_t* fileList);

@@ -1,0 +1,201 @@
+// Picking "Menu Editor..." and "About...", the missing installation, and the
+// picks that have no action.
+#include <windows.h>
+#include <shlobj.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include "commands/Invocation.h"
+#include "commands/StandIn.h"
+#include "shell/ContextMenuHost.h"
+#include "shell/DataObjects.h"
+#include "shell/Sandbox.h"
+#include "shell/Server.h"
+
+namespace
+{
+constexpr wchar_t kCaption[] = L"Lorvane Dynamic Shell Menu";
+constexpr wchar_t kMissingInstallation[] = L"Could not locate the Lorvane installation directory";
+constexpr wchar_t kMenuEditorParameters[] =
+    L"/utility \"KestraneSoftware.Lorvane.Modules.MenuEditor.MenuEditorUtility\"";
+// With no definition file the popup holds these two alone.
+constexpr UINT kMenuEditor = 0;
+constexpr UINT kAbout = 1;
+
+class FixedEntryTest : public ::testing::Test
+{
+protected:
+    // A handler whose popup has been built, as the shell does before any pick.
+    ComPtr<IContextMenu> HandlerWithMenu()
+    {
+        auto handler = NewHandler(ShellSelection({sandbox_.Folder().AddFile(L"report.txt")}).Get());
+        menus_.push_back(QueryMenu(handler.Get()));
+        EXPECT_EQ(4u, menus_.back().IdsUsed());
+        return handler;
+    }
+
+    Sandbox sandbox_;
+    OwnerWindow owner_;
+    std::vector<RightClick> menus_;
+};
+
+TEST_F(FixedEntryTest, AboutShowsTheVersionAndTheNotice)
+{
+    StandInApplication application(sandbox_);
+    auto handler = HandlerWithMenu();
+
+    // The caller's wish for no interface does not hide the box.
+    for (DWORD mask : {0ul, static_cast<unsigned long>(CMIC_MASK_FLAG_NO_UI)})
+    {
+        SCOPED_TRACE(mask);
+        Invocation picked = InvokeOffset(handler.Get(), kAbout, owner_.Get(), mask);
+        EXPECT_EQ(S_OK, picked.result);
+        ASSERT_EQ(1u, picked.boxes.size());
+        const SeenMessageBox& box = picked.boxes[0];
+        EXPECT_EQ(kCaption, box.caption);
+        EXPECT_EQ(owner_.Get(), box.owner);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), box.icon);
+        EXPECT_TRUE(box.hasOkButton);
+        EXPECT_FALSE(box.hasCancelButton);
+
+        const std::vector<std::wstring> lines = Lines(box.text);
+        ASSERT_EQ(4u, lines.size()) << "text: " << ::testing::PrintToString(box.text);
+        EXPECT_EQ(L"Lorvane Dynamic Shell Menu v2.1", lines[0]);
+        EXPECT_EQ(L"", lines[1]);
+        EXPECT_EQ(L"Copyright (C) Kestrane Software. All rights reserved.", lines[2]);
+        EXPECT_FALSE(lines[3].empty());
+        EXPECT_LT(box.text.size(), static_cast<size_t>(MAX_PATH));
+    }
+    EXPECT_TRUE(application.SettledRequests().empty());
+}
+
+TEST_F(FixedEntryTest, MenuEditorStartsTheApplicationInItsEditorMode)
+{
+    StandInApplication application(sandbox_);
+    auto handler = HandlerWithMenu();
+
+    Invocation picked = InvokeOffset(handler.Get(), kMenuEditor, owner_.Get());
+    EXPECT_EQ(S_OK, picked.result);
+    EXPECT_TRUE(picked.boxes.empty());
+
+    const auto requests = application.WaitForRequests(1);
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ(application.CommandLineFor(kMenuEditorParameters), requests[0].commandLine);
+    EXPECT_FALSE(requests[0].hasFileList);
+}
+
+TEST_F(FixedEntryTest, MenuEditorWithoutTheApplicationShowsNothing)
+{
+    // The installation directory exists but holds no Lorvane.exe.
+    sandbox_.SetInstallLocation(sandbox_.InstallFolder());
+    auto handler = HandlerWithMenu();
+
+    Invocation picked = InvokeOffset(handler.Get(), kMenuEditor, owner_.Get());
+    EXPECT_EQ(S_OK, picked.result);
+    EXPECT_TRUE(picked.boxes.empty());
+}
+
+TEST_F(FixedEntryTest, MissingInstallationIsReportedForEveryOffset)
+{
+    auto handler = HandlerWithMenu();
+    for (UINT offset : {kMenuEditor, kAbout, 2u, 0xFFFFu})
+    {
+        SCOPED_TRACE(offset);
+        Invocation picked = InvokeOffset(handler.Get(), offset, owner_.Get());
+        EXPECT_EQ(S_OK, picked.result);
+        ASSERT_EQ(1u, picked.boxes.size());
+        EXPECT_EQ(kCaption, picked.boxes[0].caption);
+        EXPECT_EQ(kMissingInstallation, picked.boxes[0].text);
+        EXPECT_EQ(owner_.Get(), picked.boxes[0].owner);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), picked.boxes[0].icon);
+        EXPECT_TRUE(picked.boxes[0].hasOkButton);
+        EXPECT_FALSE(picked.boxes[0].hasCancelButton);
+    }
+}
+
+TEST_F(FixedEntryTest, TheInstallationIsLookedUpAgainOnEveryPick)
+{
+    auto handler = HandlerWithMenu();
+    Invocation before = InvokeOffset(handler.Get(), kMenuEditor);
+    ASSERT_EQ(1u, before.boxes.size());
+    EXPECT_EQ(kMissingInstallation, before.boxes[0].text);
+
+    StandInApplication application(sandbox_);
+    Invocation after = InvokeOffset(handler.Get(), kMenuEditor);
+    EXPECT_EQ(S_OK, after.result);
+    EXPECT_TRUE(after.boxes.empty());
+    EXPECT_EQ(1u, application.WaitForRequests(1).size());
+}
+
+TEST_F(FixedEntryTest, StringVerbsAreRefusedBeforeAnythingElse)
+{
+    auto handler = HandlerWithMenu();
+    struct Case
+    {
+        const char* name;
+        bool installed;
+        const char* verb;
+        DWORD mask;
+        const wchar_t* wideVerb;
+    };
+    // The wide verb of an extended record is never looked at, Unicode flag or not.
+    const Case cases[] = {
+        {"open, no installation", false, "open", 0, nullptr},
+        {"properties, no installation", false, "properties", 0, nullptr},
+        {"open, installed", true, "open", 0, nullptr},
+        {"wide offset beside a string verb", true, "open", CMIC_MASK_UNICODE, MAKEINTRESOURCEW(kMenuEditor)},
+    };
+    std::unique_ptr<StandInApplication> application;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.installed && !application)
+            application.reset(new StandInApplication(sandbox_));
+
+        CMINVOKECOMMANDINFOEX info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = c.mask;
+        info.hwnd = owner_.Get();
+        info.lpVerb = c.verb;
+        info.lpVerbW = c.wideVerb;
+        info.nShow = SW_SHOWNORMAL;
+        Invocation picked = InvokeWith(handler.Get(), reinterpret_cast<CMINVOKECOMMANDINFO*>(&info));
+        EXPECT_EQ(E_INVALIDARG, picked.result);
+        EXPECT_TRUE(picked.boxes.empty());
+    }
+    ASSERT_TRUE(application);
+    EXPECT_TRUE(application->SettledRequests().empty());
+}
+
+TEST_F(FixedEntryTest, OffsetsWithoutActionAreRefusedSilently)
+{
+    StandInApplication application(sandbox_);
+
+    // A handler whose popup was never built matches no offset at all.
+    auto unbuilt = NewHandler(ShellSelection({sandbox_.Folder().AddFile(L"report.txt")}).Get());
+    for (UINT offset : {0u, 1u, 0xFFFFu})
+    {
+        SCOPED_TRACE(offset);
+        Invocation picked = InvokeOffset(unbuilt.Get(), offset, owner_.Get());
+        EXPECT_EQ(E_INVALIDARG, picked.result);
+        EXPECT_TRUE(picked.boxes.empty());
+    }
+
+    auto handler = HandlerWithMenu();
+    for (UINT offset : {2u, 3u, 0xFFFFu})
+    {
+        SCOPED_TRACE(offset);
+        Invocation picked = InvokeOffset(handler.Get(), offset, owner_.Get());
+        EXPECT_EQ(E_INVALIDARG, picked.result);
+        EXPECT_TRUE(picked.boxes.empty());
+    }
+    EXPECT_TRUE(application.SettledRequests().empty());
+}
+
+TEST_F(FixedEntryTest, NullInvocationRecordIsRefused)
+{
+    auto handler = HandlerWithMenu();
+    EXPECT_EQ(E_INVALIDARG, handler->InvokeCommand(nullptr));
+}
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/MessageBoxWatcher.h"
+
+// What one InvokeCommand did: its result and the message boxes it opened.
+struct Invocation
+{
+    HRESULT result = E_FAIL;
+    std::vector<SeenMessageBox> boxes;
+};
+
+// Plays the shell's pick of a command offset, with a watcher that records and
+// closes every message box the call opens.
+Invocation InvokeOffset(IContextMenu* handler, UINT offset, HWND owner = nullptr, DWORD mask = 0);
+// The same with an invocation record the caller filled in.
+Invocation InvokeWith(IContextMenu* handler, CMINVOKECOMMANDINFO* info);
+
+// A top-level window of the test's thread, to own message boxes.
+class OwnerWindow
+{
+public:
+    OwnerWindow();
+    ~OwnerWindow();
+    OwnerWindow(const OwnerWindow&) = delete;
+    OwnerWindow& operator=(const OwnerWindow&) = delete;
+
+    HWND Get() const { return window_; }
+
+private:
+    HWND window_;
+};
+
+// A text split at CR LF.
+std::vector<std::wstring> Lines(const std::wstring& text);
