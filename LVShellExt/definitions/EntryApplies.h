@@ -12,7 +12,8 @@ struct SelectionCounts
 };
 
 // The text after the last backslash of a path: the whole path when it holds none,
-// empty when it ends in one (a drive root). Forward slashes are ordinary characters.
+// empty when it ends in one (a drive root) or is null. Forward slashes are ordinary
+// characters.
 const wchar_t* FileNamePart(const wchar_t* path) noexcept;
 
 // Whether a definition entry belongs in the menu for this selection. The first failing

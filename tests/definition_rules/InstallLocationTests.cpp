@@ -131,7 +131,6 @@ TEST_F(InstallLocationTest, JoinedPathMustFitWhole)
 
 TEST_F(InstallLocationTest, ValuesThatDoNotFitTheFieldAreRefused)
 {
-    const std::wstring tooLong = DirectoryOfLength(MAX_PATH);
     for (size_t length : {size_t(MAX_PATH), size_t(300), size_t(1000)})
     {
         SCOPED_TRACE(length);
@@ -142,7 +141,8 @@ TEST_F(InstallLocationTest, ValuesThatDoNotFitTheFieldAreRefused)
     }
 
     // All 260 characters filled and no terminator: the value may have been longer.
-    sandbox_.SetInstallLocationData(tooLong.data(), MAX_PATH * sizeof(wchar_t), REG_SZ);
+    const std::wstring fullField = DirectoryOfLength(MAX_PATH);
+    sandbox_.SetInstallLocationData(fullField.data(), MAX_PATH * sizeof(wchar_t), REG_SZ);
     const Located unterminated = Locate(kApplication);
     EXPECT_FALSE(unterminated.found);
     EXPECT_EQ(L"", unterminated.path);
