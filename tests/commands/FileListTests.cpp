@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "commands/EnvironmentOverride.h"
 #include "commands/ScriptRequest.h"
 #include "shell/TempFolder.h"
 
@@ -14,24 +15,6 @@ std::string Utf16Bytes(const std::wstring& text)
 {
     return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
-
-// Points the temporary directory elsewhere for one case.
-class TemporaryDirectoryOverride
-{
-public:
-    explicit TemporaryDirectoryOverride(const std::wstring& directory)
-    {
-        wchar_t saved[32768] = {};
-        had_ = ::GetEnvironmentVariableW(L"TMP", saved, 32768) != 0;
-        saved_ = saved;
-        ::SetEnvironmentVariableW(L"TMP", directory.c_str());
-    }
-    ~TemporaryDirectoryOverride() { ::SetEnvironmentVariableW(L"TMP", had_ ? saved_.c_str() : nullptr); }
-
-private:
-    bool had_;
-    std::wstring saved_;
-};
 
 TEST(FileList, HoldsEveryPathWithALineBreakInSelectionOrder)
 {
@@ -97,7 +80,7 @@ TEST(FileList, UnusableTemporaryDirectoryMakesNoFile)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TemporaryDirectoryOverride temp(c.directory);
+        EnvironmentOverride temp(L"TMP", c.directory.c_str());
         wchar_t path[MAX_PATH] = L"stale";
         EXPECT_EQ(c.expected, WriteFileList({{L"C:\\windows"}}, path));
         EXPECT_STREQ(L"", path);

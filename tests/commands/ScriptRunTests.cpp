@@ -1,0 +1,338 @@
+// Picking a definition entry: the request Lorvane.exe receives and the file list
+// it reads, and the entries that have no action.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commands/Definitions.h"
+#include "commands/EnvironmentOverride.h"
+#include "commands/Invocation.h"
+#include "commands/StandIn.h"
+#include "shell/ContextMenuHost.h"
+#include "shell/DataObjects.h"
+#include "shell/MenuReader.h"
+#include "shell/Sandbox.h"
+#include "shell/Server.h"
+
+namespace
+{
+constexpr wchar_t kFileListSwitch[] = L"/fileList \"";
+
+std::wstring Parameters(const std::wstring& target, const std::wstring& arguments, const std::wstring& list)
+{
+    return L"/runScript \"" + target + L"\" /scriptArguments \"" + arguments + L"\" /fileList \"" + list +
+           L"\" /deleteFileList";
+}
+
+std::wstring TemporaryDirectory()
+{
+    wchar_t directory[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, directory);
+    return directory;
+}
+
+// Names in a folder, for telling whether a file list was left behind.
+std::vector<std::wstring> FolderContents(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+    {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(name);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
+class ScriptRunTest : public ::testing::Test
+{
+protected:
+    ScriptRunTest() : application_(sandbox_) {}
+
+    void WriteMenu(const std::string& entries)
+    {
+        Sandbox::WriteDefinition(sandbox_.RoamingDefinition(), MenuXml(entries));
+    }
+
+    // A handler for exactly these paths, in this order, with its popup built.
+    ComPtr<IContextMenu> Handler(const std::vector<std::wstring>& paths)
+    {
+        auto handler = NewHandler(DropListSelection(paths).Get());
+        menus_.push_back(QueryMenu(handler.Get()));
+        return handler;
+    }
+
+    std::vector<std::wstring> PopupTexts() const { return MenuTexts(menus_.back().popup); }
+
+    // Picks an offset that starts a script run and gives the request that arrived.
+    StandInRequest Pick(IContextMenu* handler, UINT offset)
+    {
+        const size_t before = application_.Requests().size();
+        Invocation picked = InvokeOffset(handler, offset);
+        EXPECT_EQ(S_OK, picked.result);
+        EXPECT_TRUE(picked.boxes.empty());
+        const auto requests = application_.WaitForRequests(before + 1);
+        return requests.size() > before ? requests[before] : StandInRequest{};
+    }
+
+    // The file list named in a request: the value of its last /fileList switch.
+    static std::wstring ListPathOf(const StandInRequest& request)
+    {
+        const size_t start = request.commandLine.rfind(kFileListSwitch);
+        if (start == std::wstring::npos)
+            return {};
+        const size_t value = start + ::lstrlenW(kFileListSwitch);
+        return request.commandLine.substr(value, request.commandLine.find(L'"', value) - value);
+    }
+
+    std::wstring CommandLineFor(const std::wstring& target, const std::wstring& arguments,
+                                const StandInRequest& request) const
+    {
+        return application_.CommandLineFor(Parameters(target, arguments, ListPathOf(request)));
+    }
+
+    Sandbox sandbox_;
+    StandInApplication application_;
+    std::vector<RightClick> menus_;
+};
+
+TEST_F(ScriptRunTest, RequestNamesScriptArgumentsAndTheListOfTheSelection)
+{
+    WriteMenu(MenuItemXml({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"--level 2", L"Tidies up"}));
+    // Names outside any ANSI code page travel as their UTF-16 code units.
+    const std::wstring paths[] = {
+        sandbox_.Folder().AddFile(L"\x0395\x03BB\x03BB\x03AC\x03B4\x03B1.txt"),
+        sandbox_.Folder().AddFolder(L"\x65E5\x672C\x8A9E"),
+        sandbox_.Folder().AddFile(L"\x041E\x0442\x0447\x0451\x0442 \xD83D\xDCC4.doc"),
+    };
+    auto handler = Handler({paths[0], paths[1], paths[2]});
+    ASSERT_EQ((std::vector<std::wstring>{L"Tidy", L"-", L"Menu Editor...", L"About..."}), PopupTexts());
+
+    const StandInRequest request = Pick(handler.Get(), 0);
+    EXPECT_EQ(CommandLineFor(L"C:\\Scripts\\tidy.lvs", L"--level 2", request), request.commandLine);
+    ASSERT_TRUE(request.hasFileList);
+    EXPECT_EQ(FileListBytes(paths, 3), request.fileList);
+
+    // A fresh file in the temporary directory, closed: the application could delete it.
+    const std::wstring list = ListPathOf(request);
+    const std::wstring temp = TemporaryDirectory();
+    EXPECT_EQ(temp, list.substr(0, temp.size()));
+    EXPECT_EQ(L"tmp", list.substr(temp.size(), 3));
+    EXPECT_FALSE(PathExists(list));
+}
+
+TEST_F(ScriptRunTest, EmptySelectionStillSendsTheRequestWithAnEmptyList)
+{
+    WriteMenu(MenuItemXml({L"Report", L"C:\\Scripts\\report.lvs", L"", L""}));
+    // The only item no longer exists, so it is skipped and nothing is selected.
+    auto handler = Handler({sandbox_.Folder() / L"gone.txt"});
+    ASSERT_EQ(L"Report", PopupTexts().at(0));
+
+    const StandInRequest request = Pick(handler.Get(), 0);
+    EXPECT_EQ(CommandLineFor(L"C:\\Scripts\\report.lvs", L"", request), request.commandLine);
+    ASSERT_TRUE(request.hasFileList);
+    EXPECT_EQ("", request.fileList);
+}
+
+TEST_F(ScriptRunTest, TargetIsExpandedAndArgumentsAreNot)
+{
+    const std::wstring longFolder = L"C:\\" + std::wstring(300, L'L');
+    EnvironmentOverride scripts(L"LV_SCRIPTS", L"C:\\Lorvane Scripts");
+    EnvironmentOverride longScripts(L"LV_LONG_SCRIPTS", longFolder.c_str());
+    EnvironmentOverride unset(L"LV_NOT_SET", nullptr);
+
+    struct Case
+    {
+        MenuItemText item;
+        std::wstring expectedTarget;
+    };
+    const Case cases[] = {
+        {{L"Resize", L"%LV_SCRIPTS%\\resize.lvs", L"%LV_SCRIPTS% %USERNAME% 800", L""},
+         L"C:\\Lorvane Scripts\\resize.lvs"},
+        // Longer than a path once expanded, and still whole.
+        {{L"Deep", L"%LV_LONG_SCRIPTS%\\deep.lvs", L"", L""}, longFolder + L"\\deep.lvs"},
+        {{L"Unset", L"%LV_NOT_SET%\\x.lvs", L"say \"hi\" & <go> 100%", L""}, L"%LV_NOT_SET%\\x.lvs"},
+    };
+    std::string entries;
+    for (const Case& c : cases)
+        entries += MenuItemXml(c.item);
+    WriteMenu(entries);
+    const std::wstring file = sandbox_.Folder().AddFile(L"photo.jpg");
+    auto handler = Handler({file});
+
+    for (UINT offset = 0; offset < sizeof(cases) / sizeof(cases[0]); ++offset)
+    {
+        const Case& c = cases[offset];
+        SCOPED_TRACE(c.item.name);
+        const StandInRequest request = Pick(handler.Get(), offset);
+        EXPECT_EQ(CommandLineFor(c.expectedTarget, c.item.arguments, request), request.commandLine);
+        EXPECT_EQ(FileListBytes(&file, 1), request.fileList);
+    }
+}
+
+TEST_F(ScriptRunTest, EveryPickWritesANewList)
+{
+    WriteMenu(MenuItemXml({L"Count", L"C:\\Scripts\\count.lvs", L"", L""}));
+    const std::wstring files[] = {sandbox_.Folder().AddFile(L"one.txt"), sandbox_.Folder().AddFile(L"two.txt")};
+    auto handler = Handler({files[0], files[1]});
+
+    const StandInRequest first = Pick(handler.Get(), 0);
+    const StandInRequest second = Pick(handler.Get(), 0);
+    EXPECT_NE(ListPathOf(first), ListPathOf(second));
+    EXPECT_EQ(FileListBytes(files, 2), first.fileList);
+    EXPECT_EQ(FileListBytes(files, 2), second.fileList);
+    EXPECT_EQ(CommandLineFor(L"C:\\Scripts\\count.lvs", L"", second), second.commandLine);
+}
+
+TEST_F(ScriptRunTest, LongArgumentsArriveWhole)
+{
+    std::wstring arguments;
+    while (arguments.size() < 2000)
+        arguments += L"--option" + std::to_wstring(arguments.size()) + L" ";
+    arguments.resize(2000);
+    WriteMenu(MenuItemXml({L"Long", L"C:\\Scripts\\long.lvs", arguments, L""}));
+    auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
+
+    const StandInRequest request = Pick(handler.Get(), 0);
+    EXPECT_EQ(CommandLineFor(L"C:\\Scripts\\long.lvs", arguments, request), request.commandLine);
+}
+
+TEST_F(ScriptRunTest, ARequestBeyondTheCommandLineLimitIsRefusedWhole)
+{
+    // A temporary directory of the case's own, to see that no list stays behind.
+    const std::wstring lists = sandbox_.Folder().AddFolder(L"lists");
+    EnvironmentOverride temp(L"TMP", lists.c_str());
+    const std::wstring target = L"C:\\Scripts\\limit.lvs";
+
+    // The list is named "tmp" + up to four hex digits + ".tmp".
+    const size_t longestList = TemporaryDirectory().size() + 11;
+    const size_t shortestList = longestList - 3;
+    const size_t withoutArguments = 1 + application_.Path().size() + 2 +
+                                    Parameters(target, L"", std::wstring(longestList, L'x')).size();
+    // The longest command line a process takes is 32,766 characters and its null.
+    const std::wstring fits(32766 - withoutArguments, L'f');
+    const std::wstring tooLong(32767 - withoutArguments + (longestList - shortestList), L't');
+
+    WriteMenu(MenuItemXml({L"Fits", target, fits, L""}) + MenuItemXml({L"Too long", target, tooLong, L""}));
+    auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
+    ASSERT_EQ(L"Too long", PopupTexts().at(1));
+
+    const StandInRequest request = Pick(handler.Get(), 0);
+    EXPECT_EQ(CommandLineFor(target, fits, request), request.commandLine);
+    EXPECT_GE(request.commandLine.size(), 32766u - (longestList - shortestList));
+    EXPECT_LE(request.commandLine.size(), 32766u);
+
+    Invocation refused = InvokeOffset(handler.Get(), 1);
+    EXPECT_EQ(S_OK, refused.result);
+    EXPECT_TRUE(refused.boxes.empty());
+    EXPECT_EQ(1u, application_.SettledRequests().size());
+    EXPECT_TRUE(FolderContents(lists).empty());
+}
+
+TEST_F(ScriptRunTest, NoCompleteListNoRequest)
+{
+    WriteMenu(MenuItemXml({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
+    auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
+    struct Case
+    {
+        const char* name;
+        std::wstring temp;
+    };
+    const Case cases[] = {
+        {"temporary directory missing", sandbox_.Folder() / L"missing"},
+        {"temporary directory longer than a path", sandbox_.Folder() / std::wstring(300, L'd')},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EnvironmentOverride temp(L"TMP", c.temp.c_str());
+        Invocation picked = InvokeOffset(handler.Get(), 0);
+        EXPECT_EQ(S_OK, picked.result);
+        EXPECT_TRUE(picked.boxes.empty());
+    }
+    EXPECT_TRUE(application_.SettledRequests().empty());
+}
+
+TEST_F(ScriptRunTest, EntriesWithoutTargetHaveNoAction)
+{
+    WriteMenu(MenuItemXml({L"Run", L"C:\\Scripts\\run.lvs", L"", L""}) + SeparatorXml() +
+              "<menuItem><name>No target</name></menuItem>\n" + MenuItemXml({L"Empty target", L"", L"x", L""}));
+    auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
+    ASSERT_EQ((std::vector<std::wstring>{L"Run", L"-", L"No target", L"Empty target", L"-", L"Menu Editor...",
+                                         L"About..."}),
+              PopupTexts());
+
+    // The definition separator, the two entries without target, the separator
+    // before the fixed entries, and one past everything.
+    for (UINT offset : {1u, 2u, 3u, 4u, 7u, 0xFFFFu})
+    {
+        SCOPED_TRACE(offset);
+        Invocation picked = InvokeOffset(handler.Get(), offset);
+        EXPECT_EQ(E_INVALIDARG, picked.result);
+        EXPECT_TRUE(picked.boxes.empty());
+    }
+    EXPECT_TRUE(application_.SettledRequests().empty());
+
+    // The fixed entries sit behind the separator.
+    Invocation about = InvokeOffset(handler.Get(), 6);
+    EXPECT_EQ(S_OK, about.result);
+    ASSERT_EQ(1u, about.boxes.size());
+    EXPECT_EQ(L"Lorvane Dynamic Shell Menu v2.1", Lines(about.boxes[0].text).at(0));
+
+    EXPECT_EQ(S_OK, InvokeOffset(handler.Get(), 5).result);
+    const auto requests = application_.WaitForRequests(1);
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ(application_.CommandLineFor(
+                  L"/utility \"KestraneSoftware.Lorvane.Modules.MenuEditor.MenuEditorUtility\""),
+              requests[0].commandLine);
+}
+
+TEST_F(ScriptRunTest, HelpLinesOfDefinitionEntries)
+{
+    WriteMenu(MenuItemXml({L"Run", L"C:\\Scripts\\run.lvs", L"", L"Runs the tidy script"}) + SeparatorXml() +
+              "<menuItem><name>No help</name><target>C:\\x.lvs</target></menuItem>\n" +
+              MenuItemXml({L"Empty help", L"C:\\x.lvs", L"", L""}) +
+              MenuItemXml({L"Japanese", L"C:\\x.lvs", L"", L"\x65E5\x672C\x8A9E caf\x00E9"}));
+    auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
+    ASSERT_EQ(8u, PopupTexts().size());
+
+    wchar_t wide[64] = {};
+    EXPECT_EQ(S_OK, handler->GetCommandString(0, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(wide), 64));
+    EXPECT_STREQ(L"Runs the tidy script", wide);
+    EXPECT_EQ(S_OK, handler->GetCommandString(4, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(wide), 64));
+    EXPECT_STREQ(L"\x65E5\x672C\x8A9E caf\x00E9", wide);
+    EXPECT_EQ(S_OK, handler->GetCommandString(6, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(wide), 64));
+    EXPECT_STREQ(L"Launch the Lorvane Menu Editor Utility", wide);
+    EXPECT_EQ(S_OK, handler->GetCommandString(7, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(wide), 64));
+    EXPECT_STREQ(L"About the Lorvane Dynamic Shell Menu", wide);
+
+    // The separator, no help element, empty help, the fixed entries' separator, one past all.
+    for (UINT offset : {1u, 2u, 3u, 5u, 8u})
+        for (UINT type : {UINT{GCS_HELPTEXTW}, UINT{GCS_HELPTEXTA}})
+        {
+            SCOPED_TRACE(::testing::Message() << "offset " << offset << ", type " << type);
+            char buffer[64];
+            std::memset(buffer, 0x5A, sizeof(buffer));
+            EXPECT_EQ(S_OK, handler->GetCommandString(offset, type, nullptr, buffer, 32));
+            EXPECT_EQ(std::string(64, '\x5A'), std::string(buffer, 64));
+        }
+
+    // Characters the ANSI code page lacks become its substitute.
+    if (::GetACP() == 1252)
+    {
+        char narrow[64] = {};
+        EXPECT_EQ(S_OK, handler->GetCommandString(4, GCS_HELPTEXTA, nullptr, narrow, 64));
+        EXPECT_STREQ("??? caf\xE9", narrow);
+    }
+}
+}
