@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 
 #include "ComBoundary.h"
@@ -10,6 +11,12 @@ constexpr wchar_t kAboutHelp[] = L"About the Lorvane Dynamic Shell Menu";
 
 // The shell keeps command offsets in 16 bits, as the popup's numbering does.
 constexpr UINT_PTR kLargestOffset = 0xFFFF;
+
+// The copy functions count in int; no buffer of this extension's help lines needs more.
+int CopyCapacity(UINT capacity) noexcept
+{
+    return capacity > INT_MAX ? INT_MAX : static_cast<int>(capacity);
+}
 
 // The text in the thread's ANSI code page, cut to the capacity. The converter
 // itself says how many bytes it needs: a multi-byte code page takes more than one
@@ -24,7 +31,7 @@ void CopyNarrow(const wchar_t* text, CHAR* buffer, UINT capacity)
         if (::WideCharToMultiByte(CP_THREAD_ACP, 0, text, -1, &converted[0], size, nullptr, nullptr) == 0)
             converted.clear();
     }
-    ::lstrcpynA(buffer, converted.c_str(), static_cast<int>(capacity));
+    ::lstrcpynA(buffer, converted.c_str(), CopyCapacity(capacity));
 }
 }
 
@@ -42,7 +49,7 @@ STDMETHODIMP CLorvaneContextHandler::GetCommandString(UINT_PTR idCmd, UINT uType
             return S_OK;
 
         if (uType == GCS_HELPTEXTW)
-            ::lstrcpynW(reinterpret_cast<wchar_t*>(pszName), text, static_cast<int>(cchMax));
+            ::lstrcpynW(reinterpret_cast<wchar_t*>(pszName), text, CopyCapacity(cchMax));
         else
             CopyNarrow(text, pszName, cchMax);
         return S_OK;
