@@ -12,7 +12,7 @@ constexpr wchar_t kAboutHelp[] = L"About the Lorvane Dynamic Shell Menu";
 // The shell keeps command offsets in 16 bits, as the popup's numbering does.
 constexpr UINT_PTR kLargestOffset = 0xFFFF;
 
-// The copy functions count in int; no buffer of this extension's help lines needs more.
+// The copy functions count in int; a larger capacity is more room than any help line needs.
 int CopyCapacity(UINT capacity) noexcept
 {
     return capacity > INT_MAX ? INT_MAX : static_cast<int>(capacity);
