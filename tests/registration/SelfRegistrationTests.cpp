@@ -433,4 +433,52 @@ TEST_P(ModulePathTest, IsRegisteredExactlyAsTheDllLies)
 
 INSTANTIATE_TEST_SUITE_P(SelfRegistration, ModulePathTest, ::testing::ValuesIn(kPathCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The sample .reg files of the installer's part, imported with reg.exe as an
+// administrator would import them.
+class InstallerExampleTest : public ::testing::Test
+{
+protected:
+    static constexpr wchar_t kApproved[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
+    static constexpr const wchar_t* kHandlerKeys[] = {L"*\\shellex\\ContextMenuHandlers\\Lorvane",
+                                                      L"Directory\\shellex\\ContextMenuHandlers\\Lorvane"};
+
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+
+    static void Clean()
+    {
+        for (const wchar_t* key : kHandlerKeys)
+            DeleteKeyTree(HKEY_CLASSES_ROOT, key);
+        ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kApproved, GuidText(CLSID_LorvaneContextHandler).c_str());
+    }
+
+    static DWORD Import(const wchar_t* file)
+    {
+        return RunAndWait(L"reg.exe import \"" + TestProgramDirectory() + file + L"\"");
+    }
+
+    static std::wstring ApprovedName()
+    {
+        wchar_t name[256] = {};
+        DWORD bytes = sizeof(name);
+        ::RegGetValueW(HKEY_LOCAL_MACHINE, kApproved, GuidText(CLSID_LorvaneContextHandler).c_str(), RRF_RT_REG_SZ,
+                       nullptr, name, &bytes);
+        return name;
+    }
+};
+
+TEST_F(InstallerExampleTest, EntersTheHandlerForFilesAndFoldersAndTakesItBack)
+{
+    const std::wstring clsid = GuidText(CLSID_LorvaneContextHandler);
+    ASSERT_EQ(0u, Import(L"LVShellExt-ShellEntries.reg"));
+    for (const wchar_t* key : kHandlerKeys)
+        EXPECT_EQ(std::vector<std::wstring>{L"@ = " + clsid}, Snapshot(HKEY_CLASSES_ROOT, key)) << key;
+    EXPECT_EQ(L"Lorvane Context Menu Handler", ApprovedName());
+
+    ASSERT_EQ(0u, Import(L"LVShellExt-RemoveShellEntries.reg"));
+    for (const wchar_t* key : kHandlerKeys)
+        EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << key;
+    EXPECT_EQ(L"", ApprovedName());
+}
 }
