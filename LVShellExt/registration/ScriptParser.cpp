@@ -200,8 +200,9 @@ private:
     // quote of a quoted string, or before white space in a bare word.
     size_t ExpandReplacement(size_t percent, wchar_t quote, Token& token)
     {
+        const auto endsName = [quote](wchar_t c) { return c == L'%' || c == quote || (quote == L'\0' && IsBlank(c)); };
         size_t end = percent + 1;
-        while (end < text_.size() && text_[end] != L'%' && text_[end] != quote && !(quote == L'\0' && IsBlank(text_[end])))
+        while (end < text_.size() && !endsName(text_[end]))
             ++end;
         if (end == text_.size() || text_[end] != L'%')
             Fail(token.line, L"unterminated replacement");

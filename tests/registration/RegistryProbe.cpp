@@ -122,7 +122,8 @@ void FindText(HKEY key, const std::wstring& path, const std::wstring& text, bool
     }
     for (const std::wstring& name : SubkeyNames(key))
     {
-        const bool shellKey = inShellKey || ::CompareStringOrdinal(name.c_str(), -1, L"shellex", -1, TRUE) == CSTR_EQUAL;
+        const bool shellKey =
+            inShellKey || ::CompareStringOrdinal(name.c_str(), -1, L"shellex", -1, TRUE) == CSTR_EQUAL;
         if (shellKey && HoldsText(name, text))
             hits.push_back(path + L"\\" + name);
         if (RegKey subkey = OpenKey(key, name))
@@ -165,8 +166,9 @@ void PutString(HKEY root, const std::wstring& path, const wchar_t* name, const s
         << "creating " << path;
     if (name)
     {
-        ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                                                  static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))));
+        const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
+        ASSERT_EQ(ERROR_SUCCESS,
+                  ::RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), bytes));
     }
 }
 

@@ -390,7 +390,8 @@ TEST_F(SelfRegistrationTest, NothingIsEnteredUnderShellKeysOrTheApprovedList)
     const wchar_t approved[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
     for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
     {
-        if (::RegGetValueW(root, approved, clsid.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr) != ERROR_FILE_NOT_FOUND)
+        const LSTATUS status = ::RegGetValueW(root, approved, clsid.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr);
+        if (status != ERROR_FILE_NOT_FOUND)
             hits.push_back(std::wstring(approved) + L": value " + clsid);
     }
     for (const std::wstring& hit : hits)
