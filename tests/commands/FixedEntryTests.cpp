@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "commands/Invocation.h"
 #include "commands/StandIn.h"
 #include "shell/ContextMenuHost.h"
@@ -46,7 +48,7 @@ TEST_F(FixedEntryTest, AboutShowsTheVersionAndTheNotice)
     auto handler = HandlerWithMenu();
 
     // The caller's wish for no interface does not hide the box.
-    for (DWORD mask : {0ul, static_cast<unsigned long>(CMIC_MASK_FLAG_NO_UI)})
+    for (DWORD mask : {DWORD{0}, DWORD{CMIC_MASK_FLAG_NO_UI}})
     {
         SCOPED_TRACE(mask);
         Invocation picked = InvokeOffset(handler.Get(), kAbout, owner_.Get(), mask);
@@ -151,7 +153,7 @@ TEST_F(FixedEntryTest, StringVerbsAreRefusedBeforeAnythingElse)
     {
         SCOPED_TRACE(c.name);
         if (c.installed && !application)
-            application.reset(new StandInApplication(sandbox_));
+            application = std::make_unique<StandInApplication>(sandbox_);
 
         CMINVOKECOMMANDINFOEX info = {};
         info.cbSize = sizeof(info);
