@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "commands/Definitions.h"
 #include "commands/Invocation.h"
 #include "commands/StandIn.h"
 #include "shell/ContextMenuHost.h"
@@ -28,9 +29,12 @@ constexpr UINT kAbout = 1;
 class FixedEntryTest : public ::testing::Test
 {
 protected:
-    // A handler whose popup has been built, as the shell does before any pick.
+    // A handler whose popup has been built, as the shell does before any pick. A
+    // per-user definition file without entries gives the fixed entries alone,
+    // with or without the product key.
     ComPtr<IContextMenu> HandlerWithMenu()
     {
+        Sandbox::WriteDefinition(sandbox_.RoamingDefinition(), MenuXml(""));
         auto handler = NewHandler(ShellSelection({sandbox_.Folder().AddFile(L"report.txt")}).Get());
         menus_.push_back(QueryMenu(handler.Get()));
         EXPECT_EQ(4u, menus_.back().IdsUsed());

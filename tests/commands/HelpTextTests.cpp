@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/Definitions.h"
 #include "shell/ContextMenuHost.h"
 #include "shell/DataObjects.h"
 #include "shell/Sandbox.h"
@@ -51,6 +52,7 @@ protected:
         auto handler = NewHandler(ShellSelection({sandbox_.Folder().AddFile(L"notes.txt")}).Get());
         if (buildMenu)
         {
+            Sandbox::WriteDefinition(sandbox_.RoamingDefinition(), MenuXml(""));
             EXPECT_EQ(4u, QueryMenu(handler.Get()).IdsUsed());
         }
         return handler;
