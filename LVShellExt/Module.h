@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+class CRegistrar;
+
 // The DLL's one module object: the lock count behind DllCanUnloadNow and the
 // module's own instance handle for its resources.
 class CLVShellExtModule
@@ -14,6 +16,9 @@ public:
     // The module that holds this code, not the one DllMain was told about:
     // both are the same for the DLL, and the test programs link the code statically.
     HINSTANCE Instance() const noexcept;
+
+    // The replacements every registry script of the module receives: APPID.
+    HRESULT AddCommonReplacements(CRegistrar& registrar) const;
 
 private:
     volatile LONG lockCount_ = 0;

@@ -23,13 +23,16 @@ bool ReadInstallDirectory(wchar_t (&directory)[MAX_PATH]) noexcept
         return false;
 
     const DWORD characters = size / sizeof(wchar_t);
-    if (characters > 0 && directory[characters - 1] == L'\0')
-        return true;
-    // Data that fill the whole field without a terminator may have been cut.
-    if (characters >= MAX_PATH)
-        return false;
-    directory[characters] = L'\0';
-    return true;
+    if (characters == 0 || directory[characters - 1] != L'\0')
+    {
+        // Data that fill the whole field without a terminator may have been cut.
+        if (characters >= MAX_PATH)
+            return false;
+        directory[characters] = L'\0';
+    }
+    // An empty directory would make the joined name a relative path, resolved
+    // against whatever current directory or search path the host has.
+    return directory[0] != L'\0';
 }
 }
 

@@ -1,6 +1,9 @@
 #include "registration/ClassRegistration.h"
 
-HRESULT UpdateHandlerRegistry(bool)
+#include "registration/ModuleScript.h"
+#include "resource.h"
+
+HRESULT UpdateHandlerRegistry(bool registering)
 {
-    return E_NOTIMPL;
+    return RunModuleScript(IDR_CLASS_SCRIPT, registering ? ScriptMode::Register : ScriptMode::Unregister);
 }

@@ -1,0 +1,46 @@
+#include "definitions/CountValue.h"
+
+#include <climits>
+
+namespace
+{
+constexpr int kNoNumber = -1;
+
+bool IsWhiteSpace(wchar_t c) noexcept
+{
+    return c == L' ' || (c >= L'\t' && c <= L'\r');
+}
+
+bool IsDigit(wchar_t c) noexcept
+{
+    return c >= L'0' && c <= L'9';
+}
+}
+
+int ScanCountValue(const wchar_t* text) noexcept
+{
+    if (!text)
+        return kNoNumber;
+    while (IsWhiteSpace(*text))
+        ++text;
+
+    const bool negative = *text == L'-';
+    if (negative || *text == L'+')
+        ++text;
+    if (!IsDigit(*text))
+        return kNoNumber;
+
+    // The magnitude stops growing once it is past the range, so no digit count can
+    // overflow it; such a value then saturates rather than wrapping round.
+    constexpr long long kPastRange = static_cast<long long>(INT_MAX) + 1;
+    long long magnitude = 0;
+    for (; IsDigit(*text); ++text)
+    {
+        if (magnitude < kPastRange)
+            magnitude = magnitude * 10 + (*text - L'0');
+    }
+
+    if (negative)
+        return magnitude >= kPastRange ? INT_MIN : static_cast<int>(-magnitude);
+    return magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
+}

@@ -1,0 +1,100 @@
+#include "registration/Registrar.h"
+
+#include <string>
+
+namespace
+{
+HRESULT LastErrorResult()
+{
+    const DWORD error = ::GetLastError();
+    return error == ERROR_SUCCESS ? E_FAIL : HRESULT_FROM_WIN32(error);
+}
+
+// The whole path, however long: a cut path would register a server that is not there.
+HRESULT ModulePath(HMODULE module, std::wstring& path)
+{
+    path.assign(MAX_PATH, L'\0');
+    for (;;)
+    {
+        const DWORD length = ::GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return LastErrorResult();
+        if (length < path.size())
+        {
+            path.resize(length);
+            return S_OK;
+        }
+        if (path.size() >= 32768)
+            return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+        path.assign(path.size() * 2, L'\0');
+    }
+}
+
+// A script resource is UTF-8 text, with or without a byte-order mark.
+HRESULT LoadScriptResource(HMODULE module, UINT resourceId, std::wstring& text)
+{
+    HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), L"REGISTRY");
+    if (!resource)
+        return LastErrorResult();
+    const DWORD size = ::SizeofResource(module, resource);
+    HGLOBAL loaded = ::LoadResource(module, resource);
+    const char* bytes = loaded ? static_cast<const char*>(::LockResource(loaded)) : nullptr;
+    if (!bytes)
+        return LastErrorResult();
+
+    std::string_view utf8(bytes, size);
+    if (utf8.substr(0, 3) == "\xEF\xBB\xBF")
+        utf8.remove_prefix(3);
+    text.clear();
+    if (utf8.empty())
+        return S_OK;
+    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                                             nullptr, 0);
+    if (length == 0)
+        return LastErrorResult();
+    text.assign(static_cast<size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                          length);
+    return S_OK;
+}
+}
+
+HRESULT CRegistrar::AddReplacement(std::wstring_view name, std::wstring_view value)
+{
+    if (name.empty())
+        return E_INVALIDARG;
+    for (Replacement& replacement : replacements_)
+    {
+        if (replacement.name == name)
+        {
+            replacement.value = value;
+            return S_OK;
+        }
+    }
+    replacements_.push_back({std::wstring(name), std::wstring(value)});
+    return S_OK;
+}
+
+HRESULT CRegistrar::RunScript(std::wstring_view text, ScriptMode mode) const
+{
+    const ScriptParseResult parsed = ParseRegistryScript(text, replacements_);
+    if (parsed.error)
+        return DISP_E_EXCEPTION;
+    return ApplyRegistryScript(parsed.script, mode, classesRoot_);
+}
+
+HRESULT CRegistrar::RunResource(HMODULE module, UINT resourceId, ScriptMode mode) const
+{
+    std::wstring path;
+    HRESULT hr = ModulePath(module, path);
+    if (FAILED(hr))
+        return hr;
+    std::wstring text;
+    hr = LoadScriptResource(module, resourceId, text);
+    if (FAILED(hr))
+        return hr;
+
+    CRegistrar withModule(*this);
+    withModule.AddReplacement(L"MODULE", path);
+    return withModule.RunScript(text, mode);
+}

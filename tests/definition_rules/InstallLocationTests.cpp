@@ -1,0 +1,246 @@
+// Finding the installed files through InstallLocation in the real registry.
+#include <windows.h>
+#include <winternl.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "commands/InstallLocation.h"
+#include "shell/Sandbox.h"
+
+namespace
+{
+constexpr wchar_t kApplication[] = L"Lorvane.exe";
+constexpr wchar_t kDefinition[] = L"ShellMenu.xml";
+
+struct Located
+{
+    bool found;
+    std::wstring path;
+};
+
+// The field starts full of junk, so a missing terminator shows.
+Located Locate(const wchar_t* fileName)
+{
+    wchar_t path[MAX_PATH];
+    std::fill(std::begin(path), std::end(path), L'#');
+    const bool found = LocateInstalledFile(fileName, path);
+    const auto end = std::find(std::begin(path), std::end(path), L'\0');
+    EXPECT_NE(std::end(path), end) << "the path must be terminated inside the field";
+    return {found, std::wstring(std::begin(path), end)};
+}
+
+std::wstring DirectoryOfLength(size_t length)
+{
+    std::wstring directory = L"C:\\";
+    directory.append(length - directory.size(), L'd');
+    return directory;
+}
+
+// Handles this process holds open, as the system's handle list shows them; -1 when
+// the host cannot list them.
+long OpenHandles()
+{
+    using QuerySystemInformation = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<QuerySystemInformation>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    if (!query)
+        return -1;
+    constexpr ULONG kSystemHandleInformation = 16;
+    constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+    std::vector<BYTE> buffer(64 * 1024);
+    LONG status;
+    while ((status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), nullptr)) ==
+           kInfoLengthMismatch)
+        buffer.resize(buffer.size() * 2);
+    if (status < 0)
+        return -1;
+    const auto* list = reinterpret_cast<const SYSTEM_HANDLE_INFORMATION*>(buffer.data());
+    const ULONG self = ::GetCurrentProcessId();
+    long count = 0;
+    for (ULONG i = 0; i < list->Count; ++i)
+        count += list->Handle[i].OwnerPid == self ? 1 : 0;
+    return count;
+}
+
+class InstallLocationTest : public ::testing::Test
+{
+protected:
+    Sandbox sandbox_;
+};
+
+TEST_F(InstallLocationTest, TrailingBackslashMakesNoDifference)
+{
+    const std::wstring directory = sandbox_.InstallFolder();
+    for (const std::wstring& stored : {directory, directory + L"\\"})
+    {
+        SCOPED_TRACE(::testing::Message() << "stored \"" << stored << "\"");
+        sandbox_.SetInstallLocation(stored);
+
+        const Located application = Locate(kApplication);
+        EXPECT_TRUE(application.found);
+        EXPECT_EQ(directory + L"\\Lorvane.exe", application.path);
+
+        const Located definition = Locate(kDefinition);
+        EXPECT_TRUE(definition.found);
+        EXPECT_EQ(directory + L"\\ShellMenu.xml", definition.path);
+    }
+}
+
+TEST_F(InstallLocationTest, JoinedPathMustFitWhole)
+{
+    const struct
+    {
+        const wchar_t* fileName;
+        size_t directoryLength;
+        bool trailingBackslash;
+        bool found;
+    } cases[] = {
+        {kApplication, 247, false, true},
+        {kApplication, 247, true, true},
+        {kApplication, 248, false, false},
+        {kApplication, 248, true, false},
+        {kDefinition, 245, false, true},
+        {kDefinition, 246, false, false},
+        {kApplication, 259, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.fileName << " after " << c.directoryLength << " characters"
+                                          << (c.trailingBackslash ? " and a backslash" : ""));
+        const std::wstring directory = DirectoryOfLength(c.directoryLength);
+        sandbox_.SetInstallLocation(c.trailingBackslash ? directory + L"\\" : directory);
+
+        const Located located = Locate(c.fileName);
+        EXPECT_EQ(c.found, located.found);
+        if (c.found)
+        {
+            EXPECT_EQ(directory + L"\\" + c.fileName, located.path);
+            EXPECT_EQ(static_cast<size_t>(MAX_PATH - 1), located.path.size());
+        }
+        else
+        {
+            EXPECT_EQ(L"", located.path);
+        }
+    }
+}
+
+TEST_F(InstallLocationTest, ValuesThatDoNotFitTheFieldAreRefused)
+{
+    for (size_t length : {size_t(MAX_PATH), size_t(300), size_t(1000)})
+    {
+        SCOPED_TRACE(length);
+        sandbox_.SetInstallLocation(DirectoryOfLength(length));
+        const Located located = Locate(kApplication);
+        EXPECT_FALSE(located.found);
+        EXPECT_EQ(L"", located.path);
+    }
+
+    // All 260 characters filled and no terminator: the value may have been longer.
+    const std::wstring fullField = DirectoryOfLength(MAX_PATH);
+    sandbox_.SetInstallLocationData(fullField.data(), MAX_PATH * sizeof(wchar_t), REG_SZ);
+    const Located unterminated = Locate(kApplication);
+    EXPECT_FALSE(unterminated.found);
+    EXPECT_EQ(L"", unterminated.path);
+}
+
+TEST_F(InstallLocationTest, UnterminatedValueThatFitsIsTerminated)
+{
+    for (size_t length : {size_t(10), size_t(247)})
+    {
+        SCOPED_TRACE(length);
+        const std::wstring directory = DirectoryOfLength(length);
+        sandbox_.SetInstallLocationData(directory.data(), static_cast<DWORD>(directory.size() * sizeof(wchar_t)),
+                                        REG_SZ);
+        const Located located = Locate(kApplication);
+        EXPECT_TRUE(located.found);
+        EXPECT_EQ(directory + L"\\Lorvane.exe", located.path);
+    }
+}
+
+TEST_F(InstallLocationTest, TypeIsNotExaminedAndNothingIsExpanded)
+{
+    const std::wstring expandable = L"%ProgramFiles%\\Lorvane";
+    sandbox_.SetInstallLocation(expandable, REG_EXPAND_SZ);
+    const Located unexpanded = Locate(kApplication);
+    EXPECT_TRUE(unexpanded.found);
+    EXPECT_EQ(L"%ProgramFiles%\\Lorvane\\Lorvane.exe", unexpanded.path);
+
+    const std::wstring directory = sandbox_.InstallFolder();
+    sandbox_.SetInstallLocationData(directory.c_str(), static_cast<DWORD>((directory.size() + 1) * sizeof(wchar_t)),
+                                    REG_BINARY);
+    const Located binary = Locate(kDefinition);
+    EXPECT_TRUE(binary.found);
+    EXPECT_EQ(directory + L"\\ShellMenu.xml", binary.path);
+}
+
+TEST_F(InstallLocationTest, EmptyValueLocatesNothing)
+{
+    sandbox_.SetInstallLocation(L"");
+    const Located terminated = Locate(kApplication);
+    EXPECT_FALSE(terminated.found);
+    EXPECT_EQ(L"", terminated.path);
+
+    sandbox_.SetInstallLocationData(nullptr, 0, REG_SZ);
+    const Located noData = Locate(kApplication);
+    EXPECT_FALSE(noData.found);
+    EXPECT_EQ(L"", noData.path);
+}
+
+TEST_F(InstallLocationTest, MissingKeyOrValueLocatesNothing)
+{
+    const Located noKey = Locate(kApplication);
+    EXPECT_FALSE(noKey.found);
+    EXPECT_EQ(L"", noKey.path);
+
+    // The key alone, without the value.
+    ASSERT_EQ(ERROR_SUCCESS, ::RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Kestrane Software\\Lorvane",
+                                               L"Other", REG_SZ, L"", sizeof(wchar_t)));
+    const Located noValue = Locate(kApplication);
+    EXPECT_FALSE(noValue.found);
+    EXPECT_EQ(L"", noValue.path);
+}
+
+TEST_F(InstallLocationTest, EveryCallReadsTheRegistryAfresh)
+{
+    sandbox_.SetInstallLocation(L"C:\\First");
+    EXPECT_EQ(L"C:\\First\\Lorvane.exe", Locate(kApplication).path);
+
+    sandbox_.SetInstallLocation(L"D:\\Second\\");
+    EXPECT_EQ(L"D:\\Second\\Lorvane.exe", Locate(kApplication).path);
+
+    sandbox_.RemoveProductKey();
+    EXPECT_FALSE(Locate(kApplication).found);
+
+    sandbox_.SetInstallLocation(L"C:\\Third");
+    const Located again = Locate(kApplication);
+    EXPECT_TRUE(again.found);
+    EXPECT_EQ(L"C:\\Third\\Lorvane.exe", again.path);
+}
+
+TEST_F(InstallLocationTest, NoKeyIsLeftOpen)
+{
+    if (OpenHandles() < 0)
+        GTEST_SKIP() << "the host does not list open handles";
+
+    sandbox_.SetInstallLocation(DirectoryOfLength(248));
+    Locate(kApplication); // a first call may open the hive's own handle once
+    const long before = OpenHandles();
+    for (int i = 0; i < 20; ++i)
+    {
+        Locate(kApplication); // read, but the joined path does not fit
+        sandbox_.SetInstallLocation(L"C:\\Lorvane");
+        Locate(kApplication); // found
+        sandbox_.SetInstallLocation(DirectoryOfLength(300));
+        Locate(kApplication); // value too long
+        sandbox_.RemoveProductKey();
+        Locate(kApplication); // no key
+        sandbox_.SetInstallLocation(DirectoryOfLength(248));
+    }
+    EXPECT_EQ(before, OpenHandles());
+}
+}

@@ -1,0 +1,485 @@
+// DllRegisterServer, DllUnregisterServer and DllInstall of the real DLL, called by
+// regsvr32 or directly, judged by the keys and values they leave in the registry.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Guids.h"
+#include "RegistryProbe.h"
+#include "Win32Handles.h"
+#include "shell/Server.h"
+#include "shell/TempFolder.h"
+
+namespace
+{
+using RegisterFunction = HRESULT(STDAPICALLTYPE*)();
+using InstallFunction = HRESULT(STDAPICALLTYPE*)(BOOL, LPCWSTR);
+
+const LCID kGerman = MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT);
+
+// Where class registrations of the machine and of the user live.
+struct Hive
+{
+    const char* name;
+    HKEY root;
+    std::wstring classes;
+
+    std::wstring ClassKey() const { return classes + L"CLSID\\" + GuidText(CLSID_LorvaneContextHandler); }
+    std::wstring AppIdKey() const { return classes + L"AppID\\" + kAppIdString; }
+    std::wstring DllAppIdKey() const { return classes + L"AppID\\LVShellExt.DLL"; }
+};
+
+const Hive kMachine{"machine", HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\"};
+const Hive kUser{"user", HKEY_CURRENT_USER, L"Software\\Classes\\"};
+
+std::wstring FullPath(const std::wstring& path)
+{
+    wchar_t full[MAX_PATH] = {};
+    ::GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+    return full;
+}
+
+// Exactly the entries of a registration for this DLL path, and no type library.
+void ExpectRegistered(const Hive& hive, const std::wstring& dllPath)
+{
+    SCOPED_TRACE(std::string("registered per ") + hive.name);
+    EXPECT_EQ(Sorted({L"@ = Lorvane Context Menu Handler", L"InprocServer32\\", L"InprocServer32\\@ = " + dllPath,
+                      L"InprocServer32\\ThreadingModel = Apartment"}),
+              Snapshot(hive.root, hive.ClassKey()));
+    EXPECT_EQ(std::vector<std::wstring>{L"@ = LVShellExt"}, Snapshot(hive.root, hive.AppIdKey()));
+    EXPECT_EQ(std::vector<std::wstring>{std::wstring(L"AppID = ") + kAppIdString},
+              Snapshot(hive.root, hive.DllAppIdKey()));
+    EXPECT_FALSE(KeyExists(hive.root, hive.classes + L"TypeLib\\" + GuidText(LIBID_LVShellExtLib)));
+    EXPECT_FALSE(KeyExists(hive.root, hive.classes + L"Interface\\" + GuidText(IID_ILorvaneContextHandler)));
+}
+
+void ExpectNothingRegistered(const Hive& hive)
+{
+    SCOPED_TRACE(std::string("nothing registered per ") + hive.name);
+    EXPECT_FALSE(KeyExists(hive.root, hive.ClassKey()));
+    EXPECT_FALSE(KeyExists(hive.root, hive.AppIdKey()));
+    EXPECT_FALSE(KeyExists(hive.root, hive.DllAppIdKey()));
+    EXPECT_FALSE(KeyExists(hive.root, hive.classes + L"TypeLib\\" + GuidText(LIBID_LVShellExtLib)));
+}
+
+void RemoveEntries(const Hive& hive)
+{
+    DeleteKeyTree(hive.root, hive.ClassKey());
+    DeleteKeyTree(hive.root, hive.AppIdKey());
+    DeleteKeyTree(hive.root, hive.DllAppIdKey());
+}
+
+// Starts a program of the Wine prefix and waits for its exit code.
+DWORD RunAndWait(std::wstring commandLine)
+{
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process))
+    {
+        ADD_FAILURE() << "could not start " << commandLine << ", error " << ::GetLastError();
+        return MAXDWORD;
+    }
+    KernelHandle processHandle(process.hProcess);
+    KernelHandle threadHandle(process.hThread);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(processHandle.Get(), 120000)) << commandLine;
+    DWORD exitCode = MAXDWORD;
+    ::GetExitCodeProcess(processHandle.Get(), &exitCode);
+    return exitCode;
+}
+
+DWORD Regsvr32(const std::wstring& options, const std::wstring& dllPath)
+{
+    return RunAndWait(L"regsvr32.exe " + options + L" \"" + dllPath + L"\"");
+}
+
+template <class Function>
+Function ExportOf(HMODULE module, const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+// The three registration exports of one loaded module.
+struct RegistrationExports
+{
+    explicit RegistrationExports(HMODULE module)
+        : registerServer(ExportOf<RegisterFunction>(module, "DllRegisterServer")),
+          unregisterServer(ExportOf<RegisterFunction>(module, "DllUnregisterServer")),
+          install(ExportOf<InstallFunction>(module, "DllInstall"))
+    {
+    }
+
+    HRESULT Register() const { return registerServer ? registerServer() : E_UNEXPECTED; }
+    HRESULT Unregister() const { return unregisterServer ? unregisterServer() : E_UNEXPECTED; }
+    HRESULT Install(bool on, const wchar_t* commandLine) const
+    {
+        return install ? install(on ? TRUE : FALSE, commandLine) : E_UNEXPECTED;
+    }
+
+    RegisterFunction registerServer;
+    RegisterFunction unregisterServer;
+    InstallFunction install;
+};
+
+RegistrationExports BuiltServer()
+{
+    return RegistrationExports(Server().Handle());
+}
+
+// A private copy of the built DLL loaded from a folder of the case's choosing. Its
+// per-user switch starts off, as in a fresh process, whatever other copies did.
+class ServerCopy
+{
+public:
+    explicit ServerCopy(const std::wstring& folder)
+        : path_(folder + L"\\LVShellExt.dll"), module_(Load(folder, path_)), exports_(module_)
+    {
+    }
+    ~ServerCopy()
+    {
+        if (module_)
+            ::FreeLibrary(module_);
+    }
+    ServerCopy(const ServerCopy&) = delete;
+    ServerCopy& operator=(const ServerCopy&) = delete;
+
+    const std::wstring& Path() const { return path_; }
+    HRESULT Register() const { return exports_.Register(); }
+    HRESULT Unregister() const { return exports_.Unregister(); }
+    HRESULT Install(bool on, const wchar_t* commandLine) const { return exports_.Install(on, commandLine); }
+
+private:
+    static HMODULE Load(const std::wstring& folder, const std::wstring& path)
+    {
+        CreateFolders(folder);
+        EXPECT_TRUE(::CopyFileW(ServerDllPath().c_str(), path.c_str(), FALSE)) << "copying to " << path;
+        HMODULE module = ::LoadLibraryW(path.c_str());
+        EXPECT_NE(nullptr, module) << "loading " << path << ", error " << ::GetLastError();
+        return module;
+    }
+
+    std::wstring path_;
+    HMODULE module_;
+    RegistrationExports exports_;
+};
+
+// Every case starts and ends with nothing of the server registered anywhere.
+class SelfRegistrationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RemoveEntries(kMachine);
+        RemoveEntries(kUser);
+    }
+    void TearDown() override
+    {
+        RemoveEntries(kMachine);
+        RemoveEntries(kUser);
+    }
+};
+
+TEST_F(SelfRegistrationTest, Regsvr32RegistersAndUnregistersPerMachine)
+{
+    const std::wstring dll = FullPath(ServerDllPath());
+    ASSERT_EQ(0u, Regsvr32(L"/s", dll));
+    ExpectRegistered(kMachine, dll);
+    ExpectNothingRegistered(kUser);
+
+    ASSERT_EQ(0u, Regsvr32(L"/u /s", dll));
+    ExpectNothingRegistered(kMachine);
+    EXPECT_TRUE(KeyExists(kMachine.root, kMachine.classes + L"CLSID"));
+    EXPECT_TRUE(KeyExists(kMachine.root, kMachine.classes + L"AppID"));
+}
+
+TEST_F(SelfRegistrationTest, Regsvr32RegistersAndUnregistersPerUserWithTheUserSwitch)
+{
+    const std::wstring dll = FullPath(ServerDllPath());
+    ASSERT_EQ(0u, Regsvr32(L"/s /n /i:user", dll));
+    ExpectRegistered(kUser, dll);
+    ExpectNothingRegistered(kMachine);
+
+    ASSERT_EQ(0u, Regsvr32(L"/u /s /n /i:user", dll));
+    ExpectNothingRegistered(kUser);
+    EXPECT_TRUE(KeyExists(kUser.root, kUser.classes + L"CLSID"));
+    EXPECT_TRUE(KeyExists(kUser.root, kUser.classes + L"AppID"));
+}
+
+TEST_F(SelfRegistrationTest, RegisteringAgainLeavesTheSameEntries)
+{
+    const std::wstring dll = FullPath(ServerDllPath());
+    ASSERT_EQ(S_OK, BuiltServer().Register());
+    ExpectRegistered(kMachine, dll);
+    ASSERT_EQ(S_OK, BuiltServer().Register());
+    ExpectRegistered(kMachine, dll);
+}
+
+TEST_F(SelfRegistrationTest, RegisteringRebuildsTheClassKey)
+{
+    PutString(kMachine.root, kMachine.ClassKey() + L"\\Stray", L"Leftover", L"x");
+    PutString(kMachine.root, kMachine.ClassKey(), L"Foreign", L"y");
+    PutString(kMachine.root, kMachine.ClassKey() + L"\\InprocServer32", L"", L"C:\\Old\\LVShellExt.dll");
+
+    ASSERT_EQ(S_OK, BuiltServer().Register());
+    ExpectRegistered(kMachine, FullPath(ServerDllPath()));
+}
+
+TEST_F(SelfRegistrationTest, UnregisteringKeepsTheAppIdFolderAndForeignValuesOfItsDllKey)
+{
+    ASSERT_EQ(S_OK, BuiltServer().Register());
+    PutString(kMachine.root, kMachine.DllAppIdKey(), L"RunAs", L"Interactive User");
+
+    ASSERT_EQ(S_OK, BuiltServer().Unregister());
+    EXPECT_FALSE(KeyExists(kMachine.root, kMachine.ClassKey()));
+    EXPECT_FALSE(KeyExists(kMachine.root, kMachine.AppIdKey()));
+    EXPECT_EQ(std::vector<std::wstring>{L"RunAs = Interactive User"}, Snapshot(kMachine.root, kMachine.DllAppIdKey()));
+}
+
+struct SwitchCase
+{
+    const char* name;
+    const wchar_t* commandLine;
+    bool perUser;
+};
+
+void PrintTo(const SwitchCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+const SwitchCase kSwitchCases[] = {
+    {"user", L"user", true},
+    {"USER", L"USER", true},
+    {"uSeR", L"uSeR", true},
+    {"users", L"users", false},
+    {"userAndBlank", L"user ", false},
+    {"use", L"use", false},
+    {"empty", L"", false},
+    {"null", nullptr, false},
+};
+
+class InstallSwitchTest : public SelfRegistrationTest, public ::testing::WithParamInterface<SwitchCase>
+{
+};
+
+TEST_P(InstallSwitchTest, ChoosesWhereTheEntriesGo)
+{
+    const TempFolder folder;
+    const ServerCopy copy(folder.Path());
+    const Hive& chosen = GetParam().perUser ? kUser : kMachine;
+    const Hive& other = GetParam().perUser ? kMachine : kUser;
+
+    ASSERT_EQ(S_OK, copy.Install(true, GetParam().commandLine));
+    ExpectRegistered(chosen, copy.Path());
+    ExpectNothingRegistered(other);
+
+    ASSERT_EQ(S_OK, copy.Install(false, GetParam().commandLine));
+    ExpectNothingRegistered(chosen);
+    ExpectNothingRegistered(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(SelfRegistration, InstallSwitchTest, ::testing::ValuesIn(kSwitchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SelfRegistrationTest, UserSwitchStaysOnForTheLaterCallsOfTheProcess)
+{
+    const TempFolder folder;
+    const ServerCopy copy(folder.Path());
+    ASSERT_EQ(S_OK, copy.Install(true, L"user"));
+    ASSERT_EQ(S_OK, copy.Unregister());
+    ExpectNothingRegistered(kUser);
+
+    ASSERT_EQ(S_OK, copy.Register());
+    ExpectRegistered(kUser, copy.Path());
+    ExpectNothingRegistered(kMachine);
+
+    ASSERT_EQ(S_OK, copy.Install(true, L"users"));
+    ExpectRegistered(kUser, copy.Path());
+    ExpectNothingRegistered(kMachine);
+
+    ASSERT_EQ(S_OK, copy.Install(false, nullptr));
+    ExpectNothingRegistered(kUser);
+}
+
+TEST_F(SelfRegistrationTest, ThreadLocaleIsTheCallersAfterEachCall)
+{
+    const LCID original = ::GetThreadLocale();
+    ASSERT_NE(kGerman, original);
+    const RegistrationExports server = BuiltServer();
+    const std::pair<const char*, std::function<HRESULT()>> calls[] = {
+        {"DllRegisterServer", [&] { return server.Register(); }},
+        {"DllUnregisterServer", [&] { return server.Unregister(); }},
+        {"DllInstall(true)", [&] { return server.Install(true, nullptr); }},
+        {"DllInstall(false)", [&] { return server.Install(false, nullptr); }},
+    };
+    for (const auto& [name, call] : calls)
+    {
+        ASSERT_TRUE(::SetThreadLocale(kGerman));
+        EXPECT_EQ(S_OK, call()) << name;
+        EXPECT_EQ(kGerman, ::GetThreadLocale()) << name;
+    }
+    ::SetThreadLocale(original);
+}
+
+// HKCU\Software\Classes\CLSID made volatile, so that the class script cannot write
+// its lasting key below it; the usual key comes back afterwards.
+class VolatileUserClsidKey
+{
+public:
+    VolatileUserClsidKey()
+    {
+        EXPECT_TRUE(Snapshot(kUser.root, Path()).empty()) << "the user's CLSID key holds entries of others";
+        DeleteKeyTree(kUser.root, Path());
+        EXPECT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(kUser.root, Path().c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                                                   KEY_READ, nullptr, key_.Put(), nullptr));
+    }
+    ~VolatileUserClsidKey()
+    {
+        key_.Reset();
+        DeleteKeyTree(kUser.root, Path());
+        PutString(kUser.root, Path(), nullptr, L"");
+    }
+    VolatileUserClsidKey(const VolatileUserClsidKey&) = delete;
+    VolatileUserClsidKey& operator=(const VolatileUserClsidKey&) = delete;
+
+private:
+    static std::wstring Path() { return kUser.classes + L"CLSID"; }
+    RegKey key_;
+};
+
+TEST_F(SelfRegistrationTest, FailedInstallIsTakenBackAndAFailedRegisterStopsAtTheFailure)
+{
+    const VolatileUserClsidKey refusingKey;
+    const TempFolder folder;
+    const ServerCopy copy(folder.Path());
+    const HRESULT refused = HRESULT_FROM_WIN32(ERROR_CHILD_MUST_BE_VOLATILE);
+    const LCID original = ::GetThreadLocale();
+
+    ASSERT_TRUE(::SetThreadLocale(kGerman));
+    EXPECT_EQ(refused, copy.Install(true, L"user"));
+    EXPECT_EQ(kGerman, ::GetThreadLocale());
+    ExpectNothingRegistered(kUser);
+    ExpectNothingRegistered(kMachine);
+
+    // Without DllInstall's second step the AppID entries written first stay.
+    EXPECT_EQ(refused, copy.Register());
+    EXPECT_EQ(kGerman, ::GetThreadLocale());
+    EXPECT_FALSE(KeyExists(kUser.root, kUser.ClassKey()));
+    EXPECT_EQ(std::vector<std::wstring>{L"@ = LVShellExt"}, Snapshot(kUser.root, kUser.AppIdKey()));
+    EXPECT_EQ(std::vector<std::wstring>{std::wstring(L"AppID = ") + kAppIdString},
+              Snapshot(kUser.root, kUser.DllAppIdKey()));
+    ::SetThreadLocale(original);
+}
+
+TEST_F(SelfRegistrationTest, NothingIsEnteredUnderShellKeysOrTheApprovedList)
+{
+    const TempFolder folder;
+    const ServerCopy perUser(folder.Path());
+    ASSERT_EQ(S_OK, BuiltServer().Register());
+    ASSERT_EQ(S_OK, perUser.Install(true, L"user"));
+
+    const std::wstring clsid = GuidText(CLSID_LorvaneContextHandler);
+    std::vector<std::wstring> hits = ShellEntriesNaming(HKEY_CLASSES_ROOT, L"", clsid);
+    for (const std::wstring& hit : ShellEntriesNaming(HKEY_CURRENT_USER, L"Software\\Classes", clsid))
+        hits.push_back(hit);
+    const wchar_t approved[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+    {
+        const LSTATUS status = ::RegGetValueW(root, approved, clsid.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr);
+        if (status != ERROR_FILE_NOT_FOUND)
+            hits.push_back(std::wstring(approved) + L": value " + clsid);
+    }
+    for (const std::wstring& hit : hits)
+        ADD_FAILURE() << "entered under a shell key: " << hit;
+
+    EXPECT_EQ(S_OK, perUser.Unregister());
+}
+
+struct PathCase
+{
+    const char* name;
+    const wchar_t* folder;
+};
+
+void PrintTo(const PathCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+const PathCase kPathCases[] = {
+    {"ApostropheAndBlanks", L"O'Neil\\My Tools"},
+    {"ScriptSyntaxAndReplacementNames", L"%APPID% 100%% {x} = s ''"},
+};
+
+class ModulePathTest : public SelfRegistrationTest, public ::testing::WithParamInterface<PathCase>
+{
+};
+
+TEST_P(ModulePathTest, IsRegisteredExactlyAsTheDllLies)
+{
+    const TempFolder folder;
+    const ServerCopy copy(folder / GetParam().folder);
+    ASSERT_EQ(S_OK, copy.Register());
+    const std::wstring expected = folder.Path() + L"\\" + GetParam().folder + L"\\LVShellExt.dll";
+    ASSERT_EQ(expected, copy.Path());
+    ExpectRegistered(kMachine, expected);
+    EXPECT_EQ(S_OK, copy.Unregister());
+    ExpectNothingRegistered(kMachine);
+}
+
+INSTANTIATE_TEST_SUITE_P(SelfRegistration, ModulePathTest, ::testing::ValuesIn(kPathCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sample .reg files of the installer's part, imported with reg.exe as an
+// administrator would import them.
+class InstallerExampleTest : public ::testing::Test
+{
+protected:
+    static constexpr wchar_t kApproved[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
+    static constexpr const wchar_t* kHandlerKeys[] = {L"*\\shellex\\ContextMenuHandlers\\Lorvane",
+                                                      L"Directory\\shellex\\ContextMenuHandlers\\Lorvane"};
+
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+
+    static void Clean()
+    {
+        for (const wchar_t* key : kHandlerKeys)
+            DeleteKeyTree(HKEY_CLASSES_ROOT, key);
+        ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kApproved, GuidText(CLSID_LorvaneContextHandler).c_str());
+    }
+
+    static DWORD Import(const wchar_t* file)
+    {
+        return RunAndWait(L"reg.exe import \"" + TestProgramDirectory() + file + L"\"");
+    }
+
+    static std::wstring ApprovedName()
+    {
+        wchar_t name[256] = {};
+        DWORD bytes = sizeof(name);
+        ::RegGetValueW(HKEY_LOCAL_MACHINE, kApproved, GuidText(CLSID_LorvaneContextHandler).c_str(), RRF_RT_REG_SZ,
+                       nullptr, name, &bytes);
+        return name;
+    }
+};
+
+TEST_F(InstallerExampleTest, EntersTheHandlerForFilesAndFoldersAndTakesItBack)
+{
+    const std::wstring clsid = GuidText(CLSID_LorvaneContextHandler);
+    ASSERT_EQ(0u, Import(L"LVShellExt-ShellEntries.reg"));
+    for (const wchar_t* key : kHandlerKeys)
+        EXPECT_EQ(std::vector<std::wstring>{L"@ = " + clsid}, Snapshot(HKEY_CLASSES_ROOT, key)) << key;
+    EXPECT_EQ(L"Lorvane Context Menu Handler", ApprovedName());
+
+    ASSERT_EQ(0u, Import(L"LVShellExt-RemoveShellEntries.reg"));
+    for (const wchar_t* key : kHandlerKeys)
+        EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << key;
+    EXPECT_EQ(L"", ApprovedName());
+}
+}
