@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "definitions/DefinitionFixture.h"
+#include "shell/TempFolder.h"
 
 namespace
 {
@@ -74,6 +75,32 @@ TEST_F(DefinitionEntries, WorkedExampleForItsThreeSelections)
     {
         SCOPED_TRACE(c.description);
         RightClick click = ClickWith(kWorkedExample, c.selection);
+        EXPECT_EQ(c.expected, Shape(click));
+        ExpectNumbering(click, 100);
+    }
+}
+
+TEST_F(DefinitionEntries, BundledSampleGivesEachSelectionItsEntries)
+{
+    const std::string sample = ReadFileBytes(LV_SAMPLE_DEFINITION);
+    ASSERT_FALSE(sample.empty()) << "the sample definition file is missing";
+    struct Case
+    {
+        const char* description;
+        std::vector<std::wstring> selection;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {"photos", {L"a.jpg", L"b.jpg"}, PopupWith({L"Resize photos", L"-"})},
+        {"a document", {L"report.docx"}, PopupWith({L"Convert to PDF", L"-"})},
+        {"a text file", {L"notes.txt"}, PopupWith({L"-", L"Count lines"})},
+        {"a folder", {L"Projects\\"}, PopupWith({L"Archive folder"})},
+        {"two folders", {L"Projects\\", L"Docs\\"}, PopupWith({})},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        RightClick click = ClickWith(sample, c.selection);
         EXPECT_EQ(c.expected, Shape(click));
         ExpectNumbering(click, 100);
     }
