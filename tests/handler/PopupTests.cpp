@@ -6,6 +6,7 @@
 
 #include "shell/ContextMenuHost.h"
 #include "shell/DataObjects.h"
+#include "shell/Sandbox.h"
 #include "shell/Server.h"
 #include "shell/TempFolder.h"
 
@@ -14,8 +15,13 @@ namespace
 class PopupTest : public ::testing::Test
 {
 protected:
+    // The product key without an installed definition file: the popup holds the
+    // fixed entries alone.
+    PopupTest() { sandbox_.SetInstallLocation(sandbox_.InstallFolder()); }
+
     ComPtr<IContextMenu> NewMenuHandler() { return NewHandler(ShellSelection({folder_.AddFile(L"photo.jpg")}).Get()); }
 
+    Sandbox sandbox_;
     TempFolder folder_;
 };
 

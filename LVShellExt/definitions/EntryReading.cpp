@@ -1,0 +1,56 @@
+#include "definitions/EntryReading.h"
+
+#include <utility>
+
+#include "definitions/CountValue.h"
+#include "xml/ComError.h"
+#include "xml/XmlDocument.h"
+
+namespace
+{
+// The first descendant element of that name, or null when there is none. A first
+// item that is no element is a missing object.
+ComPtr<IXMLDOMElement> FirstDescendant(IXMLDOMElement* entry, const wchar_t* tagName)
+{
+    const ComPtr<IXMLDOMNodeList> list = ElementsByTagName(entry, tagName);
+    if (ListLength(list.Get()) <= 0)
+        return nullptr;
+    ComPtr<IXMLDOMElement> element = AsElement(ListItem(list.Get(), 0).Get());
+    if (!element)
+        throw ComError(E_POINTER);
+    return element;
+}
+}
+
+SharedBstr ReadEntryText(IXMLDOMElement* entry, const wchar_t* tagName, const SharedBstr& fallback)
+{
+    const ComPtr<IXMLDOMElement> element = FirstDescendant(entry, tagName);
+    return element ? NodeText(element.Get()) : fallback;
+}
+
+EntryScope ReadEntryScope(IXMLDOMElement* entry)
+{
+    EntryScope result;
+    const ComPtr<IXMLDOMElement> element = FirstDescendant(entry, L"scope");
+    if (!element)
+    {
+        result.scope = SharedBstr(L"All");
+        return result;
+    }
+
+    // Only the two words themselves narrow the scope; any other text means all items.
+    SharedBstr text = NodeText(element.Get());
+    result.scope = text == L"Files" || text == L"Directories" ? std::move(text) : SharedBstr(L"All");
+
+    result.minCount = ReadCountAttribute(element.Get(), L"min");
+    result.maxCount = ReadCountAttribute(element.Get(), L"max");
+    return result;
+}
+
+int ReadCountAttribute(IXMLDOMElement* element, const wchar_t* name)
+{
+    const ComPtr<IXMLDOMAttribute> attribute = AttributeNode(element, name);
+    if (!attribute)
+        return -1;
+    return ScanCountValue(NodeValue(attribute.Get()).c_str());
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "xml/SharedBstr.h"
+
+struct IXMLDOMElement;
+
+// How the values of one definition entry are read from the elements below it.
+// Every DOM failure leaves as ComError; nothing here catches.
+
+// The text of the first descendant element named `tagName`, in document order,
+// or `fallback` when the entry has none.
+SharedBstr ReadEntryText(IXMLDOMElement* entry, const wchar_t* tagName, const SharedBstr& fallback);
+
+// What the entry's first `scope` element says: exactly "Files", "Directories" or
+// "All", and the count bounds, -1 where there is none.
+struct EntryScope
+{
+    SharedBstr scope;
+    int minCount = -1;
+    int maxCount = -1;
+};
+
+EntryScope ReadEntryScope(IXMLDOMElement* entry);
+
+// The number the attribute starts with, or -1 when it is absent or starts with none.
+int ReadCountAttribute(IXMLDOMElement* element, const wchar_t* name);

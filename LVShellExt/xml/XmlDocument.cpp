@@ -1,0 +1,177 @@
+#include "xml/XmlDocument.h"
+
+#include "xml/ComError.h"
+
+extern "C" const CLSID CLSID_DOMDocument30 = {
+    0xf5078f32, 0xc551, 0x11d3, {0x89, 0xb9, 0x00, 0x00, 0xf8, 0x1f, 0xe2, 0x21}};
+extern "C" const IID IID_IXMLDOMDocument2 = {
+    0x2933bf95, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
+
+namespace
+{
+// A variant that is cleared whatever way the scope is left.
+class VariantValue
+{
+public:
+    VariantValue() noexcept { ::VariantInit(&value_); }
+    ~VariantValue() { ::VariantClear(&value_); }
+    VariantValue(const VariantValue&) = delete;
+    VariantValue& operator=(const VariantValue&) = delete;
+
+    VARIANT* Get() noexcept { return &value_; }
+
+    // Hands the string over to a SharedBstr; the variant is left empty.
+    SharedBstr TakeString()
+    {
+        BSTR text = value_.bstrVal;
+        value_.vt = VT_EMPTY;
+        return SharedBstr::Attach(text);
+    }
+
+private:
+    VARIANT value_;
+};
+
+void RequireObject(const IUnknown* object)
+{
+    if (!object)
+        throw ComError(E_POINTER);
+}
+}
+
+HRESULT CreateXmlDocument(ComPtr<IXMLDOMDocument2>& document) noexcept
+{
+    // The class context names server kinds as well, so the object is started
+    // explicitly before it is used.
+    ComPtr<IUnknown> unknown;
+    HRESULT result = ::CoCreateInstance(CLSID_DOMDocument30, nullptr, CLSCTX_ALL, IID_IUnknown, unknown.PutVoid());
+    if (FAILED(result))
+        return result;
+    result = ::OleRun(unknown.Get());
+    if (FAILED(result))
+        return result;
+    return unknown->QueryInterface(IID_IXMLDOMDocument2, document.PutVoid());
+}
+
+void SetAsync(IXMLDOMDocument2* document, bool async)
+{
+    RequireObject(document);
+    ThrowIfFailed(document->put_async(async ? VARIANT_TRUE : VARIANT_FALSE), document, IID_IXMLDOMDocument2);
+}
+
+bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path)
+{
+    RequireObject(document);
+    VariantValue source;
+    source.Get()->bstrVal = ::SysAllocString(path);
+    if (!source.Get()->bstrVal)
+        throw ComError(E_OUTOFMEMORY);
+    source.Get()->vt = VT_BSTR;
+
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    ThrowIfFailed(document->load(*source.Get(), &loaded), document, IID_IXMLDOMDocument2);
+    return loaded == VARIANT_TRUE;
+}
+
+ComPtr<IXMLDOMElement> DocumentElement(IXMLDOMDocument2* document)
+{
+    RequireObject(document);
+    ComPtr<IXMLDOMElement> root;
+    ThrowIfFailed(document->get_documentElement(root.Put()), document, IID_IXMLDOMDocument2);
+    return root;
+}
+
+ComPtr<IXMLDOMNode> FirstChild(IXMLDOMNode* node)
+{
+    RequireObject(node);
+    ComPtr<IXMLDOMNode> child;
+    ThrowIfFailed(node->get_firstChild(child.Put()), node, IID_IXMLDOMNode);
+    return child;
+}
+
+ComPtr<IXMLDOMNode> NextSibling(IXMLDOMNode* node)
+{
+    RequireObject(node);
+    ComPtr<IXMLDOMNode> sibling;
+    ThrowIfFailed(node->get_nextSibling(sibling.Put()), node, IID_IXMLDOMNode);
+    return sibling;
+}
+
+DOMNodeType NodeType(IXMLDOMNode* node)
+{
+    RequireObject(node);
+    DOMNodeType type = NODE_INVALID;
+    ThrowIfFailed(node->get_nodeType(&type), node, IID_IXMLDOMNode);
+    return type;
+}
+
+ComPtr<IXMLDOMElement> AsElement(IXMLDOMNode* node)
+{
+    RequireObject(node);
+    ComPtr<IXMLDOMElement> element;
+    const HRESULT result = node->QueryInterface(IID_IXMLDOMElement, element.PutVoid());
+    if (result == E_NOINTERFACE)
+        return nullptr;
+    ThrowIfFailed(result, node, IID_IXMLDOMNode);
+    return element;
+}
+
+SharedBstr NodeName(IXMLDOMNode* node)
+{
+    RequireObject(node);
+    BSTR name = nullptr;
+    ThrowIfFailed(node->get_nodeName(&name), node, IID_IXMLDOMNode);
+    return SharedBstr::Attach(name);
+}
+
+ComPtr<IXMLDOMNodeList> ElementsByTagName(IXMLDOMElement* element, const wchar_t* tagName)
+{
+    RequireObject(element);
+    const SharedBstr name(tagName);
+    ComPtr<IXMLDOMNodeList> list;
+    ThrowIfFailed(element->getElementsByTagName(name.Get(), list.Put()), element, IID_IXMLDOMElement);
+    return list;
+}
+
+long ListLength(IXMLDOMNodeList* list)
+{
+    RequireObject(list);
+    long length = 0;
+    ThrowIfFailed(list->get_length(&length), list, IID_IXMLDOMNodeList);
+    return length;
+}
+
+ComPtr<IXMLDOMNode> ListItem(IXMLDOMNodeList* list, long index)
+{
+    RequireObject(list);
+    ComPtr<IXMLDOMNode> item;
+    ThrowIfFailed(list->get_item(index, item.Put()), list, IID_IXMLDOMNodeList);
+    return item;
+}
+
+SharedBstr NodeText(IXMLDOMNode* node)
+{
+    RequireObject(node);
+    BSTR text = nullptr;
+    ThrowIfFailed(node->get_text(&text), node, IID_IXMLDOMNode);
+    return SharedBstr::Attach(text);
+}
+
+ComPtr<IXMLDOMAttribute> AttributeNode(IXMLDOMElement* element, const wchar_t* name)
+{
+    RequireObject(element);
+    const SharedBstr attributeName(name);
+    ComPtr<IXMLDOMAttribute> attribute;
+    ThrowIfFailed(element->getAttributeNode(attributeName.Get(), attribute.Put()), element, IID_IXMLDOMElement);
+    return attribute;
+}
+
+SharedBstr NodeValue(IXMLDOMNode* node)
+{
+    RequireObject(node);
+    VariantValue value;
+    ThrowIfFailed(node->get_nodeValue(value.Get()), node, IID_IXMLDOMNode);
+    if (value.Get()->vt != VT_BSTR)
+        ThrowIfFailed(::VariantChangeType(value.Get(), value.Get(), 0, VT_BSTR));
+    return value.TakeString();
+}

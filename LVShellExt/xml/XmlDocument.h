@@ -1,0 +1,57 @@
+#pragma once
+
+#include <windows.h>
+#include <ole2.h>
+#include <msxml2.h>
+
+#include "xml/ComPtr.h"
+#include "xml/SharedBstr.h"
+
+// The MSXML 3.0 DOM, seen through the few operations the definition loading uses.
+// Every operation but creation raises ComError for a failing HRESULT, carrying the
+// thread's error object when the DOM offers one; a call through a null pointer
+// raises ComError(E_POINTER). Strings come back as SharedBstr.
+
+// {F5078F32-C551-11D3-89B9-0000F81FE221} and {2933BF95-7B36-11D2-B20E-00C04F983E60}:
+// <msxml2.h> declares both, but no import library defines them.
+extern "C" const CLSID CLSID_DOMDocument30;
+extern "C" const IID IID_IXMLDOMDocument2;
+
+// A new DOMDocument30. Failure is returned, not raised: without a document there is
+// nothing to load.
+HRESULT CreateXmlDocument(ComPtr<IXMLDOMDocument2>& document) noexcept;
+
+void SetAsync(IXMLDOMDocument2* document, bool async);
+
+// True only when the DOM reports the file as loaded; a missing or ill-formed file
+// gives false, a failing call raises.
+bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path);
+
+// Null when the document has no root.
+ComPtr<IXMLDOMElement> DocumentElement(IXMLDOMDocument2* document);
+
+// Null past the last child.
+ComPtr<IXMLDOMNode> FirstChild(IXMLDOMNode* node);
+ComPtr<IXMLDOMNode> NextSibling(IXMLDOMNode* node);
+
+DOMNodeType NodeType(IXMLDOMNode* node);
+
+// The node seen as an element; null for a node that is none.
+ComPtr<IXMLDOMElement> AsElement(IXMLDOMNode* node);
+
+SharedBstr NodeName(IXMLDOMNode* node);
+
+// Every descendant element of that name, in document order.
+ComPtr<IXMLDOMNodeList> ElementsByTagName(IXMLDOMElement* element, const wchar_t* tagName);
+long ListLength(IXMLDOMNodeList* list);
+// Null past the end of the list.
+ComPtr<IXMLDOMNode> ListItem(IXMLDOMNodeList* list, long index);
+
+// The text content of the node and everything inside it.
+SharedBstr NodeText(IXMLDOMNode* node);
+
+// Null, without error, when the element has no such attribute.
+ComPtr<IXMLDOMAttribute> AttributeNode(IXMLDOMElement* element, const wchar_t* name);
+
+// The node's value as text, converted when the DOM hands out another type.
+SharedBstr NodeValue(IXMLDOMNode* node);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/ContextMenuHost.h"
+#include "shell/Sandbox.h"
+
+// A definition file of the usual shape: the children inside a <menu> root.
+std::string MenuFile(const std::string& children);
+// A menuItem entry named `name`, with more elements after its name.
+std::string MenuItem(const std::string& name, const std::string& more = {});
+
+// The popup the handler promises for these definition entries: the entries, then
+// the separator when there is any entry, then "Menu Editor..." and "About...".
+std::vector<std::wstring> PopupWith(const std::vector<std::wstring>& entries);
+// The shape of a popup: item texts, "-" for a separator.
+std::vector<std::wstring> Shape(const RightClick& click);
+
+// Every item sits at the position its id names, separators taking ids as well, and
+// the shell is told about each id used plus its own two items.
+void ExpectNumbering(const RightClick& click, UINT idCmdFirst);
+
+// One case's world: definition files go into the sandbox, and the items to select
+// into a folder of their own.
+class DefinitionTest : public ::testing::Test
+{
+protected:
+    std::wstring File(const std::wstring& name) const;
+    std::wstring Folder(const std::wstring& name) const;
+
+    // Writes the per-user copies.
+    void WriteRoaming(const std::string& bytes) const { Sandbox::WriteDefinition(sandbox.RoamingDefinition(), bytes); }
+    void WriteLocal(const std::string& bytes) const { Sandbox::WriteDefinition(sandbox.LocalDefinition(), bytes); }
+    // Writes the installed copy and records the installation directory.
+    void WriteInstalled(const std::string& bytes);
+    // Records the installation directory; its copy is written only by WriteInstalled.
+    void SetInstalled() { sandbox.SetInstallLocation(sandbox.InstallFolder()); }
+
+    // A right-click on these items, as the shell makes it.
+    RightClick Click(const std::vector<std::wstring>& paths, QueryOptions options = {}) const;
+    // A right-click on a single file, for cases where the selection does not matter.
+    RightClick ClickAnyFile(QueryOptions options = {}) const { return Click({File(L"any.txt")}, options); }
+
+    Sandbox sandbox;
+};

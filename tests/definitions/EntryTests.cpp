@@ -1,0 +1,310 @@
+// Which children of the definition file become entries, how their values are read,
+// when they apply to the selection, and the ids and positions they take.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "definitions/DefinitionFixture.h"
+#include "shell/TempFolder.h"
+
+namespace
+{
+class DefinitionEntries : public DefinitionTest
+{
+protected:
+    // Items of one folder; a name ending in a backslash is a folder.
+    std::vector<std::wstring> Select(const std::vector<std::wstring>& names) const
+    {
+        std::vector<std::wstring> paths;
+        for (const std::wstring& name : names)
+        {
+            if (!name.empty() && name.back() == L'\\')
+                paths.push_back(Folder(name.substr(0, name.size() - 1)));
+            else
+                paths.push_back(File(name));
+        }
+        return paths;
+    }
+
+    // The popup for this definition file and selection, read in a world of its own.
+    RightClick ClickWith(const std::string& definition, const std::vector<std::wstring>& names,
+                         QueryOptions options = {}) const
+    {
+        Sandbox world;
+        Sandbox::WriteDefinition(world.RoamingDefinition(), definition);
+        return Click(Select(names), options);
+    }
+};
+
+const std::string kWorkedExample = R"(<?xml version='1.0' encoding='utf-8'?>
+<menu>
+  <menuItem>
+    <name>Resize photos</name>
+    <target>%USERPROFILE%\Scripts\resize-photos</target>
+    <arguments>800 600</arguments>
+    <help>Makes smaller copies of the selected photos</help>
+    <mask>*.jpg</mask>
+    <scope min='1' max='20'>Files</scope>
+  </menuItem>
+  <separator>
+    <scope>Files</scope>
+  </separator>
+  <menuItem>
+    <name>Archive folder</name>
+    <target>C:\Scripts\archive-folder</target>
+    <scope max='1'>Directories</scope>
+  </menuItem>
+  <shortcut>not an entry</shortcut>
+</menu>
+)";
+
+TEST_F(DefinitionEntries, WorkedExampleForItsThreeSelections)
+{
+    struct Case
+    {
+        const char* description;
+        std::vector<std::wstring> selection;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {"two photos", {L"Pictures\\a.jpg", L"Pictures\\b.jpg"}, PopupWith({L"Resize photos", L"-"})},
+        {"a photo whose extension is in capitals", {L"Pictures\\C.JPG"}, PopupWith({L"-"})},
+        {"a folder", {L"Projects\\"}, PopupWith({L"Archive folder"})},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        RightClick click = ClickWith(kWorkedExample, c.selection);
+        EXPECT_EQ(c.expected, Shape(click));
+        ExpectNumbering(click, 100);
+    }
+}
+
+TEST_F(DefinitionEntries, BundledSampleGivesEachSelectionItsEntries)
+{
+    const std::string sample = ReadFileBytes(LV_SAMPLE_DEFINITION);
+    ASSERT_FALSE(sample.empty()) << "the sample definition file is missing";
+    struct Case
+    {
+        const char* description;
+        std::vector<std::wstring> selection;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {"photos", {L"a.jpg", L"b.jpg"}, PopupWith({L"Resize photos", L"-"})},
+        {"a document", {L"report.docx"}, PopupWith({L"Convert to PDF", L"-"})},
+        {"a text file", {L"notes.txt"}, PopupWith({L"-", L"Count lines"})},
+        {"a folder", {L"Projects\\"}, PopupWith({L"Archive folder"})},
+        {"two folders", {L"Projects\\", L"Docs\\"}, PopupWith({})},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        RightClick click = ClickWith(sample, c.selection);
+        EXPECT_EQ(c.expected, Shape(click));
+        ExpectNumbering(click, 100);
+    }
+}
+
+TEST_F(DefinitionEntries, OnlyTheRootsOwnMenuItemAndSeparatorChildrenAreEntries)
+{
+    const std::string definition = R"(<?xml version='1.0'?>
+<menu>
+  <menuItem><name>First</name></menuItem>
+  <!-- <menuItem><name>Commented out</name></menuItem> -->
+  <separator/>
+  <MenuItem><name>Wrong case</name></MenuItem>
+  <Separator/>
+  <group><menuItem><name>Nested in another element</name></menuItem><separator/></group>
+  <x:menuItem xmlns:x='urn:example'><name>Prefixed</name></x:menuItem>
+  <menuItems><name>Longer name</name></menuItems>
+  <menuIte><name>Shorter name</name></menuIte>
+  <?menuItem not an entry?>
+  <![CDATA[<menuItem><name>Character data</name></menuItem>]]>
+  loose text
+  <menuItem><name>Last</name><menuItem><name>Nested in an entry</name></menuItem></menuItem>
+</menu>
+)";
+    RightClick click = ClickWith(definition, {L"a.txt"});
+    EXPECT_EQ(PopupWith({L"First", L"-", L"Last"}), Shape(click));
+    ExpectNumbering(click, 100);
+}
+
+TEST_F(DefinitionEntries, RootNameDoesNotMatter)
+{
+    const std::string entries = "<menuItem><name>A</name></menuItem><separator/><menuItem><name>B</name></menuItem>";
+    for (const std::string root : {"menu", "definitions", "menuItem", "separator"})
+    {
+        SCOPED_TRACE(root);
+        const std::string definition = "<?xml version='1.0'?><" + root + ">" + entries + "</" + root + ">";
+        EXPECT_EQ(PopupWith({L"A", L"-", L"B"}), Shape(ClickWith(definition, {L"a.txt"})));
+    }
+    // A namespaced root keeps its children's unprefixed names.
+    EXPECT_EQ(PopupWith({L"A", L"-", L"B"}),
+              Shape(ClickWith("<x:menu xmlns:x='urn:example'>" + entries + "</x:menu>", {L"a.txt"})));
+}
+
+TEST_F(DefinitionEntries, ValueIsTheTextOfTheFirstElementOfItsNameAtAnyDepth)
+{
+    struct Case
+    {
+        const char* description;
+        std::string entry;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"deeper but earlier wins", "<menuItem><group><name>Deeper first</name></group><name>Second</name></menuItem>",
+         L"Deeper first"},
+        {"nested entry lends its name", "<menuItem><menuItem><name>Inner</name></menuItem></menuItem>", L"Inner"},
+        {"text of nested elements", "<menuItem><name>Re<b>size</b> photos</name></menuItem>", L"Resize photos"},
+        {"references resolved", "<menuItem><name>Fish &amp; Chips &#x263A;</name></menuItem>",
+         L"Fish & Chips \x263A"},
+        {"entry attributes are not read", "<menuItem name='Attribute'><name>Element</name></menuItem>", L"Element"},
+        {"empty name element", "<menuItem><name/><target>t</target></menuItem>", L""},
+        {"no child elements at all", "<menuItem/>", L""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        RightClick click = ClickWith(MenuFile(c.entry), {L"a.txt"});
+        EXPECT_EQ(PopupWith({c.expected}), Shape(click));
+        ASSERT_EQ(4u, click.popupItems.size());
+        EXPECT_FALSE(click.popupItems[0].IsSeparator());
+        EXPECT_EQ(100u, click.popupItems[0].id);
+    }
+}
+
+TEST_F(DefinitionEntries, ScopeCountsAndMaskDecideWhetherAnEntryApplies)
+{
+    struct Case
+    {
+        const char* description;
+        std::string rules;
+        std::vector<std::wstring> selection;
+        bool applies;
+    };
+    const std::vector<std::wstring> tenFilesAndAFolder = {L"f0.txt", L"f1.txt", L"f2.txt", L"f3.txt",
+                                                          L"f4.txt", L"f5.txt", L"f6.txt", L"f7.txt",
+                                                          L"f8.txt", L"f9.txt", L"Docs\\"};
+    const Case cases[] = {
+        {"no rules", "", {L"a.jpg", L"Docs\\"}, true},
+        {"Files, files only", "<scope>Files</scope>", {L"a.jpg", L"b.jpg"}, true},
+        {"Files, a folder among ten files", "<scope min='1' max='20'>Files</scope>", tenFilesAndAFolder, false},
+        {"Files, max 0", "<scope max='0'>Files</scope>", {L"a.jpg"}, false},
+        {"Directories, a file", "<scope>Directories</scope>", {L"a.jpg"}, false},
+        {"Directories min 2, one folder", "<scope min='2'>Directories</scope>", {L"Docs\\"}, false},
+        {"Directories min 2, two folders", "<scope min='2'>Directories</scope>", {L"Docs\\", L"Photos\\"}, true},
+        {"All max 3, four items", "<scope max='3'>All</scope>", {L"a.jpg", L"b.jpg", L"README", L"Docs\\"}, false},
+        {"All max 3, three items", "<scope max='3'>All</scope>", {L"a.jpg", L"b.jpg", L"Docs\\"}, true},
+        {"lower-case files means All", "<scope>files</scope>", {L"Docs\\"}, true},
+        {"another word means All", "<scope>Folders</scope>", {L"a.jpg"}, true},
+        {"no text, min 2, one item", "<scope min='2'/>", {L"a.jpg"}, false},
+        {"no text, min 2, two items", "<scope min='2'/>", {L"a.jpg", L"Docs\\"}, true},
+        {"min -5 is no bound", "<scope min='-5'>Files</scope>", {L"a.jpg"}, true},
+        {"max -5 admits nothing", "<scope max='-5'>Files</scope>", {L"a.jpg"}, false},
+        {"written max -1 is no bound", "<scope max='-1'/>", {L"a.jpg", L"b.jpg", L"Docs\\"}, true},
+        {"min a word is no bound", "<scope min='many'>Files</scope>", {L"a.jpg"}, true},
+        {"min a sign alone is no bound", "<scope min='+'>Files</scope>", {L"a.jpg"}, true},
+        {"min after spaces, then a word", "<scope min='  2 items'>Files</scope>", {L"a.jpg"}, false},
+        {"min 1.5 reads 1", "<scope min='1.5'>Files</scope>", {L"a.jpg"}, true},
+        {"min 0x10 reads 0", "<scope min='0x10'>Files</scope>", {L"a.jpg"}, true},
+        {"min +2, one file", "<scope min='+2'>Files</scope>", {L"a.jpg"}, false},
+        {"thirty-digit min", "<scope min='123456789012345678901234567890'/>", {L"a.jpg"}, false},
+        {"thirty-digit max", "<scope max='123456789012345678901234567890'/>", {L"a.jpg"}, true},
+        {"thirty-digit negative min", "<scope min='-123456789012345678901234567890'/>", {L"a.jpg"}, true},
+        {"min on another element is ignored", "<help min='5'>h</help>", {L"a.jpg"}, true},
+        {"only the first scope counts, file", "<scope>Files</scope><scope>Directories</scope>", {L"a.jpg"}, true},
+        {"only the first scope counts, folder", "<scope>Files</scope><scope>Directories</scope>", {L"Docs\\"}, false},
+        {"scope found at any depth", "<group><scope>Directories</scope></group>", {L"a.jpg"}, false},
+        {"mask matched by every file", "<mask>*.jpg</mask>", {L"a.jpg", L"b.jpg"}, true},
+        {"mask is case-sensitive", "<mask>*.jpg</mask>", {L"C.JPG"}, false},
+        {"every item must match the mask", "<mask>*.jpg</mask>", {L"a.jpg", L"notes.txt"}, false},
+        {"*.* tests nothing", "<mask>*.*</mask>", {L"README", L"Docs\\"}, true},
+        {"another mask tests names without a dot", "<mask>*.txt</mask>", {L"README"}, false},
+        {"mask tests folder names too", "<mask>Doc?</mask><scope>Directories</scope>", {L"Docs\\"}, true},
+        {"empty mask matches no name", "<mask/>", {L"a.jpg"}, false},
+        // Two files and a folder: three items, of both kinds.
+        {"three items, min 3 max 3", "<scope min='3' max='3'/>", {L"a.jpg", L"b.jpg", L"Docs\\"}, true},
+        {"three items, min 4", "<scope min='4'/>", {L"a.jpg", L"b.jpg", L"Docs\\"}, false},
+        {"files and a folder, Files", "<scope>Files</scope>", {L"a.jpg", L"b.jpg", L"Docs\\"}, false},
+        {"files and a folder, Directories", "<scope>Directories</scope>", {L"a.jpg", L"b.jpg", L"Docs\\"}, false},
+        {"two files, exactly 2 Files", "<scope min='2' max='2'>Files</scope>", {L"a.jpg", L"b.jpg"}, true},
+        {"one folder, exactly 1 Directories", "<scope min='1' max='1'>Directories</scope>", {L"Docs\\"}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        RightClick click = ClickWith(MenuFile(MenuItem("Hit", c.rules)), c.selection);
+        EXPECT_EQ(PopupWith(c.applies ? std::vector<std::wstring>{L"Hit"} : std::vector<std::wstring>{}),
+                  Shape(click));
+    }
+}
+
+TEST_F(DefinitionEntries, SeparatorsTakeIdsAndPositionsLikeItems)
+{
+    const std::string definition = MenuFile(MenuItem("A") + "<separator><name>Not a text</name><help>h</help></separator>" +
+                                            MenuItem("B"));
+    for (UINT first : {1u, 100u, 500u})
+    {
+        SCOPED_TRACE(first);
+        RightClick click = ClickWith(definition, {L"a.txt"}, {1, first, 0x7FFF, CMF_NORMAL});
+        EXPECT_EQ(PopupWith({L"A", L"-", L"B"}), Shape(click));
+        ExpectNumbering(click, first);
+        ASSERT_EQ(6u, click.popupItems.size());
+        EXPECT_EQ(first + 2, click.popupItems[2].id);
+        EXPECT_EQ(first + 4, click.popupItems[4].id);
+        EXPECT_EQ(8u, click.IdsUsed());
+    }
+}
+
+TEST_F(DefinitionEntries, EntriesLeftOutTakeNoIdAndSeparatorsAreNeverMerged)
+{
+    struct Case
+    {
+        const char* description;
+        std::string entries;
+        std::vector<std::wstring> selection;
+        std::vector<std::wstring> expected;
+    };
+    const std::string folderOnly = "<scope>Directories</scope>";
+    const Case cases[] = {
+        {"a left-out item between two that apply", MenuItem("A") + MenuItem("Folder", folderOnly) + MenuItem("C"),
+         {L"a.txt"}, PopupWith({L"A", L"C"})},
+        {"lone and doubled separators", MenuItem("Folder", folderOnly) + "<separator/>" +
+                                            MenuItem("Folder", folderOnly) + "<separator/><separator/>" +
+                                            MenuItem("C"),
+         {L"a.txt"}, PopupWith({L"-", L"-", L"-", L"C"})},
+        {"separator for files, a folder selected", "<separator><scope>Files</scope></separator>" + MenuItem("A"),
+         {L"Docs\\"}, PopupWith({L"A"})},
+        {"separator with a mask, no match", "<separator><mask>*.jpg</mask></separator>" + MenuItem("A"),
+         {L"a.txt"}, PopupWith({L"A"})},
+        {"separator with a mask, a match", "<separator><mask>*.jpg</mask></separator>" + MenuItem("A"),
+         {L"a.jpg"}, PopupWith({L"-", L"A"})},
+        {"only a separator applies", "<separator/>" + MenuItem("Folder", folderOnly), {L"a.txt"},
+         PopupWith({L"-"})},
+        {"nothing applies", MenuItem("Folder", folderOnly), {L"a.txt"}, PopupWith({})},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        RightClick click = ClickWith(MenuFile(c.entries), c.selection);
+        EXPECT_EQ(c.expected, Shape(click));
+        ExpectNumbering(click, 100);
+    }
+}
+
+TEST_F(DefinitionEntries, EntriesBeyondTheShellsIdRangeAreLeftOut)
+{
+    // 100..104 holds five ids: two for entries, three for the separator and the fixed entries.
+    const std::string definition =
+        MenuFile(MenuItem("A") + "<separator/>" + MenuItem("B") + MenuItem("C") + "<separator/>");
+    RightClick click = ClickWith(definition, {L"a.txt"}, {1, 100, 104, CMF_NORMAL});
+    EXPECT_EQ(PopupWith({L"A", L"-"}), Shape(click));
+    for (const MenuEntry& item : click.popupItems)
+        EXPECT_LE(item.id, 104u);
+    ASSERT_EQ(5u, click.popupItems.size());
+    EXPECT_EQ(103u, click.popupItems[3].id);
+    EXPECT_EQ(104u, click.popupItems[4].id);
+    EXPECT_EQ(5u, click.IdsUsed());
+}
+}

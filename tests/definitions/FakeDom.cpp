@@ -1,0 +1,575 @@
+#include "definitions/FakeDom.h"
+
+#include <oleauto.h>
+
+#include <optional>
+#include <utility>
+
+#include "xml/ComPtr.h"
+#include "xml/XmlDocument.h"
+
+namespace
+{
+// The answer a case planned for a call, if any.
+std::optional<HRESULT> PlannedAnswer(const std::map<DomCall, HRESULT>& answers, DomCall call)
+{
+    const auto found = answers.find(call);
+    if (found == answers.end())
+        return std::nullopt;
+    return found->second;
+}
+
+// A failing DOM call leaves an error object for the thread, as MSXML does.
+HRESULT Fail(HRESULT result)
+{
+    ComPtr<ICreateErrorInfo> create;
+    if (SUCCEEDED(::CreateErrorInfo(create.Put())))
+    {
+        create->SetDescription(const_cast<wchar_t*>(L"planned failure of the fake DOM"));
+        ComPtr<IErrorInfo> info;
+        if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, info.PutVoid())))
+            ::SetErrorInfo(0, info.Get());
+    }
+    return result;
+}
+
+bool AnswersErrorInfoFor(REFIID iid)
+{
+    for (const IID* supported : {&IID_IXMLDOMNode, &IID_IXMLDOMElement, &IID_IXMLDOMAttribute, &IID_IXMLDOMDocument,
+                                 &IID_IXMLDOMDocument2, &IID_IXMLDOMNodeList})
+    {
+        if (::IsEqualIID(iid, *supported))
+            return true;
+    }
+    return false;
+}
+
+std::wstring TextContent(const FakeNode& node)
+{
+    if (node.type == NODE_TEXT || node.type == NODE_COMMENT)
+        return node.text;
+    if (node.type == NODE_ATTRIBUTE)
+        return node.valueType == VT_I4 ? std::to_wstring(node.number) : node.text;
+    std::wstring text;
+    for (const FakeTree& child : node.children)
+    {
+        if (child->type != NODE_COMMENT)
+            text += TextContent(*child);
+    }
+    return text;
+}
+
+void CollectElements(const FakeNode& node, const std::wstring& name, std::vector<FakeTree>& found)
+{
+    for (const FakeTree& child : node.children)
+    {
+        if (child->type != NODE_ELEMENT)
+            continue;
+        if (child->name == name)
+            found.push_back(child);
+        CollectElements(*child, name, found);
+    }
+}
+
+HRESULT NewString(const std::wstring& text, BSTR* result)
+{
+    *result = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *result ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT NewNode(FakeDomClass& owner, FakeTree node, IXMLDOMNode** result);
+
+class FakeDomList final : public IXMLDOMNodeList, public ISupportErrorInfo
+{
+public:
+    FakeDomList(FakeDomClass& owner, std::vector<FakeTree> items, std::map<DomCall, HRESULT> answers)
+        : owner_(owner), items_(std::move(items)), answers_(std::move(answers))
+    {
+        ++owner_.liveObjects;
+    }
+    ~FakeDomList() { --owner_.liveObjects; }
+
+    STDMETHODIMP QueryInterface(REFIID iid, void** result) override
+    {
+        *result = nullptr;
+        if (::IsEqualIID(iid, IID_IUnknown) || ::IsEqualIID(iid, IID_IDispatch) ||
+            ::IsEqualIID(iid, IID_IXMLDOMNodeList))
+            *result = static_cast<IXMLDOMNodeList*>(this);
+        else if (::IsEqualIID(iid, IID_ISupportErrorInfo))
+            *result = static_cast<ISupportErrorInfo*>(this);
+        if (!*result)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        const ULONG count = --references_;
+        if (count == 0)
+            delete this;
+        return count;
+    }
+
+    STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override { return AnswersErrorInfoFor(iid) ? S_OK : S_FALSE; }
+
+    STDMETHODIMP get_item(long index, IXMLDOMNode** item) override
+    {
+        *item = nullptr;
+        if (auto planned = PlannedAnswer(answers_, DomCall::ListItem))
+            return FAILED(*planned) ? Fail(*planned) : *planned;
+        if (index < 0 || static_cast<size_t>(index) >= items_.size())
+            return S_FALSE;
+        return NewNode(owner_, items_[index], item);
+    }
+    STDMETHODIMP get_length(long* length) override
+    {
+        *length = 0;
+        if (auto planned = PlannedAnswer(answers_, DomCall::ListLength))
+            return FAILED(*planned) ? Fail(*planned) : *planned;
+        *length = static_cast<long>(items_.size());
+        return S_OK;
+    }
+
+    // Not used by the loader.
+    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP nextNode(IXMLDOMNode**) override { return E_NOTIMPL; }
+    STDMETHODIMP reset() override { return E_NOTIMPL; }
+    STDMETHODIMP get__newEnum(IUnknown**) override { return E_NOTIMPL; }
+
+private:
+    FakeDomClass& owner_;
+    std::vector<FakeTree> items_;
+    std::map<DomCall, HRESULT> answers_;
+    ULONG references_ = 1;
+};
+
+// One node of the tree behind whichever DOM interface its kind offers: the
+// document, an element, an attribute, or a plain node (text, comment).
+class FakeDomNode final : public IXMLDOMDocument2,
+                          public IXMLDOMElement,
+                          public IXMLDOMAttribute,
+                          public ISupportErrorInfo
+{
+public:
+    FakeDomNode(FakeDomClass& owner, FakeTree node) : owner_(owner), node_(std::move(node)) { ++owner_.liveObjects; }
+    ~FakeDomNode() { --owner_.liveObjects; }
+
+    IXMLDOMNode* AsNode() { return static_cast<IXMLDOMElement*>(this); }
+
+    STDMETHODIMP QueryInterface(REFIID iid, void** result) override
+    {
+        *result = nullptr;
+        if (::IsEqualIID(iid, IID_IUnknown) || ::IsEqualIID(iid, IID_IDispatch) || ::IsEqualIID(iid, IID_IXMLDOMNode))
+            *result = AsNode();
+        else if (::IsEqualIID(iid, IID_IXMLDOMElement) && node_->type == NODE_ELEMENT)
+            *result = static_cast<IXMLDOMElement*>(this);
+        else if (::IsEqualIID(iid, IID_IXMLDOMAttribute) && node_->type == NODE_ATTRIBUTE)
+            *result = static_cast<IXMLDOMAttribute*>(this);
+        else if ((::IsEqualIID(iid, IID_IXMLDOMDocument) || ::IsEqualIID(iid, IID_IXMLDOMDocument2)) &&
+                 node_->type == NODE_DOCUMENT)
+            *result = static_cast<IXMLDOMDocument2*>(this);
+        else if (::IsEqualIID(iid, IID_ISupportErrorInfo))
+            *result = static_cast<ISupportErrorInfo*>(this);
+        if (!*result)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        const ULONG count = --references_;
+        if (count == 0)
+            delete this;
+        return count;
+    }
+
+    STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override { return AnswersErrorInfoFor(iid) ? S_OK : S_FALSE; }
+
+    // What the loader uses.
+    STDMETHODIMP get_nodeName(BSTR* name) override
+    {
+        *name = nullptr;
+        if (auto planned = Planned(DomCall::NodeName))
+            return *planned;
+        switch (node_->type)
+        {
+        case NODE_TEXT:
+            return NewString(L"#text", name);
+        case NODE_COMMENT:
+            return NewString(L"#comment", name);
+        case NODE_DOCUMENT:
+            return NewString(L"#document", name);
+        default:
+            return NewString(node_->name, name);
+        }
+    }
+    STDMETHODIMP get_nodeValue(VARIANT* value) override
+    {
+        ::VariantInit(value);
+        if (auto planned = Planned(DomCall::NodeValue))
+            return *planned;
+        if (node_->type == NODE_ATTRIBUTE && node_->valueType == VT_I4)
+        {
+            value->vt = VT_I4;
+            value->lVal = node_->number;
+            return S_OK;
+        }
+        if (node_->type == NODE_ELEMENT || node_->type == NODE_DOCUMENT ||
+            (node_->type == NODE_ATTRIBUTE && node_->valueType == VT_NULL))
+        {
+            value->vt = VT_NULL;
+            return S_OK;
+        }
+        value->vt = VT_BSTR;
+        return NewString(node_->text, &value->bstrVal);
+    }
+    STDMETHODIMP get_nodeType(DOMNodeType* type) override
+    {
+        *type = NODE_INVALID;
+        if (auto planned = Planned(DomCall::NodeType))
+            return *planned;
+        *type = node_->type;
+        return S_OK;
+    }
+    STDMETHODIMP get_firstChild(IXMLDOMNode** child) override
+    {
+        *child = nullptr;
+        if (auto planned = Planned(DomCall::FirstChild))
+            return *planned;
+        return node_->children.empty() ? S_FALSE : NewNode(owner_, node_->children.front(), child);
+    }
+    STDMETHODIMP get_nextSibling(IXMLDOMNode** sibling) override
+    {
+        *sibling = nullptr;
+        if (auto planned = Planned(DomCall::NextSibling))
+            return *planned;
+        if (!node_->parent)
+            return S_FALSE;
+        const auto& siblings = node_->parent->children;
+        for (size_t i = 0; i + 1 < siblings.size(); ++i)
+        {
+            if (siblings[i] == node_)
+                return NewNode(owner_, siblings[i + 1], sibling);
+        }
+        return S_FALSE;
+    }
+    STDMETHODIMP get_text(BSTR* text) override
+    {
+        *text = nullptr;
+        if (auto planned = Planned(DomCall::Text))
+            return *planned;
+        return NewString(TextContent(*node_), text);
+    }
+    STDMETHODIMP getElementsByTagName(BSTR tagName, IXMLDOMNodeList** list) override
+    {
+        *list = nullptr;
+        if (auto planned = Planned(DomCall::ElementsByTagName))
+            return *planned;
+        std::vector<FakeTree> found;
+        CollectElements(*node_, tagName ? tagName : L"", found);
+        *list = new FakeDomList(owner_, std::move(found), node_->answers);
+        return S_OK;
+    }
+    STDMETHODIMP getAttributeNode(BSTR name, IXMLDOMAttribute** attribute) override
+    {
+        *attribute = nullptr;
+        if (auto planned = Planned(DomCall::AttributeNode))
+            return *planned;
+        for (const FakeTree& candidate : node_->attributes)
+        {
+            if (candidate->name == (name ? name : L""))
+            {
+                auto* node = new FakeDomNode(owner_, candidate);
+                *attribute = static_cast<IXMLDOMAttribute*>(node);
+                return S_OK;
+            }
+        }
+        return S_FALSE;
+    }
+    STDMETHODIMP get_documentElement(IXMLDOMElement** element) override
+    {
+        *element = nullptr;
+        if (auto planned = Planned(DomCall::DocumentElement))
+            return *planned;
+        if (node_->children.empty())
+            return S_FALSE;
+        auto* node = new FakeDomNode(owner_, node_->children.front());
+        *element = static_cast<IXMLDOMElement*>(node);
+        return S_OK;
+    }
+    STDMETHODIMP load(VARIANT source, VARIANT_BOOL* loaded) override
+    {
+        *loaded = VARIANT_FALSE;
+        owner_.loadedPaths.push_back(source.vt == VT_BSTR && source.bstrVal ? source.bstrVal : L"");
+        if (auto planned = Planned(DomCall::Load))
+            return *planned;
+        *loaded = VARIANT_TRUE;
+        return S_OK;
+    }
+    STDMETHODIMP get_async(VARIANT_BOOL* async) override
+    {
+        *async = async_;
+        return S_OK;
+    }
+    STDMETHODIMP put_async(VARIANT_BOOL async) override
+    {
+        async_ = async;
+        return S_OK;
+    }
+    STDMETHODIMP get_name(BSTR* name) override { return get_nodeName(name); }
+    STDMETHODIMP get_value(VARIANT* value) override { return get_nodeValue(value); }
+    STDMETHODIMP get_tagName(BSTR* name) override { return get_nodeName(name); }
+
+    // Not used by the loader.
+    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP put_nodeValue(VARIANT) override { return E_NOTIMPL; }
+    STDMETHODIMP get_parentNode(IXMLDOMNode**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_childNodes(IXMLDOMNodeList**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_lastChild(IXMLDOMNode**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_previousSibling(IXMLDOMNode**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_attributes(IXMLDOMNamedNodeMap**) override { return E_NOTIMPL; }
+    STDMETHODIMP insertBefore(IXMLDOMNode*, VARIANT, IXMLDOMNode**) override { return E_NOTIMPL; }
+    STDMETHODIMP replaceChild(IXMLDOMNode*, IXMLDOMNode*, IXMLDOMNode**) override { return E_NOTIMPL; }
+    STDMETHODIMP removeChild(IXMLDOMNode*, IXMLDOMNode**) override { return E_NOTIMPL; }
+    STDMETHODIMP appendChild(IXMLDOMNode*, IXMLDOMNode**) override { return E_NOTIMPL; }
+    STDMETHODIMP hasChildNodes(VARIANT_BOOL*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_ownerDocument(IXMLDOMDocument**) override { return E_NOTIMPL; }
+    STDMETHODIMP cloneNode(VARIANT_BOOL, IXMLDOMNode**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_nodeTypeString(BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP put_text(BSTR) override { return E_NOTIMPL; }
+    STDMETHODIMP get_specified(VARIANT_BOOL*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_definition(IXMLDOMNode**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_nodeTypedValue(VARIANT*) override { return E_NOTIMPL; }
+    STDMETHODIMP put_nodeTypedValue(VARIANT) override { return E_NOTIMPL; }
+    STDMETHODIMP get_dataType(VARIANT*) override { return E_NOTIMPL; }
+    STDMETHODIMP put_dataType(BSTR) override { return E_NOTIMPL; }
+    STDMETHODIMP get_xml(BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP transformNode(IXMLDOMNode*, BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP selectNodes(BSTR, IXMLDOMNodeList**) override { return E_NOTIMPL; }
+    STDMETHODIMP selectSingleNode(BSTR, IXMLDOMNode**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_parsed(VARIANT_BOOL*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_namespaceURI(BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_prefix(BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_baseName(BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP transformNodeToObject(IXMLDOMNode*, VARIANT) override { return E_NOTIMPL; }
+
+    STDMETHODIMP getAttribute(BSTR, VARIANT*) override { return E_NOTIMPL; }
+    STDMETHODIMP setAttribute(BSTR, VARIANT) override { return E_NOTIMPL; }
+    STDMETHODIMP removeAttribute(BSTR) override { return E_NOTIMPL; }
+    STDMETHODIMP setAttributeNode(IXMLDOMAttribute*, IXMLDOMAttribute**) override { return E_NOTIMPL; }
+    STDMETHODIMP removeAttributeNode(IXMLDOMAttribute*, IXMLDOMAttribute**) override { return E_NOTIMPL; }
+    STDMETHODIMP normalize() override { return E_NOTIMPL; }
+
+    STDMETHODIMP put_value(VARIANT) override { return E_NOTIMPL; }
+
+    STDMETHODIMP get_doctype(IXMLDOMDocumentType**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_implementation(IXMLDOMImplementation**) override { return E_NOTIMPL; }
+    STDMETHODIMP putref_documentElement(IXMLDOMElement*) override { return E_NOTIMPL; }
+    STDMETHODIMP createElement(BSTR, IXMLDOMElement**) override { return E_NOTIMPL; }
+    STDMETHODIMP createDocumentFragment(IXMLDOMDocumentFragment**) override { return E_NOTIMPL; }
+    STDMETHODIMP createTextNode(BSTR, IXMLDOMText**) override { return E_NOTIMPL; }
+    STDMETHODIMP createComment(BSTR, IXMLDOMComment**) override { return E_NOTIMPL; }
+    STDMETHODIMP createCDATASection(BSTR, IXMLDOMCDATASection**) override { return E_NOTIMPL; }
+    STDMETHODIMP createProcessingInstruction(BSTR, BSTR, IXMLDOMProcessingInstruction**) override
+    {
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP createAttribute(BSTR, IXMLDOMAttribute**) override { return E_NOTIMPL; }
+    STDMETHODIMP createEntityReference(BSTR, IXMLDOMEntityReference**) override { return E_NOTIMPL; }
+    STDMETHODIMP createNode(VARIANT, BSTR, BSTR, IXMLDOMNode**) override { return E_NOTIMPL; }
+    STDMETHODIMP nodeFromID(BSTR, IXMLDOMNode**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_readyState(long*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_parseError(IXMLDOMParseError**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_url(BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP abort() override { return E_NOTIMPL; }
+    STDMETHODIMP loadXML(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+    STDMETHODIMP save(VARIANT) override { return E_NOTIMPL; }
+    STDMETHODIMP get_validateOnParse(VARIANT_BOOL*) override { return E_NOTIMPL; }
+    STDMETHODIMP put_validateOnParse(VARIANT_BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP get_resolveExternals(VARIANT_BOOL*) override { return E_NOTIMPL; }
+    STDMETHODIMP put_resolveExternals(VARIANT_BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP get_preserveWhiteSpace(VARIANT_BOOL*) override { return E_NOTIMPL; }
+    STDMETHODIMP put_preserveWhiteSpace(VARIANT_BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP put_onreadystatechange(VARIANT) override { return E_NOTIMPL; }
+    STDMETHODIMP put_ondataavailable(VARIANT) override { return E_NOTIMPL; }
+    STDMETHODIMP put_ontransformnode(VARIANT) override { return E_NOTIMPL; }
+
+    STDMETHODIMP get_namespaces(IXMLDOMSchemaCollection**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_schemas(VARIANT*) override { return E_NOTIMPL; }
+    STDMETHODIMP putref_schemas(VARIANT) override { return E_NOTIMPL; }
+    STDMETHODIMP validate(IXMLDOMParseError**) override { return E_NOTIMPL; }
+    STDMETHODIMP setProperty(BSTR, VARIANT) override { return E_NOTIMPL; }
+    STDMETHODIMP getProperty(BSTR, VARIANT*) override { return E_NOTIMPL; }
+
+private:
+    // A planned failure fails the call; a planned success code ends it with nothing.
+    std::optional<HRESULT> Planned(DomCall call)
+    {
+        auto planned = PlannedAnswer(node_->answers, call);
+        if (planned && FAILED(*planned))
+            return Fail(*planned);
+        return planned;
+    }
+
+    FakeDomClass& owner_;
+    FakeTree node_;
+    VARIANT_BOOL async_ = VARIANT_TRUE;
+    ULONG references_ = 1;
+};
+
+HRESULT NewNode(FakeDomClass& owner, FakeTree node, IXMLDOMNode** result)
+{
+    *result = (new FakeDomNode(owner, std::move(node)))->AsNode();
+    return S_OK;
+}
+
+class FakeDomFactory final : public IClassFactory
+{
+public:
+    FakeDomFactory(FakeDomClass& owner, FakeTree document) : owner_(owner), document_(std::move(document)) {}
+
+    STDMETHODIMP QueryInterface(REFIID iid, void** result) override
+    {
+        *result = nullptr;
+        if (!::IsEqualIID(iid, IID_IUnknown) && !::IsEqualIID(iid, IID_IClassFactory))
+            return E_NOINTERFACE;
+        *result = static_cast<IClassFactory*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        const ULONG count = --references_;
+        if (count == 0)
+            delete this;
+        return count;
+    }
+
+    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** result) override
+    {
+        *result = nullptr;
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        if (FAILED(owner_.createResult))
+            return owner_.createResult;
+        document_->answers = owner_.documentAnswers;
+        auto* document = new FakeDomNode(owner_, document_);
+        const HRESULT hr = document->QueryInterface(iid, result);
+        document->Release();
+        return hr;
+    }
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+
+private:
+    FakeDomClass& owner_;
+    FakeTree document_;
+    ULONG references_ = 1;
+};
+
+FakeTree NewNodeOfType(DOMNodeType type)
+{
+    auto node = std::make_shared<FakeNode>();
+    node->type = type;
+    return node;
+}
+
+FakeTree AddAttribute(FakeTree element, const std::wstring& name, VARTYPE type, const std::wstring& text, long number)
+{
+    FakeTree attribute = NewNodeOfType(NODE_ATTRIBUTE);
+    attribute->name = name;
+    attribute->valueType = type;
+    attribute->text = text;
+    attribute->number = number;
+    element->attributes.push_back(attribute);
+    return element;
+}
+}
+
+FakeTree Element(const std::wstring& name, std::vector<FakeTree> children)
+{
+    FakeTree element = NewNodeOfType(NODE_ELEMENT);
+    element->name = name;
+    element->children = std::move(children);
+    for (const FakeTree& child : element->children)
+        child->parent = element.get();
+    return element;
+}
+
+FakeTree Text(const std::wstring& text)
+{
+    FakeTree node = NewNodeOfType(NODE_TEXT);
+    node->text = text;
+    return node;
+}
+
+FakeTree Comment(const std::wstring& text)
+{
+    FakeTree node = NewNodeOfType(NODE_COMMENT);
+    node->text = text;
+    return node;
+}
+
+FakeTree TextElement(const std::wstring& name, const std::wstring& text)
+{
+    return Element(name, {Text(text)});
+}
+
+FakeTree WithAttribute(FakeTree element, const std::wstring& name, const std::wstring& value)
+{
+    return AddAttribute(std::move(element), name, VT_BSTR, value, 0);
+}
+
+FakeTree WithNumberAttribute(FakeTree element, const std::wstring& name, long value)
+{
+    return AddAttribute(std::move(element), name, VT_I4, {}, value);
+}
+
+FakeTree WithNullAttribute(FakeTree element, const std::wstring& name)
+{
+    return AddAttribute(std::move(element), name, VT_NULL, {}, 0);
+}
+
+FakeTree Answering(FakeTree node, DomCall call, HRESULT result)
+{
+    node->answers[call] = result;
+    return node;
+}
+
+FakeDomClass::FakeDomClass(FakeTree root) : root_(std::move(root))
+{
+    FakeTree document = NewNodeOfType(NODE_DOCUMENT);
+    if (root_)
+    {
+        document->children.push_back(root_);
+        root_->parent = document.get();
+    }
+    ComPtr<IClassFactory> factory;
+    *factory.Put() = new FakeDomFactory(*this, document);
+    document_ = document;
+    if (FAILED(::CoRegisterClassObject(CLSID_DOMDocument30, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                       &cookie_)))
+        cookie_ = 0;
+}
+
+FakeDomClass::~FakeDomClass()
+{
+    if (cookie_)
+        ::CoRevokeClassObject(cookie_);
+    if (root_)
+        root_->parent = nullptr;
+}

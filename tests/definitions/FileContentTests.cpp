@@ -1,0 +1,193 @@
+// Encodings and line ends the definition file may use, and files that are broken,
+// huge or hostile: none may crash the host, hang it, or let an exception out.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "definitions/DefinitionFixture.h"
+#include "shell/WineDetection.h"
+
+namespace
+{
+std::string Utf8(const std::wstring& text)
+{
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string bytes(size, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
+                          nullptr);
+    return bytes;
+}
+
+// UTF-16 with its byte order mark.
+std::string Utf16(const std::wstring& text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (wchar_t unit : text)
+    {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+std::wstring WithCrLf(const std::wstring& text)
+{
+    std::wstring result;
+    for (wchar_t c : text)
+    {
+        if (c == L'\n')
+            result += L'\r';
+        result += c;
+    }
+    return result;
+}
+
+// The length of an item's text, however long it is.
+UINT TextLength(HMENU menu, UINT position)
+{
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STRING;
+    ::GetMenuItemInfoW(menu, position, TRUE, &info);
+    return info.cch;
+}
+
+const std::wstring kResize = L"Gr\x00F6\x00DF" L"e \x00E4ndern \x5199\x771F";
+
+std::wstring Definition(const std::wstring& declaration)
+{
+    return declaration + L"<menu>\n  <menuItem>\n    <name>" + kResize +
+           L"</name>\n    <scope min='1'>Files</scope>\n  </menuItem>\n  <separator/>\n</menu>\n";
+}
+
+class DefinitionFileContent : public DefinitionTest
+{
+protected:
+    void SetUp() override { SetInstalled(); }
+};
+
+TEST_F(DefinitionFileContent, EncodingsAndLineEndsReadTheSame)
+{
+    struct Case
+    {
+        const char* description;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8 with declaration", Utf8(Definition(L"<?xml version='1.0' encoding='utf-8'?>\n"))},
+        {"UTF-8 without declaration", Utf8(Definition(L""))},
+        {"UTF-8 with byte order mark", "\xEF\xBB\xBF" + Utf8(Definition(L"<?xml version='1.0'?>\n"))},
+        {"UTF-8 with CRLF", Utf8(WithCrLf(Definition(L"<?xml version='1.0' encoding='utf-8'?>\n")))},
+        {"UTF-16 LE with declaration", Utf16(Definition(L"<?xml version='1.0' encoding='UTF-16'?>\n"), false)},
+        {"UTF-16 LE without declaration", Utf16(Definition(L""), false)},
+        {"UTF-16 LE with CRLF", Utf16(WithCrLf(Definition(L"<?xml version='1.0' encoding='UTF-16'?>\n")), false)},
+        {"UTF-16 BE", Utf16(Definition(L"<?xml version='1.0' encoding='UTF-16'?>\n"), true)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        WriteRoaming(c.bytes);
+        RightClick click = Click({File(L"a.txt")});
+        EXPECT_EQ(PopupWith({kResize, L"-"}), Shape(click));
+        ExpectNumbering(click, 100);
+    }
+}
+
+TEST_F(DefinitionFileContent, BrokenCopyIsPassedOverForTheNextOne)
+{
+    const std::string whole = MenuFile(MenuItem("Roaming", "<scope min='1'>Files</scope>") + "<separator/>");
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>(i * 7 % 256);
+    struct Case
+    {
+        const char* description;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"declaration only", "<?xml version='1.0'?>"},
+        {"cut in the declaration", whole.substr(0, 12)},
+        {"cut inside a tag", whole.substr(0, whole.find("name>") + 2)},
+        {"cut inside a value", whole.substr(0, whole.find("Roaming") + 3)},
+        {"cut before the root ends", whole.substr(0, whole.size() - 8)},
+        {"two roots", whole + "<menu/>"},
+        {"binary bytes", binary},
+        {"NUL bytes", std::string(512, '\0')},
+        {"declared UTF-16, written as UTF-8", "<?xml version='1.0' encoding='UTF-16'?><menu/>"},
+    };
+    WriteLocal(MenuFile(MenuItem("Local")));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        WriteRoaming(c.bytes);
+        EXPECT_EQ(PopupWith({L"Local"}), Shape(ClickAnyFile()));
+    }
+}
+
+TEST_F(DefinitionFileContent, BrokenOnlyCopyLeavesTheFixedEntries)
+{
+    WriteInstalled("<menu><menuItem><name>Cut");
+    RightClick click = ClickAnyFile();
+    EXPECT_EQ(PopupWith({}), Shape(click));
+    EXPECT_EQ(4u, click.IdsUsed());
+}
+
+TEST_F(DefinitionFileContent, MegabyteNameBecomesTheWholeItemText)
+{
+    const size_t length = 1 << 20;
+    WriteRoaming(MenuFile(MenuItem(std::string(length, 'x'))));
+    RightClick click = ClickAnyFile();
+    ASSERT_EQ(4u, click.popupItems.size());
+    EXPECT_EQ(length, TextLength(click.popup, 0));
+    EXPECT_EQ(std::wstring(1023, L'x'), click.popupItems[0].text);
+    ExpectNumbering(click, 100);
+}
+
+TEST_F(DefinitionFileContent, HundredThousandEntriesFillTheShellsIdRangeAndNoMore)
+{
+    std::string entries;
+    for (int i = 0; i < 100000; ++i)
+        entries += "<menuItem><name>e" + std::to_string(i) + "</name></menuItem>\n";
+    WriteRoaming(MenuFile(entries));
+
+    // 1000 ids granted: 997 entries, then the separator and the fixed entries.
+    RightClick click = ClickAnyFile({1, 100, 1099, CMF_NORMAL});
+    std::vector<std::wstring> expected;
+    for (int i = 0; i < 997; ++i)
+        expected.push_back(L"e" + std::to_wstring(i));
+    EXPECT_EQ(PopupWith(expected), Shape(click));
+
+    UINT highest = 0;
+    for (const MenuEntry& item : click.popupItems)
+        highest = item.id > highest ? item.id : highest;
+    EXPECT_EQ(1099u, highest);
+    EXPECT_EQ(1000u, click.IdsUsed());
+}
+
+TEST_F(DefinitionFileContent, DeepNestingNeverBreaksTheBuild)
+{
+    struct Case
+    {
+        int depth;
+        std::vector<std::wstring> expected;
+    };
+    // The DOM may refuse a document nested this deep; either way the fixed entries follow.
+    const std::vector<std::wstring> deepest = RunningUnderWine() ? PopupWith({}) : PopupWith({L"Deep"});
+    for (const Case& c : {Case{200, PopupWith({L"Deep"})}, Case{10000, deepest}})
+    {
+        SCOPED_TRACE(c.depth);
+        std::string nested;
+        for (int i = 0; i < c.depth; ++i)
+            nested += "<group>";
+        nested += "<name>Deep</name>";
+        for (int i = 0; i < c.depth; ++i)
+            nested += "</group>";
+        WriteRoaming(MenuFile("<menuItem>" + nested + "</menuItem>"));
+        EXPECT_EQ(c.expected, Shape(ClickAnyFile()));
+    }
+}
+}

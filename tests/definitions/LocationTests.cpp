@@ -1,0 +1,176 @@
+// Where the definition file is looked for, which copy wins, and when the build
+// gives up; and the COM apartment the build opens for the DOM.
+#include <windows.h>
+#include <objbase.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+
+#include "definitions/DefinitionFixture.h"
+#include "shell/DataObjects.h"
+#include "shell/Server.h"
+
+namespace
+{
+const std::string kRoaming = MenuFile(MenuItem("Roaming"));
+const std::string kLocal = MenuFile(MenuItem("Local"));
+const std::string kInstalled = MenuFile(MenuItem("Installed"));
+const std::string kIllFormed = "<?xml version='1.0'?>\n<menu>\n  <menuItem><name>Broken</name>\n";
+const std::string kNoChildren = "<?xml version='1.0'?>\n<menu/>\n";
+
+constexpr wchar_t kShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+// Points the roaming application-data folder elsewhere; the sandbox puts it back.
+void RedirectRoamingFolder(const std::wstring& path)
+{
+    ASSERT_EQ(ERROR_SUCCESS, ::RegSetKeyValueW(HKEY_CURRENT_USER, kShellFolders, L"AppData", REG_EXPAND_SZ,
+                                               path.c_str(), static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t))));
+}
+
+class DefinitionLocations : public DefinitionTest
+{
+};
+
+TEST_F(DefinitionLocations, FirstCopyThatLoadsWinsAndTheBuildGivesUpWithoutOne)
+{
+    struct Case
+    {
+        const char* description;
+        std::optional<std::string> roaming;
+        std::optional<std::string> local;
+        std::optional<std::string> installed;
+        bool productKey;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {"copies everywhere: only the roaming one is read", kRoaming, kLocal, kInstalled, true,
+         PopupWith({L"Roaming"})},
+        {"ill-formed roaming copy falls to the local one", kIllFormed, kLocal, kInstalled, true,
+         PopupWith({L"Local"})},
+        {"no roaming copy: the local one", std::nullopt, kLocal, kInstalled, true, PopupWith({L"Local"})},
+        {"a per-user copy needs no product key", std::nullopt, kLocal, std::nullopt, false, PopupWith({L"Local"})},
+        {"no per-user copy: the installed one", std::nullopt, std::nullopt, kInstalled, true,
+         PopupWith({L"Installed"})},
+        {"ill-formed per-user copies: the installed one", kIllFormed, kIllFormed, kInstalled, true,
+         PopupWith({L"Installed"})},
+        {"no per-user copy, product key missing: empty popup", std::nullopt, std::nullopt, kInstalled, false, {}},
+        {"ill-formed roaming copy, product key missing: empty popup", kIllFormed, std::nullopt, std::nullopt, false,
+         {}},
+        {"product key but no installed copy: fixed entries only", std::nullopt, std::nullopt, std::nullopt, true,
+         PopupWith({})},
+        {"nothing loads anywhere: fixed entries only", kIllFormed, kIllFormed, kIllFormed, true, PopupWith({})},
+        {"roaming root without children beats local entries", kNoChildren, kLocal, kInstalled, true,
+         PopupWith({})},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        Sandbox world;
+        if (c.roaming)
+            Sandbox::WriteDefinition(world.RoamingDefinition(), *c.roaming);
+        if (c.local)
+            Sandbox::WriteDefinition(world.LocalDefinition(), *c.local);
+        if (c.installed)
+            Sandbox::WriteDefinition(world.InstalledDefinition(), *c.installed);
+        if (c.productKey)
+            world.SetInstallLocation(world.InstallFolder());
+
+        RightClick click = ClickAnyFile();
+        ASSERT_LE(2u, click.shellItems.size());
+        EXPECT_EQ(L"Lorvane", click.shellItems[1].text);
+        EXPECT_EQ(c.expected, Shape(click));
+        ExpectNumbering(click, 100);
+    }
+}
+
+TEST_F(DefinitionLocations, FolderPathTooLongToJoinIsSkippedNeverCut)
+{
+    // The joined path is the folder plus 40 characters; a 260-character path does
+    // not fit the buffer together with its terminator.
+    struct Case
+    {
+        size_t folderLength;
+        std::wstring expected;
+    };
+    for (Case c : {Case{219, L"Roaming"}, Case{220, L"Local"}})
+    {
+        SCOPED_TRACE(c.folderLength);
+        Sandbox world;
+        std::wstring folder = world.Folder() / L"r";
+        while (folder.size() < c.folderLength)
+            folder += folder.size() % 50 == 0 ? L'\\' : L'd';
+        ASSERT_EQ(c.folderLength, folder.size());
+        CreateFolders(folder);
+        RedirectRoamingFolder(folder);
+
+        const std::wstring roaming = folder + L"\\Kestrane Software\\Lorvane\\ShellMenu.xml";
+        if (roaming.size() < MAX_PATH)
+            Sandbox::WriteDefinition(roaming, MenuFile(MenuItem("Roaming")));
+        else  // what the path cut to the buffer would name
+            Sandbox::WriteDefinition(roaming.substr(0, MAX_PATH - 1), MenuFile(MenuItem("Cut")));
+        Sandbox::WriteDefinition(world.LocalDefinition(), kLocal);
+
+        EXPECT_EQ(PopupWith({c.expected}), Shape(ClickAnyFile()));
+    }
+}
+
+// Runs one right-click on a thread of its own, in the apartment `prepare` leaves it
+// in, and reports whether the thread could enter the multithreaded apartment after.
+struct ThreadClick
+{
+    RightClick click;
+    HRESULT laterMultithreaded = E_FAIL;
+};
+
+template <class Prepare>
+ThreadClick ClickOnThread(const std::wstring& item, Prepare prepare)
+{
+    ThreadClick result;
+    std::thread thread([&] {
+        const bool initialized = prepare();
+        // A hand-made data object: the shell's own needs COM on this thread.
+        auto handler = NewHandler(DropListSelection({item}).Get());
+        if (handler)
+            result.click = QueryMenu(handler.Get());
+        handler.Reset();
+        if (initialized)
+            ::CoUninitialize();
+        result.laterMultithreaded = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        if (SUCCEEDED(result.laterMultithreaded))
+            ::CoUninitialize();
+    });
+    thread.join();
+    return result;
+}
+
+TEST_F(DefinitionLocations, ThreadWithoutComGetsAnApartmentForTheBuildAndLosesItAfter)
+{
+    WriteRoaming(kRoaming);
+    ThreadClick result = ClickOnThread(File(L"a.txt"), [] { return false; });
+    EXPECT_EQ(PopupWith({L"Roaming"}), Shape(result.click));
+    // Had the build left its apartment open, the thread would still be in it.
+    EXPECT_EQ(S_OK, result.laterMultithreaded);
+}
+
+TEST_F(DefinitionLocations, MultithreadedCallerGetsAnEmptyPopup)
+{
+    WriteRoaming(kRoaming);
+    ThreadClick result =
+        ClickOnThread(File(L"a.txt"), [] { return SUCCEEDED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED)); });
+    EXPECT_EQ(std::vector<std::wstring>{}, Shape(result.click));
+    EXPECT_EQ(2u, result.click.IdsUsed());
+}
+
+TEST_F(DefinitionLocations, CallerApartmentSurvivesTheBuild)
+{
+    WriteRoaming(kRoaming);
+    EXPECT_EQ(PopupWith({L"Roaming"}), Shape(ClickAnyFile()));
+    // The test thread is still in the apartment it entered at start-up.
+    const HRESULT again = ::CoInitialize(nullptr);
+    EXPECT_EQ(S_FALSE, again);
+    if (SUCCEEDED(again))
+        ::CoUninitialize();
+}
+}
