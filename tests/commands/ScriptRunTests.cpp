@@ -328,11 +328,10 @@ TEST_F(ScriptRunTest, HelpLinesOfDefinitionEntries)
         }
 
     // Characters the ANSI code page lacks become its substitute.
-    if (::GetACP() == 1252)
-    {
-        char narrow[64] = {};
-        EXPECT_EQ(S_OK, handler->GetCommandString(4, GCS_HELPTEXTA, nullptr, narrow, 64));
-        EXPECT_STREQ("??? caf\xE9", narrow);
-    }
+    if (::GetACP() != 1252)
+        GTEST_SKIP() << "the narrow help line is checked in code page 1252, this is " << ::GetACP();
+    char narrow[64] = {};
+    EXPECT_EQ(S_OK, handler->GetCommandString(4, GCS_HELPTEXTA, nullptr, narrow, 64));
+    EXPECT_STREQ("??? caf\xE9", narrow);
 }
 }
