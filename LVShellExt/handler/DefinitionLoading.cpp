@@ -63,6 +63,16 @@ Lookup LoadFromFolder(IXMLDOMDocument2* document, int folder)
     return LoadXmlFile(document, path) ? Lookup::Loaded : Lookup::NotLoaded;
 }
 
+// The values both kinds of entry have: the mask, then the scope with its bounds.
+void ReadSelectionRules(IXMLDOMElement* entry, MenuCommand& record)
+{
+    record.mask = ReadEntryText(entry, L"mask", SharedBstr(L"*.*"));
+    EntryScope scope = ReadEntryScope(entry);
+    record.scope = std::move(scope.scope);
+    record.minCount = scope.minCount;
+    record.maxCount = scope.maxCount;
+}
+
 // Makes room for one more record before its item goes into the menu, so that the
 // append after the insertion cannot fail and leave an item without its record.
 void ReserveRecord(CommandTable& commands)
@@ -138,11 +148,7 @@ void CLorvaneContextHandler::AddMenuItemEntry(HMENU popup, IXMLDOMElement* entry
     record.target = ReadEntryText(entry, L"target", SharedBstr());
     record.arguments = ReadEntryText(entry, L"arguments", SharedBstr());
     record.help = ReadEntryText(entry, L"help", SharedBstr());
-    record.mask = ReadEntryText(entry, L"mask", SharedBstr(L"*.*"));
-    EntryScope scope = ReadEntryScope(entry);
-    record.scope = std::move(scope.scope);
-    record.minCount = scope.minCount;
-    record.maxCount = scope.maxCount;
+    ReadSelectionRules(entry, record);
 
     if (!counters.HasRoomForEntry() || !EntryApplies({fileCount, directoryCount, itemCount}, selection, record))
         return;
@@ -157,11 +163,7 @@ void CLorvaneContextHandler::AddSeparatorEntry(HMENU popup, IXMLDOMElement* entr
 {
     MenuCommand record;
     record.isSeparator = 1;
-    record.mask = ReadEntryText(entry, L"mask", SharedBstr(L"*.*"));
-    EntryScope scope = ReadEntryScope(entry);
-    record.scope = std::move(scope.scope);
-    record.minCount = scope.minCount;
-    record.maxCount = scope.maxCount;
+    ReadSelectionRules(entry, record);
 
     if (!counters.HasRoomForEntry() || !EntryApplies({fileCount, directoryCount, itemCount}, selection, record))
         return;

@@ -21,8 +21,8 @@ FakeTree Entry(const std::wstring& name, std::vector<FakeTree> more = {})
     return Element(L"menuItem", std::move(children));
 }
 
-// One, Two, the given third child, Four, Five, under a <menu> root; the last two
-// may be replaced as well.
+// One, Two, the given third child, Four, Five, under a <menu> root; the fourth may
+// be replaced as well.
 FakeTree FiveEntries(FakeTree third, FakeTree fourth = Entry(L"Four"))
 {
     return Element(L"menu", {Entry(L"One"), Text(L"\n"), Entry(L"Two"), Comment(L"between"), std::move(third),

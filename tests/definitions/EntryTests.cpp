@@ -242,8 +242,8 @@ TEST_F(DefinitionEntries, ScopeCountsAndMaskDecideWhetherAnEntryApplies)
 
 TEST_F(DefinitionEntries, SeparatorsTakeIdsAndPositionsLikeItems)
 {
-    const std::string definition = MenuFile(MenuItem("A") + "<separator><name>Not a text</name><help>h</help></separator>" +
-                                            MenuItem("B"));
+    const std::string separator = "<separator><name>Not a text</name><help>h</help></separator>";
+    const std::string definition = MenuFile(MenuItem("A") + separator + MenuItem("B"));
     for (UINT first : {1u, 100u, 500u})
     {
         SCOPED_TRACE(first);

@@ -116,6 +116,16 @@ TEST_F(DefinitionLocations, FolderPathTooLongToJoinIsSkippedNeverCut)
     }
 }
 
+TEST_F(DefinitionLocations, RoamingFolderThatCannotBeNamedEndsTheBuild)
+{
+    RedirectRoamingFolder(sandbox.Folder() / L"does not exist");
+    WriteLocal(kLocal);
+    WriteInstalled(kInstalled);
+    RightClick click = ClickAnyFile();
+    EXPECT_EQ(std::vector<std::wstring>{}, Shape(click));
+    EXPECT_EQ(2u, click.IdsUsed());
+}
+
 // Runs one right-click on a thread of its own, in the apartment `prepare` leaves it
 // in, and reports whether the thread could enter the multithreaded apartment after.
 struct ThreadClick
