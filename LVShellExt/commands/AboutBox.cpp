@@ -1,6 +1,7 @@
 #include "commands/AboutBox.h"
 
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "Module.h"
 #include "commands/ProductName.h"
@@ -12,7 +13,7 @@ constexpr wchar_t kNotice[] = L"\r\n\r\n"
                               L"Runs your Lorvane scripts from the Explorer context menu.";
 }
 
-bool ReadModuleVersion(WORD& major, WORD& minor, WORD& build, WORD& revision)
+bool ReadModuleVersion(WORD& major, WORD& minor, WORD& build, WORD& revision) noexcept
 {
     wchar_t modulePath[MAX_PATH] = {};
     const DWORD pathLength = ::GetModuleFileNameW(Module().Instance(), modulePath, MAX_PATH);
@@ -24,13 +25,14 @@ bool ReadModuleVersion(WORD& major, WORD& minor, WORD& build, WORD& revision)
     if (size == 0)
         return false;
 
-    std::vector<BYTE> block(size);
-    if (!::GetFileVersionInfoW(modulePath, handle, size, block.data()))
+    // Without memory for the block the box simply shows no version.
+    std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[size]);
+    if (!block || !::GetFileVersionInfoW(modulePath, handle, size, block.get()))
         return false;
 
     void* value = nullptr;
     UINT valueLength = 0;
-    if (!::VerQueryValueW(block.data(), L"\\", &value, &valueLength) || !value ||
+    if (!::VerQueryValueW(block.get(), L"\\", &value, &valueLength) || !value ||
         valueLength < sizeof(VS_FIXEDFILEINFO))
         return false;
 

@@ -6,7 +6,7 @@
 
 // The four parts of the fixed file version in this module's own version resource.
 // False, with the parts unset, when the module has no readable version resource.
-bool ReadModuleVersion(WORD& major, WORD& minor, WORD& build, WORD& revision);
+bool ReadModuleVersion(WORD& major, WORD& minor, WORD& build, WORD& revision) noexcept;
 
 // The About text: a title line with "vMAJOR.MINOR", an empty line and the two lines
 // of the rights notice, separated by CR LF.

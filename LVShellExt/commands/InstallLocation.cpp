@@ -1,8 +1,7 @@
 #include "commands/InstallLocation.h"
 
-#include <shlwapi.h>
-
 #include "Win32Handles.h"
+#include "WholePath.h"
 
 namespace
 {
@@ -45,12 +44,7 @@ bool LocateInstalledFile(const wchar_t* fileName, wchar_t (&path)[MAX_PATH]) noe
         return false;
     }
 
-    // PathAppendW puts exactly one backslash between the two parts.
-    size_t directoryLength = ::lstrlenW(path);
-    while (directoryLength > 0 && path[directoryLength - 1] == L'\\')
-        --directoryLength;
-    const size_t joinedLength = directoryLength + 1 + ::lstrlenW(fileName);
-    if (joinedLength >= MAX_PATH || !::PathAppendW(path, fileName))
+    if (!AppendWholePath(path, fileName))
     {
         path[0] = L'\0';
         return false;

@@ -1,8 +1,7 @@
-#include <shlwapi.h>
-
 #include <new>
 #include <utility>
 
+#include "WholePath.h"
 #include "definitions/EntryApplies.h"
 #include "definitions/EntryReading.h"
 #include "handler/ContextHandler.h"
@@ -40,17 +39,6 @@ enum class Lookup
     GiveUp,
 };
 
-// Joins a relative path to a folder with one backslash between them, only when the
-// whole result fits: a cut path must never be opened as if it were the file.
-bool AppendWhole(wchar_t (&path)[MAX_PATH], const wchar_t* relative) noexcept
-{
-    size_t folderLength = ::lstrlenW(path);
-    while (folderLength > 0 && path[folderLength - 1] == L'\\')
-        --folderLength;
-    const size_t joinedLength = folderLength + 1 + ::lstrlenW(relative);
-    return joinedLength < MAX_PATH && ::PathAppendW(path, relative);
-}
-
 // The copy in one of the user's application-data folders. A folder that cannot be
 // named ends the search; a path too long to hold counts as a copy that did not load.
 Lookup LoadFromFolder(IXMLDOMDocument2* document, int folder)
@@ -58,7 +46,7 @@ Lookup LoadFromFolder(IXMLDOMDocument2* document, int folder)
     wchar_t path[MAX_PATH] = {};
     if (FAILED(::SHGetFolderPathW(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path)))
         return Lookup::GiveUp;
-    if (!AppendWhole(path, kDefinitionInFolder))
+    if (!AppendWholePath(path, kDefinitionInFolder))
         return Lookup::NotLoaded;
     return LoadXmlFile(document, path) ? Lookup::Loaded : Lookup::NotLoaded;
 }

@@ -1,0 +1,22 @@
+#include "WholePath.h"
+
+#include <shlwapi.h>
+
+bool AppendWholePath(wchar_t (&path)[MAX_PATH], const wchar_t* more) noexcept
+{
+    size_t folderLength = ::lstrlenW(path);
+    while (folderLength > 0 && path[folderLength - 1] == L'\\')
+        --folderLength;
+    while (*more == L'\\')
+        ++more;
+    const size_t joinedLength = folderLength + 1 + ::lstrlenW(more);
+    if (joinedLength >= MAX_PATH)
+        return false;
+
+    wchar_t joined[MAX_PATH];
+    ::lstrcpynW(joined, path, MAX_PATH);
+    if (!::PathAppendW(joined, more))
+        return false;
+    ::lstrcpynW(path, joined, MAX_PATH);
+    return true;
+}
