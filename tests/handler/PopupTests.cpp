@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "handler/ContextHandler.h"
 #include "shell/ContextMenuHost.h"
 #include "shell/DataObjects.h"
 #include "shell/Sandbox.h"
@@ -123,5 +124,19 @@ TEST_F(PopupTest, BitmapIsFreedWithTheHandler)
     ASSERT_EQ(static_cast<DWORD>(OBJ_BITMAP), ::GetObjectType(bitmap));
     handler.Reset();
     EXPECT_EQ(0u, ::GetObjectType(bitmap));
+}
+
+// The handler code linked into this test program looks for its bitmap in the test
+// program, which has none: the entry then goes in without a picture.
+TEST_F(PopupTest, EntryWithoutBitmapWhenTheResourceIsMissing)
+{
+    ComPtr<IContextMenu> handler;
+    ASSERT_EQ(S_OK, CComInstance<CLorvaneContextHandler>::Create(IID_IContextMenu, handler.PutVoid()));
+    RightClick click = QueryMenu(handler.Get());
+    EXPECT_EQ(4u, click.IdsUsed());
+    ASSERT_EQ(4u, click.shellItems.size());
+    EXPECT_EQ(L"Lorvane", click.shellItems[1].text);
+    EXPECT_EQ(nullptr, click.shellItems[1].uncheckedBitmap);
+    EXPECT_EQ(2u, click.popupItems.size());
 }
 }
