@@ -3,20 +3,13 @@
 #include "Module.h"
 #include "ObjectMap.h"
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
+// Thread notifications stay on: the statically linked runtime keeps per-thread state.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved)
 {
-    switch (reason)
-    {
-    case DLL_PROCESS_ATTACH:
-        ::DisableThreadLibraryCalls(instance);
-        break;
-    case DLL_PROCESS_DETACH:
-        // At process exit the class objects die with the process; on FreeLibrary
-        // they are released so that nothing of the server stays behind.
-        if (!reserved)
-            ReleaseCachedClassObjects();
-        break;
-    }
+    // At process exit the class objects die with the process; on FreeLibrary they
+    // are released so that nothing of the server stays behind.
+    if (reason == DLL_PROCESS_DETACH && !reserved)
+        ReleaseCachedClassObjects();
     return TRUE;
 }
 
