@@ -44,8 +44,6 @@ public:
     }
     void** PutVoid() noexcept { return reinterpret_cast<void**>(Put()); }
 
-    T* Detach() noexcept { return std::exchange(p_, nullptr); }
-
 private:
     T* p_ = nullptr;
 };

@@ -69,11 +69,6 @@ UINT SharedBstr::Length() const noexcept
     return block_ ? ::SysStringLen(block_->text) : 0;
 }
 
-long SharedBstr::UseCount() const noexcept
-{
-    return block_ ? block_->references : 0;
-}
-
 bool operator==(const SharedBstr& a, const SharedBstr& b) noexcept
 {
     const UINT length = a.Length();

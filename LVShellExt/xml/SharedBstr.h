@@ -26,7 +26,6 @@ public:
     BSTR Get() const noexcept;
     UINT Length() const noexcept;
     bool Empty() const noexcept { return Length() == 0; }
-    long UseCount() const noexcept;
 
     // Equal length and equal 16-bit code units; absent equals empty.
     friend bool operator==(const SharedBstr& a, const SharedBstr& b) noexcept;
