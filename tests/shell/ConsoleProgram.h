@@ -1,0 +1,20 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// What a console program printed and how it ended.
+struct ProgramRun
+{
+    DWORD exitCode;
+    std::wstring output; // standard output and standard error together, read as UTF-8
+};
+
+// Runs a program next to the test programs (for example L"lvmenu.exe") with this
+// argument text, waits for it and returns what it printed. Fails the current test when
+// the program cannot be started.
+ProgramRun RunConsoleProgram(const std::wstring& program, const std::wstring& arguments);
+
+// An argument quoted for the command line, as the C runtime splits it.
+std::wstring QuoteArgument(const std::wstring& argument);

@@ -1,0 +1,40 @@
+#include "Console.h"
+
+#include <windows.h>
+
+namespace
+{
+void WriteTo(DWORD which, const std::wstring& text)
+{
+    const HANDLE stream = ::GetStdHandle(which);
+    if (stream == nullptr || stream == INVALID_HANDLE_VALUE || text.empty())
+        return;
+
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (::GetConsoleMode(stream, &mode))
+    {
+        ::WriteConsoleW(stream, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    if (size <= 0)
+        return;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size, nullptr,
+                          nullptr);
+    ::WriteFile(stream, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+}
+
+void WriteOut(const std::wstring& text)
+{
+    WriteTo(STD_OUTPUT_HANDLE, text);
+}
+
+void WriteError(const std::wstring& text)
+{
+    WriteTo(STD_ERROR_HANDLE, text);
+}
