@@ -18,6 +18,7 @@ constexpr int kClean = 0;
 constexpr int kErrorsFound = 1;
 constexpr int kCannotCheck = 2;
 
+// One COM initialisation of this thread for the XML parsers, balanced when it goes.
 class ComApartment
 {
 public:
@@ -38,12 +39,15 @@ private:
 
 std::wstring SystemMessage(DWORD code)
 {
-    wchar_t* text = nullptr;
+    struct LocalText
+    {
+        wchar_t* text = nullptr;
+        ~LocalText() { ::LocalFree(text); }
+    } buffer;
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-        0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = length ? std::wstring(text, length) : L"error " + std::to_wstring(code);
-    ::LocalFree(text);
+        0, reinterpret_cast<wchar_t*>(&buffer.text), 0, nullptr);
+    std::wstring message = length ? std::wstring(buffer.text, length) : L"error " + std::to_wstring(code);
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ' ||
                                 message.back() == L'.'))
         message.pop_back();
