@@ -39,6 +39,25 @@ std::optional<std::wstring> AttributeText(IXMLDOMElement* element, const wchar_t
     return std::wstring(NodeValue(attribute.Get()).c_str());
 }
 
+std::vector<std::wstring> AttributeNames(IXMLDOMElement* element)
+{
+    ComPtr<IXMLDOMNamedNodeMap> attributes;
+    ThrowIfFailed(element->get_attributes(attributes.Put()), element, IID_IXMLDOMElement);
+    std::vector<std::wstring> names;
+    if (!attributes)
+        return names;
+    long count = 0;
+    ThrowIfFailed(attributes->get_length(&count), attributes.Get(), IID_IXMLDOMNamedNodeMap);
+    for (long i = 0; i < count; ++i)
+    {
+        ComPtr<IXMLDOMNode> attribute;
+        ThrowIfFailed(attributes->get_item(i, attribute.Put()), attributes.Get(), IID_IXMLDOMNamedNodeMap);
+        if (attribute)
+            names.emplace_back(NodeName(attribute.Get()).c_str());
+    }
+    return names;
+}
+
 DefinitionElement ReadElement(IXMLDOMElement* element, size_t parent)
 {
     DefinitionElement result;
@@ -47,6 +66,8 @@ DefinitionElement ReadElement(IXMLDOMElement* element, size_t parent)
         result.text = NodeText(element).c_str();
     result.min = AttributeText(element, L"min");
     result.max = AttributeText(element, L"max");
+    if (result.name == L"scope")
+        result.attributeNames = AttributeNames(element);
     result.parent = parent;
     return result;
 }

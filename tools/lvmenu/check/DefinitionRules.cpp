@@ -281,6 +281,7 @@ private:
         if (scope == kNone)
             return;
         CheckScopeWord(scope);
+        CheckCountNames(scope);
 
         const int minCount = CheckCount(scope, elements_[scope].min, L"min", L"no lower bound");
         const int maxCount = CheckCount(scope, elements_[scope].max, L"max", L"no upper bound");
@@ -341,6 +342,22 @@ private:
                 L" is not Files, Directories or All, so the handler reads it as All and shows the entry for files "
                 L"and folders alike",
             fix);
+    }
+
+    void CheckCountNames(size_t scope)
+    {
+        for (const std::wstring& name : elements_[scope].attributeNames)
+        {
+            for (const wchar_t* wanted : {L"min", L"max"})
+            {
+                if (!IsMisspelling(name, wanted))
+                    continue;
+                Add(scope, Severity::Warning,
+                    L"attribute " + name + L" of <scope> is not read: the handler reads only " + wanted +
+                        L", in exactly that letter case and without a prefix",
+                    std::wstring(L"rename it ") + wanted);
+            }
+        }
     }
 
     // The bound the handler reads from the attribute, with a word when that is not
