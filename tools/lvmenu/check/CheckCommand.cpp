@@ -1,14 +1,219 @@
 #include "check/CheckCommand.h"
 
+#include <windows.h>
+#include <ole2.h>
+
+#include <new>
+
 #include "Console.h"
+#include "Win32Handles.h"
+#include "check/DefinitionDocument.h"
+#include "check/DefinitionRules.h"
+#include "check/ElementLines.h"
+#include "xml/ComError.h"
+
+namespace
+{
+constexpr int kClean = 0;
+constexpr int kErrorsFound = 1;
+constexpr int kCannotCheck = 2;
+
+// One COM initialisation of this thread for the XML parsers, balanced when it goes.
+class ComApartment
+{
+public:
+    ComApartment() noexcept : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~ComApartment()
+    {
+        if (SUCCEEDED(result_))
+            ::CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+    HRESULT Result() const noexcept { return result_; }
+
+private:
+    HRESULT result_;
+};
+
+std::wstring SystemMessage(DWORD code)
+{
+    struct LocalText
+    {
+        wchar_t* text = nullptr;
+        ~LocalText() { ::LocalFree(text); }
+    } buffer;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        0, reinterpret_cast<wchar_t*>(&buffer.text), 0, nullptr);
+    std::wstring message = length ? std::wstring(buffer.text, length) : L"error " + std::to_wstring(code);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ' ||
+                                message.back() == L'.'))
+        message.pop_back();
+    return message;
+}
+
+std::wstring HexCode(HRESULT code)
+{
+    wchar_t text[16] = {};
+    ::wsprintfW(text, L"0x%08lX", static_cast<unsigned long>(code));
+    return text;
+}
+
+std::wstring Counted(size_t count, const wchar_t* one, const wchar_t* many)
+{
+    return std::to_wstring(count) + L" " + (count == 1 ? one : many);
+}
+
+// Whether the path names a file this program may read, and how large it is; the
+// reason goes to the user when not.
+bool OpenForReading(const std::wstring& path, ULONGLONG& size, std::wstring& problem)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    {
+        problem = L"it is a folder, not a file";
+        return false;
+    }
+    FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER length = {};
+    if (!file || !::GetFileSizeEx(file.Get(), &length))
+    {
+        problem = SystemMessage(::GetLastError());
+        return false;
+    }
+    size = static_cast<ULONGLONG>(length.QuadPart);
+    return true;
+}
+
+// The one finding for a file the document does not load. The DOM's own parse error is
+// used when it names a line; otherwise (Wine's DOM names none) the SAX reader's, whose
+// position is the last one it had reached, at or just before the fault.
+Finding NotLoaded(const XmlParseError& domError, const ElementLines& lines, bool empty)
+{
+    std::wstring reason;
+    long line = 0;
+    long column = 0;
+    if (empty)
+        reason = L"the file is empty";
+    else if (domError.line > 0)
+    {
+        reason = domError.reason;
+        line = domError.line;
+        column = domError.column;
+    }
+    else if (lines.stop)
+    {
+        reason = lines.stop->reason;
+        line = lines.stop->line;
+        column = lines.stop->column;
+    }
+    else
+    {
+        reason = domError.reason.empty() || domError.reason == L"error" ? L"the parser gives no reason"
+                                                                         : domError.reason;
+    }
+
+    std::wstring message = L"not well-formed XML: " + reason;
+    if (line > 0)
+        message += L" (the parser stopped at line " + std::to_wstring(line) + L", column " +
+                   std::to_wstring(column) + L")";
+    message += L"; the handler does not load such a file and looks for its next copy instead";
+    return {line, Severity::Error, message,
+            line > 0 ? L"correct the XML at or just after that point" : L"make it a well-formed XML document"};
+}
+
+int Report(const std::wstring& file, const std::vector<Finding>& findings, const std::wstring& checked)
+{
+    size_t errors = 0;
+    for (const Finding& finding : findings)
+    {
+        WriteOut(FormatFinding(file, finding) + L"\n");
+        if (finding.severity == Severity::Error)
+            ++errors;
+    }
+    WriteOut(file + L": " + Counted(errors, L"error", L"errors") + L", " +
+             Counted(findings.size() - errors, L"warning", L"warnings") + L"; " + checked + L".\n");
+    return errors > 0 ? kErrorsFound : kClean;
+}
+
+// Lints a file known to be readable. DOM failures end here, while the apartment that
+// their error objects belong to is still open.
+int CheckReadableFile(const std::wstring& file, const std::wstring& fullPath, bool empty)
+{
+    try
+    {
+        DefinitionElements elements;
+        XmlParseError parseError = {0, 0, 0, {}};
+        if (!ReadDefinitionDocument(fullPath, elements, parseError))
+            return Report(file, {NotLoaded(parseError, ReadElementLines(fullPath), empty)}, L"no entries checked");
+
+        // Both parsers see the same elements in the same order; should they ever not,
+        // the findings go without lines rather than with wrong ones.
+        const ElementLines lines = ReadElementLines(fullPath);
+        if (lines.complete && lines.lines.size() == elements.size())
+        {
+            for (size_t i = 0; i < elements.size(); ++i)
+                elements[i].line = lines.lines[i];
+        }
+
+        const DefinitionReport report = CheckDefinition(elements);
+        return Report(file, report.findings,
+                      Counted(static_cast<size_t>(report.menuItems), L"menu item", L"menu items") + L" and " +
+                          Counted(static_cast<size_t>(report.separators), L"separator", L"separators") +
+                          L" checked");
+    }
+    catch (const ComError& error)
+    {
+        WriteError(L"lvmenu check: the XML document service failed on " + file + L" (" + HexCode(error.Error()) +
+                   L")\n");
+    }
+    return kCannotCheck;
+}
+
+int CheckFile(const std::wstring& file)
+{
+    wchar_t fullPath[MAX_PATH] = {};
+    const DWORD length = ::GetFullPathNameW(file.c_str(), MAX_PATH, fullPath, nullptr);
+    if (length == 0 || length >= MAX_PATH)
+    {
+        WriteError(L"lvmenu check: cannot read " + file + L": the path is not valid or too long\n");
+        return kCannotCheck;
+    }
+    ULONGLONG size = 0;
+    std::wstring problem;
+    if (!OpenForReading(fullPath, size, problem))
+    {
+        WriteError(L"lvmenu check: cannot read " + file + L": " + problem + L"\n");
+        return kCannotCheck;
+    }
+
+    const ComApartment apartment;
+    if (FAILED(apartment.Result()))
+    {
+        WriteError(L"lvmenu check: cannot start COM (" + HexCode(apartment.Result()) + L")\n");
+        return kCannotCheck;
+    }
+    return CheckReadableFile(file, fullPath, size == 0);
+}
+}
 
 int RunCheckCommand(const std::vector<std::wstring>& arguments)
 {
     if (arguments.size() != 1)
     {
         WriteError(L"usage: lvmenu check FILE\n");
-        return 2;
+        return kCannotCheck;
     }
-    WriteError(L"lvmenu check: not built yet\n");
-    return 2;
+    try
+    {
+        return CheckFile(arguments[0]);
+    }
+    catch (const std::bad_alloc&)
+    {
+        WriteError(L"lvmenu check: out of memory\n");
+    }
+    return kCannotCheck;
 }

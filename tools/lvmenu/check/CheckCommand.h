@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
-// `lvmenu check FILE`: lints a definition file and prints its findings.
-// Returns the process exit code: 0 clean or warnings only, 1 errors found, 2 bad usage.
+// `lvmenu check FILE`: lints a definition file and prints one line per finding, then a
+// summary. Returns the process exit code: 0 clean or warnings only, 1 errors found
+// (a file that does not load is one), 2 bad usage or a file that cannot be checked.
 int RunCheckCommand(const std::vector<std::wstring>& arguments);

@@ -1,0 +1,334 @@
+// `lvmenu check FILE` run as a process: what it says about each kind of content the
+// handler ignores or reads otherwise, on which line, how severe, and its exit status.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shell/ConsoleProgram.h"
+#include "shell/TempFolder.h"
+
+namespace
+{
+struct ExpectedFinding
+{
+    long line; // 0: the finding names no line
+    std::wstring severity;
+    std::wstring message; // a part of the message
+    std::wstring fix;     // a part of the one-line fix
+};
+
+struct LintCase
+{
+    const char* what;
+    std::string xml;
+    DWORD exitCode;
+    std::vector<ExpectedFinding> findings;
+};
+
+struct Finding
+{
+    long line;
+    std::wstring severity;
+    std::wstring text;
+};
+
+struct CheckOutput
+{
+    DWORD exitCode;
+    std::vector<Finding> findings;
+    std::vector<std::wstring> otherLines;
+};
+
+// Splits what `lvmenu check` printed for the file into "FILE[:LINE]: severity: text"
+// findings and every other line (the summary, messages about the file itself).
+CheckOutput RunCheck(const std::wstring& file)
+{
+    const ProgramRun run = RunConsoleProgram(L"lvmenu.exe", L"check " + QuoteArgument(file));
+    CheckOutput result = {run.exitCode, {}, {}};
+    size_t start = 0;
+    while (start < run.output.size())
+    {
+        size_t end = run.output.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = run.output.size();
+        const std::wstring line = run.output.substr(start, end - start);
+        start = end + 1;
+
+        if (line.compare(0, file.size() + 1, file + L":") != 0)
+        {
+            result.otherLines.push_back(line);
+            continue;
+        }
+        std::wstring rest = line.substr(file.size() + 1);
+        long number = 0;
+        const size_t digits = rest.find_first_not_of(L"0123456789");
+        if (digits != 0 && digits != std::wstring::npos && rest[digits] == L':')
+        {
+            number = std::stol(rest.substr(0, digits));
+            rest = rest.substr(digits + 1);
+        }
+        bool matched = false;
+        for (const wchar_t* severity : {L"error", L"warning"})
+        {
+            const std::wstring prefix = std::wstring(L" ") + severity + L": ";
+            if (rest.compare(0, prefix.size(), prefix) == 0)
+            {
+                result.findings.push_back({number, severity, rest.substr(prefix.size())});
+                matched = true;
+            }
+        }
+        if (!matched)
+            result.otherLines.push_back(line);
+    }
+    return result;
+}
+
+std::string Lines(std::initializer_list<const char*> lines)
+{
+    std::string text;
+    for (const char* line : lines)
+        text += std::string(line) + "\n";
+    return text;
+}
+
+void ExpectFindings(const CheckOutput& output, const std::vector<ExpectedFinding>& expected)
+{
+    ASSERT_EQ(expected.size(), output.findings.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const Finding& actual = output.findings[i];
+        SCOPED_TRACE(::testing::Message() << "finding " << i << ": " << actual.text);
+        EXPECT_EQ(expected[i].line, actual.line);
+        EXPECT_EQ(expected[i].severity, actual.severity);
+        const size_t fix = actual.text.find(L". Fix: ");
+        ASSERT_NE(std::wstring::npos, fix);
+        EXPECT_NE(std::wstring::npos, actual.text.substr(0, fix).find(expected[i].message))
+            << "message lacks: " << expected[i].message;
+        EXPECT_NE(std::wstring::npos, actual.text.substr(fix).find(expected[i].fix))
+            << "fix lacks: " << expected[i].fix;
+    }
+}
+
+TEST(LvmenuCheck, EachKindOfFinding)
+{
+    const LintCase cases[] = {
+        {"entry names in another letter case or with a prefix",
+         Lines({"<menu>",
+                "  <MenuItem><name>A</name><target>a</target></MenuItem>",
+                "  <x:separator xmlns:x=\"urn:example\"/>",
+                "  <menuItem><name>B</name><target>b</target></menuItem>",
+                "</menu>"}),
+         1,
+         {{2, L"error", L"<MenuItem> is not an entry", L"Fix: rename it menuItem."},
+          {3, L"error", L"<x:separator> is not an entry", L"Fix: rename it separator."}}},
+        {"entries nested below other elements",
+         Lines({"<menu>",
+                "  <group>",
+                "    <menuItem><name>A</name><target>a</target></menuItem>",
+                "  </group>",
+                "  <menuItem><name>B</name><target>b</target>",
+                "    <separator/>",
+                "  </menuItem>",
+                "</menu>"}),
+         1,
+         {{3, L"error", L"<menuItem> inside <group> is not an entry", L"directly inside <menu>"},
+          {6, L"error", L"<separator> inside <menuItem> is not an entry", L"directly inside <menu>"}}},
+        {"text values inside a separator",
+         Lines({"<menu>",
+                "  <separator>",
+                "    <name>Line</name>",
+                "    <target>t</target>",
+                "    <arguments>a</arguments>",
+                "    <help>h</help>",
+                "  </separator>",
+                "</menu>"}),
+         0,
+         {{3, L"warning", L"<name> inside a separator is ignored", L"make the entry a menuItem"},
+          {4, L"warning", L"<target> inside a separator is ignored", L"make the entry a menuItem"},
+          {5, L"warning", L"<arguments> inside a separator is ignored", L"make the entry a menuItem"},
+          {6, L"warning", L"<help> inside a separator is ignored", L"make the entry a menuItem"}}},
+        {"scope words other than Files, Directories and All; no text reads as All",
+         Lines({"<menu>",
+                "  <menuItem><name>A</name><target>a</target><scope>files</scope></menuItem>",
+                "  <menuItem><name>B</name><target>b</target><scope>Folders</scope></menuItem>",
+                "  <menuItem><name>C</name><target>c</target><scope min=\"2\"/></menuItem>",
+                "</menu>"}),
+         0,
+         {{2, L"warning", L"scope \"files\" is not Files, Directories or All, so the handler reads it as All",
+           L"Fix: write Files."},
+          {3, L"warning", L"scope \"Folders\"", L"Fix: write Files, Directories or All."}}},
+        {"counts that are not plain whole numbers, read as the handler reads them",
+         Lines({"<menu>",
+                "  <menuItem><name>A</name><target>a</target>",
+                "    <scope min=\"1.5\" max=\"two\">Files</scope>",
+                "  </menuItem>",
+                "  <menuItem><name>B</name><target>b</target>",
+                "    <scope min=\" 2 \" max=\"0x10\">All</scope>",
+                "  </menuItem>",
+                "</menu>"}),
+         1,
+         {{3, L"warning", L"min \"1.5\" is not a plain whole number; the handler reads it as 1", L"min=\"1\""},
+          {3, L"warning", L"max \"two\" is not a plain whole number; the handler reads it as no upper bound",
+           L"leave max out"},
+          {6, L"warning", L"max \"0x10\" is not a plain whole number; the handler reads it as 0", L"max=\"0\""},
+          {6, L"error", L"max 0 is below min 2", L"make max at least as large as min"}}},
+        {"bounds that no selection meets; -1 is no bound",
+         Lines({"<menu>",
+                "  <menuItem><name>A</name><target>a</target><scope min=\"3\" max=\"2\">Files</scope></menuItem>",
+                "  <menuItem><name>B</name><target>b</target><scope max=\"-5\"/></menuItem>",
+                "  <menuItem><name>C</name><target>c</target><scope min=\"-1\" max=\"-1\"/></menuItem>",
+                "</menu>"}),
+         1,
+         {{2, L"error", L"max 2 is below min 3", L"make max at least as large as min"},
+          {3, L"error", L"max -5 is negative", L"leave max out for no upper bound"}}},
+        {"a mask with a backslash never matches a name; an empty one matches only a drive root",
+         Lines({"<menu>",
+                "  <menuItem><name>A</name><target>a</target>",
+                "    <mask>C:\\Photos\\*.jpg</mask>",
+                "  </menuItem>",
+                "  <separator><mask></mask></separator>",
+                "</menu>"}),
+         1,
+         {{3, L"error", L"mask \"C:\\Photos\\*.jpg\" holds a backslash", L"Fix: write only the name pattern, *.jpg."},
+          {5, L"warning", L"mask is empty", L"leave mask out, or write *.*"}}},
+        {"menu items without a name or a target",
+         Lines({"<menu>",
+                "  <menuItem><target>a</target></menuItem>",
+                "  <menuItem><name>B</name></menuItem>",
+                "  <menuItem><name>C</name><target></target></menuItem>",
+                "</menu>"}),
+         1,
+         {{2, L"error", L"menu item has no <name>", L"<name>text</name>"},
+          {3, L"error", L"menu item \"B\" has no <target>, so picking it runs nothing", L"<target>script</target>"},
+          {4, L"error", L"menu item \"C\" has an empty <target>", L"<target>script</target>"}}},
+        {"repeated values, where only the first in document order counts",
+         Lines({"<menu>",
+                "  <menuItem>",
+                "    <name>A</name>",
+                "    <target>a</target>",
+                "    <details><name>B</name></details>",
+                "  </menuItem>",
+                "  <separator>",
+                "    <mask>*.txt</mask>",
+                "    <mask>*.log</mask>",
+                "  </separator>",
+                "</menu>"}),
+         0,
+         {{5, L"warning", L"another <name> is ignored: the handler reads only the first one, on line 3",
+           L"remove it"},
+          {9, L"warning", L"another <mask> is ignored: the handler reads only the first one, on line 8",
+           L"remove it"}}},
+        {"value and count names in another letter case, and counts away from the scope",
+         Lines({"<menu>",
+                "  <menuItem max=\"1\">",
+                "    <name>A</name>",
+                "    <Target>a</Target>",
+                "    <scope Max=\"2\">Files</scope>",
+                "  </menuItem>",
+                "</menu>"}),
+         1,
+         {{2, L"error", L"menu item \"A\" has no <target>", L"<target>script</target>"},
+          {2, L"warning", L"max on <menuItem> is ignored", L"onto the entry's <scope> element"},
+          {4, L"warning", L"<Target> is not read", L"Fix: rename it target."},
+          {5, L"warning", L"attribute Max of <scope> is not read", L"Fix: rename it max."}}},
+        {"an entry as the document element",
+         Lines({"<menuItem>", "  <name>A</name>", "  <target>a</target>", "</menuItem>"}),
+         1,
+         {{1, L"error", L"<menuItem> is the outermost element", L"such as <menu>"}}},
+        {"a document without entries",
+         Lines({"<menu>", "  <item/>", "</menu>"}),
+         0,
+         {{1, L"warning", L"<menu> holds no menuItem or separator", L"add entries"}}},
+        {"a file that is not well-formed",
+         Lines({"<menu>", "  <menuItem>", "    <name>A & B</name>", "  </menuItem>", "</menu>"}),
+         1,
+         {{3, L"error", L"not well-formed XML: ", L"correct the XML"}}},
+        {"an empty file", "", 1, {{0, L"error", L"not well-formed XML: the file is empty", L"well-formed"}}},
+        {"everything the handler reads as written, with ignored comments, text and elements",
+         Lines({"<?xml version='1.0' encoding='utf-8'?>",
+                "<!-- <menuItem> in a comment is no entry -->",
+                "<menu>",
+                "  <menuItem>",
+                "    <name>Resize photos</name>",
+                "    <target>%USERPROFILE%\\Scripts\\resize-photos</target>",
+                "    <arguments>800 600</arguments>",
+                "    <help>Makes smaller copies of the selected photos</help>",
+                "    <mask>*.jpg</mask>",
+                "    <scope min='1' max=' 20'>Files</scope>",
+                "  </menuItem>",
+                "  <separator><scope>Files</scope></separator>",
+                "  <menuItem>",
+                "    <name>Archive folder</name>",
+                "    <target>C:\\Scripts\\archive-folder</target>",
+                "    <scope max='1'>Directories</scope>",
+                "  </menuItem>",
+                "  <shortcut>not an entry</shortcut>",
+                "  stray text",
+                "</menu>"}),
+         0,
+         {}},
+    };
+
+    TempFolder folder;
+    for (const LintCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::wstring file = folder.AddFile(L"ShellMenu.xml", c.xml);
+        const CheckOutput output = RunCheck(file);
+        EXPECT_EQ(c.exitCode, output.exitCode);
+        ExpectFindings(output, c.findings);
+        ASSERT_EQ(1u, output.otherLines.size()) << "the summary alone";
+        EXPECT_EQ(0u, output.otherLines[0].find(file + L": ")) << output.otherLines[0];
+    }
+}
+
+// The summary line follows the findings: "FILE: N errors, M warnings; ...".
+TEST(LvmenuCheck, SummaryCountsFindings)
+{
+    TempFolder folder;
+    const std::wstring file = folder.AddFile(
+        L"ShellMenu.xml",
+        Lines({"<menu>", "  <menuItem><name>A</name><scope>files</scope></menuItem>", "  <separator/>", "</menu>"}));
+    const ProgramRun run = RunConsoleProgram(L"lvmenu.exe", L"check " + QuoteArgument(file));
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_NE(std::wstring::npos,
+              run.output.find(file + L": 1 error, 1 warning; 1 menu item and 1 separator checked.\n"))
+        << run.output;
+}
+
+TEST(LvmenuCheck, SampleDefinitionIsClean)
+{
+    const std::wstring sample = LV_SAMPLE_DEFINITION;
+    const CheckOutput output = RunCheck(sample);
+    EXPECT_EQ(0u, output.exitCode);
+    EXPECT_TRUE(output.findings.empty());
+    ASSERT_EQ(1u, output.otherLines.size());
+    EXPECT_NE(std::wstring::npos, output.otherLines[0].find(L"0 errors, 0 warnings")) << output.otherLines[0];
+}
+
+TEST(LvmenuCheck, FilesThatCannotBeCheckedEndWithStatusTwo)
+{
+    TempFolder folder;
+    const struct
+    {
+        const char* what;
+        std::wstring arguments;
+        std::wstring says;
+    } cases[] = {
+        {"a missing file", L"check " + QuoteArgument(folder / L"missing.xml"), L"lvmenu check: cannot read "},
+        {"a folder", L"check " + QuoteArgument(folder.Path()), L"it is a folder, not a file"},
+        {"no file named", L"check", L"usage: lvmenu check FILE"},
+        {"two files named", L"check a.xml b.xml", L"usage: lvmenu check FILE"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = RunConsoleProgram(L"lvmenu.exe", c.arguments);
+        EXPECT_EQ(2u, run.exitCode);
+        EXPECT_NE(std::wstring::npos, run.output.find(c.says)) << run.output;
+    }
+}
+}
