@@ -1,24 +1,43 @@
 # Set-up and build on Debian: every target installs what is missing first.
+# Two builds of the same source: build/x86 (32-bit, the primary one) and build/x64.
+BUILDS := x86 x64
+TOOLCHAIN_x86 := cmake/mingw-i686.cmake
+TOOLCHAIN_x64 := cmake/mingw-x86_64.cmake
+# The primary build, for targets that need just one.
 BUILD_DIR := build/x86
-CMAKE_FLAGS := -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-i686.cmake
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure dll test clean
+.PHONY: all bootstrap configure dll test clean \
+        $(BUILDS:%=configure-%) $(BUILDS:%=dll-%) $(BUILDS:%=test-%)
 
 all: dll
 
 bootstrap:
 	@tools/bootstrap.sh
 
-configure: bootstrap
-	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+configure: $(BUILDS:%=configure-%)
 
-dll: configure
-	cmake --build $(BUILD_DIR) --target LVShellExt
+$(BUILDS:%=configure-%): configure-%: bootstrap
+	@[ -f build/$*/build.ninja ] || \
+	    cmake -S . -B build/$* -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/$(TOOLCHAIN_$*)
 
+dll: $(BUILDS:%=dll-%)
+
+$(BUILDS:%=dll-%): dll-%: configure-%
+	cmake --build build/$* -j $(JOBS) --target LVShellExt
+
+# One build after the other, each tested before the next is built, so that the two
+# suites never compete for the cores; a failure in the first still tests the second.
 test: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@status=0; \
+	for build in $(BUILDS); do \
+	    $(MAKE) --no-print-directory test-$$build || status=1; \
+	done; \
+	exit $$status
+
+$(BUILDS:%=test-%): test-%: configure-%
+	cmake --build build/$* -j $(JOBS)
+	cd build/$* && ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build

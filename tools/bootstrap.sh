@@ -5,13 +5,19 @@ set -euo pipefail
 
 need=()
 command -v i686-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-i686-posix)
-command -v i686-w64-mingw32-widl >/dev/null || need+=(mingw-w64-tools)
+command -v i686-w64-mingw32-widl >/dev/null && command -v x86_64-w64-mingw32-widl >/dev/null || need+=(mingw-w64-tools)
 command -v i686-w64-mingw32-windres >/dev/null || need+=(binutils-mingw-w64-i686)
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64-posix)
+command -v x86_64-w64-mingw32-windres >/dev/null || need+=(binutils-mingw-w64-x86-64)
 command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 [ -f /usr/include/wine/wine/windows/oaidl.idl ] || need+=(libwine-dev)
-command -v wine >/dev/null || need+=(wine wine64)
+# wine runs the 32-bit programs and hands 64-bit ones to wine64, which Debian
+# keeps out of PATH; each architecture brings its own stdole2.tlb.
+command -v wine >/dev/null || need+=(wine)
+[ -x /usr/lib/wine/wine64 ] || need+=(wine64)
+[ -f /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/stdole2.tlb ] || need+=(libwine:amd64)
 [ -f /usr/lib/i386-linux-gnu/wine/i386-windows/stdole2.tlb ] || need+=(wine32:i386)
 
 [ ${#need[@]} -eq 0 ] && exit 0

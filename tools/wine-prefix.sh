@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the template Wine prefix that every test run copies: Mono and Gecko
-# installers skipped, and the null display driver so that windows and message
-# boxes open without a display.
+# Makes the template Wine prefix that every test run copies: 64-bit Windows, where
+# 64-bit programs run natively and 32-bit ones under WoW64 with their own System32
+# and registry view; Mono and Gecko installers skipped; and the null display
+# driver so that windows and message boxes open without a display.
 set -euo pipefail
 template=$1
 [ -f "$template/.ready" ] && exit 0
@@ -12,8 +13,12 @@ flock 9
 
 rm -rf "$template"
 mkdir -p "$(dirname "$template")"
-export WINEPREFIX=$template WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$template WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot -i >/dev/null 2>&1
+if [ ! -d "$template/drive_c/windows/syswow64" ]; then
+    echo "wine-prefix: no 64-bit prefix at $template (is wine64 installed?)" >&2
+    exit 1
+fi
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
 wineserver -w
 touch "$template/.ready"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one Windows program in a throwaway copy of the template prefix, so that
 # runs never see each other's registry or files. Exits with the program's code.
+# wine itself starts a 64-bit program with the wine64 loader.
 #   wine-run.sh TEMPLATE PROGRAM [ARGUMENTS...]
 set -uo pipefail
 template=$1

@@ -174,6 +174,29 @@ TEST_F(FixedEntryTest, StringVerbsAreRefusedBeforeAnythingElse)
     EXPECT_TRUE(application->SettledRequests().empty());
 }
 
+// A verb is an offset only while every bit above its low 16 is clear. These keep a
+// fixed entry's offset in the low bits and set a bit that a narrowing cast drops:
+// bit 16 of a 32-bit pointer, bit 32 of a 64-bit one.
+TEST_F(FixedEntryTest, VerbsWithAnyBitAboveTheLow16AreNotOffsets)
+{
+    StandInApplication application(sandbox_);
+    auto handler = HandlerWithMenu();
+    constexpr UINT_PTR kHalfWidthBit = UINT_PTR{1} << (4 * sizeof(UINT_PTR));
+    for (UINT_PTR verb : {UINT_PTR{0x10000} | kMenuEditor, UINT_PTR{0xFFFF0000} | kAbout, kHalfWidthBit | kAbout})
+    {
+        SCOPED_TRACE(::testing::Message() << "verb 0x" << std::hex << verb);
+        CMINVOKECOMMANDINFO info = {};
+        info.cbSize = sizeof(info);
+        info.hwnd = owner_.Get();
+        info.lpVerb = reinterpret_cast<LPCSTR>(verb);
+        info.nShow = SW_SHOWNORMAL;
+        Invocation picked = InvokeWith(handler.Get(), &info);
+        EXPECT_EQ(E_INVALIDARG, picked.result);
+        EXPECT_TRUE(picked.boxes.empty());
+    }
+    EXPECT_TRUE(application.SettledRequests().empty());
+}
+
 TEST_F(FixedEntryTest, OffsetsWithoutActionAreRefusedSilently)
 {
     StandInApplication application(sandbox_);

@@ -18,6 +18,8 @@ namespace
 {
 constexpr char kUntouched = '\xCC';
 constexpr size_t kBufferBytes = 256;
+// Bit 16 of a 32-bit offset, bit 32 of a 64-bit one: the first that a narrowing cast drops.
+constexpr UINT_PTR kHalfWidthBit = UINT_PTR{1} << (4 * sizeof(UINT_PTR));
 
 // The caller's buffer, filled with a pattern so that every byte written shows.
 struct HelpBuffer
@@ -113,6 +115,8 @@ TEST_F(HelpTextTest, OffsetsWithoutHelpLeaveTheBufferAlone)
     const Case cases[] = {
         {true, 2, 64},          // one past the fixed entries
         {true, 0xFFFF, 64},
+        {true, 0x10001, 64},    // "About..." in the low 16 bits, but more above them
+        {true, kHalfWidthBit, 64},
         {true, 1, 0},           // no room at all: not even a terminator
         {false, 0, 64},         // no popup built: the fixed entries have no offsets yet
         {false, 1, 64},

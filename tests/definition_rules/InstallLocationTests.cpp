@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Win32Handles.h"
 #include "commands/InstallLocation.h"
+#include "shell/RegistryView.h"
 #include "shell/Sandbox.h"
 
 namespace
@@ -66,6 +68,41 @@ long OpenHandles()
         count += list->Handle[i].OwnerPid == self ? 1 : 0;
     return count;
 }
+
+// InstallLocation as an installer of the other architecture wrote it, removed again
+// when the case ends.
+class OtherViewInstallLocation
+{
+public:
+    OtherViewInstallLocation(REGSAM view, const std::wstring& directory) : view_(view)
+    {
+        RegKey key;
+        EXPECT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, 0,
+                                                   KEY_SET_VALUE | view_, nullptr, key.Put(), nullptr));
+        EXPECT_EQ(ERROR_SUCCESS, ::RegSetValueExW(key.Get(), L"InstallLocation", 0, REG_SZ,
+                                                  reinterpret_cast<const BYTE*>(directory.c_str()),
+                                                  static_cast<DWORD>((directory.size() + 1) * sizeof(wchar_t))));
+    }
+    ~OtherViewInstallLocation() { ::RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kProductKey, view_, 0); }
+    OtherViewInstallLocation(const OtherViewInstallLocation&) = delete;
+    OtherViewInstallLocation& operator=(const OtherViewInstallLocation&) = delete;
+
+    std::wstring Read() const
+    {
+        RegKey key;
+        wchar_t directory[MAX_PATH] = {};
+        DWORD bytes = sizeof(directory) - sizeof(wchar_t);
+        if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_QUERY_VALUE | view_, key.Put()) == ERROR_SUCCESS)
+            ::RegQueryValueExW(key.Get(), L"InstallLocation", nullptr, nullptr, reinterpret_cast<BYTE*>(directory),
+                               &bytes);
+        return directory;
+    }
+
+private:
+    static constexpr wchar_t kProductKey[] = L"SOFTWARE\\Kestrane Software\\Lorvane";
+
+    REGSAM view_;
+};
 
 class InstallLocationTest : public ::testing::Test
 {
@@ -242,5 +279,23 @@ TEST_F(InstallLocationTest, NoKeyIsLeftOpen)
         sandbox_.SetInstallLocation(DirectoryOfLength(248));
     }
     EXPECT_EQ(before, OpenHandles());
+}
+
+// The lookup reads the view of the process that loaded the handler, where the
+// installer of the handler's own architecture writes.
+TEST_F(InstallLocationTest, OnlyTheHostsOwnRegistryViewCounts)
+{
+    const REGSAM otherView = OtherRegistryView();
+    if (otherView == 0)
+        GTEST_SKIP() << "32-bit Windows has a single registry view";
+
+    OtherViewInstallLocation other(otherView, L"C:\\Other View");
+    EXPECT_FALSE(Locate(kApplication).found);
+    EXPECT_FALSE(Locate(kDefinition).found);
+
+    sandbox_.SetInstallLocation(L"C:\\Own View");
+    EXPECT_EQ(L"C:\\Own View\\Lorvane.exe", Locate(kApplication).path);
+    EXPECT_EQ(L"C:\\Own View\\ShellMenu.xml", Locate(kDefinition).path);
+    EXPECT_EQ(L"C:\\Other View", other.Read());
 }
 }

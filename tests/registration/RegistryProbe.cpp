@@ -9,10 +9,10 @@
 
 namespace
 {
-RegKey OpenKey(HKEY root, const std::wstring& path)
+RegKey OpenKey(HKEY root, const std::wstring& path, REGSAM view = 0)
 {
     RegKey key;
-    if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.Put()) != ERROR_SUCCESS)
         key.Reset();
     return key;
 }
@@ -139,15 +139,15 @@ std::wstring GuidText(REFGUID guid)
     return text;
 }
 
-bool KeyExists(HKEY root, const std::wstring& path)
+bool KeyExists(HKEY root, const std::wstring& path, REGSAM view)
 {
-    return static_cast<bool>(OpenKey(root, path));
+    return static_cast<bool>(OpenKey(root, path, view));
 }
 
-std::vector<std::wstring> Snapshot(HKEY root, const std::wstring& path)
+std::vector<std::wstring> Snapshot(HKEY root, const std::wstring& path, REGSAM view)
 {
     std::vector<std::wstring> lines;
-    if (RegKey key = OpenKey(root, path))
+    if (RegKey key = OpenKey(root, path, view))
         AddLines(key.Get(), L"", lines);
     return Sorted(std::move(lines));
 }
@@ -158,11 +158,11 @@ std::vector<std::wstring> Sorted(std::vector<std::wstring> lines)
     return lines;
 }
 
-void PutString(HKEY root, const std::wstring& path, const wchar_t* name, const std::wstring& data)
+void PutString(HKEY root, const std::wstring& path, const wchar_t* name, const std::wstring& data, REGSAM view)
 {
     RegKey key;
     ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                               KEY_READ | KEY_WRITE, nullptr, key.Put(), nullptr))
+                                               KEY_READ | KEY_WRITE | view, nullptr, key.Put(), nullptr))
         << "creating " << path;
     if (name)
     {
@@ -172,9 +172,15 @@ void PutString(HKEY root, const std::wstring& path, const wchar_t* name, const s
     }
 }
 
-void DeleteKeyTree(HKEY root, const std::wstring& path)
+void DeleteKeyTree(HKEY root, const std::wstring& path, REGSAM view)
 {
-    const LSTATUS status = ::RegDeleteTreeW(root, path.c_str());
+    // The tree below the key first, then the key itself, both in the view asked for.
+    RegKey key;
+    LSTATUS status = ::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | KEY_WRITE | DELETE | view, key.Put());
+    if (status == ERROR_SUCCESS)
+        status = ::RegDeleteTreeW(key.Get(), nullptr);
+    if (status == ERROR_SUCCESS)
+        status = ::RegDeleteKeyExW(root, path.c_str(), view, 0);
     EXPECT_TRUE(status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) << "deleting " << path << ": " << status;
 }
 

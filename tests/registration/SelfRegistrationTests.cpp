@@ -11,6 +11,7 @@
 #include "Guids.h"
 #include "RegistryProbe.h"
 #include "Win32Handles.h"
+#include "shell/RegistryView.h"
 #include "shell/Server.h"
 #include "shell/TempFolder.h"
 
@@ -73,29 +74,50 @@ void RemoveEntries(const Hive& hive)
     DeleteKeyTree(hive.root, hive.DllAppIdKey());
 }
 
-// Starts a program of the Wine prefix and waits for its exit code.
+bool UnderWow64(HANDLE process)
+{
+    BOOL wow64 = FALSE;
+    EXPECT_TRUE(::IsWow64Process(process, &wow64)) << "error " << ::GetLastError();
+    return wow64 != FALSE;
+}
+
+// Starts a program of the Wine prefix and waits for its exit code. The program must
+// be of this test's own architecture, so that it works in the same registry view.
 DWORD RunAndWait(std::wstring commandLine)
 {
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process))
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                          &startup, &process))
     {
         ADD_FAILURE() << "could not start " << commandLine << ", error " << ::GetLastError();
         return MAXDWORD;
     }
     KernelHandle processHandle(process.hProcess);
     KernelHandle threadHandle(process.hThread);
+    EXPECT_EQ(UnderWow64(::GetCurrentProcess()), UnderWow64(processHandle.Get()))
+        << commandLine << " is not of this test's architecture";
+    ::ResumeThread(threadHandle.Get());
     EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(processHandle.Get(), 120000)) << commandLine;
     DWORD exitCode = MAXDWORD;
     ::GetExitCodeProcess(processHandle.Get(), &exitCode);
     return exitCode;
 }
 
+// A program of the system folder, of this test's own architecture: a 32-bit caller
+// on 64-bit Windows has System32 redirected to SysWOW64.
+std::wstring SystemProgram(const wchar_t* name)
+{
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+    EXPECT_TRUE(length > 0 && length < MAX_PATH) << "error " << ::GetLastError();
+    return L"\"" + std::wstring(folder) + L"\\" + name + L"\"";
+}
+
 DWORD Regsvr32(const std::wstring& options, const std::wstring& dllPath)
 {
-    return RunAndWait(L"regsvr32.exe " + options + L" \"" + dllPath + L"\"");
+    return RunAndWait(SystemProgram(L"regsvr32.exe") + L" " + options + L" \"" + dllPath + L"\"");
 }
 
 template <class Function>
@@ -181,6 +203,8 @@ protected:
     {
         RemoveEntries(kMachine);
         RemoveEntries(kUser);
+        if (const REGSAM otherView = OtherRegistryView())
+            DeleteKeyTree(kMachine.root, kMachine.ClassKey(), otherView);
     }
 };
 
@@ -208,6 +232,28 @@ TEST_F(SelfRegistrationTest, Regsvr32RegistersAndUnregistersPerUserWithTheUserSw
     ExpectNothingRegistered(kUser);
     EXPECT_TRUE(KeyExists(kUser.root, kUser.classes + L"CLSID"));
     EXPECT_TRUE(KeyExists(kUser.root, kUser.classes + L"AppID"));
+}
+
+// 64-bit Windows keeps the class registrations of its 32-bit and its 64-bit programs
+// apart, so both builds of the DLL can be registered at once under the one CLSID:
+// registering and unregistering this one leaves the other architecture's alone.
+TEST_F(SelfRegistrationTest, Regsvr32StaysInTheRegistryViewOfItsArchitecture)
+{
+    const REGSAM otherView = OtherRegistryView();
+    if (otherView == 0)
+        GTEST_SKIP() << "32-bit Windows has a single registry view";
+    const std::wstring otherServer = L"C:\\Program Files\\Lorvane\\Other\\LVShellExt.dll";
+    PutString(kMachine.root, kMachine.ClassKey() + L"\\InprocServer32", L"", otherServer, otherView);
+    const std::vector<std::wstring> otherClass = {L"InprocServer32\\", L"InprocServer32\\@ = " + otherServer};
+
+    const std::wstring dll = FullPath(ServerDllPath());
+    ASSERT_EQ(0u, Regsvr32(L"/s", dll));
+    ExpectRegistered(kMachine, dll);
+    EXPECT_EQ(otherClass, Snapshot(kMachine.root, kMachine.ClassKey(), otherView));
+
+    ASSERT_EQ(0u, Regsvr32(L"/u /s", dll));
+    ExpectNothingRegistered(kMachine);
+    EXPECT_EQ(otherClass, Snapshot(kMachine.root, kMachine.ClassKey(), otherView));
 }
 
 TEST_F(SelfRegistrationTest, RegisteringAgainLeavesTheSameEntries)
@@ -456,7 +502,7 @@ protected:
 
     static DWORD Import(const wchar_t* file)
     {
-        return RunAndWait(L"reg.exe import \"" + TestProgramDirectory() + file + L"\"");
+        return RunAndWait(SystemProgram(L"reg.exe") + L" import \"" + TestProgramDirectory() + file + L"\"");
     }
 
     static std::wstring ApprovedName()

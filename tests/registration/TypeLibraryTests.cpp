@@ -68,6 +68,8 @@ TEST(TypeLibrary, DescribesTheLibraryTheClassAndTheInterface)
     EXPECT_TRUE(::IsEqualGUID(LIBID_LVShellExtLib, libraryAttributes->guid));
     EXPECT_EQ(1, libraryAttributes->wMajorVerNum);
     EXPECT_EQ(0, libraryAttributes->wMinorVerNum);
+    // Compiled for the DLL's own architecture.
+    EXPECT_EQ(sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32, libraryAttributes->syskind);
     library->ReleaseTLibAttr(libraryAttributes);
 
     const Documentation libraryText = Describe(library.Get());
