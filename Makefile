@@ -3,7 +3,7 @@ BUILD_DIR := build/x86
 CMAKE_FLAGS := -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-i686.cmake
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure dll test clean
+.PHONY: all bootstrap configure dll test bench clean
 
 all: dll
 
@@ -19,6 +19,11 @@ dll: configure
 test: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: configure
+	cmake --build $(BUILD_DIR) --target lvbench -j $(JOBS)
+	@uptime
+	tools/wine-run.sh $(CURDIR)/$(BUILD_DIR)/wine-template $(CURDIR)/$(BUILD_DIR)/bin/lvbench.exe
 
 clean:
 	rm -rf build
