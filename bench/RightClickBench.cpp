@@ -294,7 +294,9 @@ void RightClickCycle(const ServerModule& server, IDataObject* selection, int exp
     }
     ComPtr<IContextMenu> menu;
     init->QueryInterface(IID_IContextMenu, menu.PutVoid());
-    init->Initialize(nullptr, selection, nullptr);
+    result = init->Initialize(nullptr, selection, nullptr);
+    if (result != S_OK)
+        Problem("Initialize", result);
     const MenuHandle shellMenu = ShellMenu();
     result = menu->QueryContextMenu(shellMenu.Get(), 1, kFirstId, kLastId, CMF_NORMAL);
     if (static_cast<int>(HRESULT_CODE(result)) != expectedIds)
