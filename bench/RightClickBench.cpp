@@ -14,6 +14,7 @@
 
 #include "BenchWorld.h"
 #include "Definitions.h"
+#include "DomLookups.h"
 #include "Floors.h"
 #include "ProcessCounters.h"
 #include "ServerModule.h"
@@ -142,7 +143,8 @@ struct Row
     std::string workload;
     std::string floor;
     PairedMedians medians;
-    double goal;  // 0: printed for reference only
+    double goal;         // 0: no goal, the figure is shown as `noGoal` says
+    const char* noGoal;
 };
 
 void PrintRows(const std::vector<Row>& rows)
@@ -152,25 +154,26 @@ void PrintRows(const std::vector<Row>& rows)
     for (const Row& row : rows)
     {
         const double ratio = row.medians.Ratio();
-        std::string goal = "print it";
-        if (row.goal > 0)
-            goal = "≤ " + Ratio(row.goal) + (ratio <= row.goal ? ", met" : ", missed");
+        const std::string goal =
+            row.goal > 0 ? "≤ " + Ratio(row.goal) + (ratio <= row.goal ? ", met" : ", missed") : row.noGoal;
         std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", Ratio(ratio).c_str(), goal.c_str(), row.figure.c_str(),
                     row.workload.c_str(), Milliseconds(row.medians.workload).c_str(), row.floor.c_str(),
                     Milliseconds(row.medians.floor).c_str());
     }
 }
 
-Row TypicalRightClick(const Plan& plan, const ServerModule& server, BenchWorld& world)
+// Initialize + QueryContextMenu with the shell's data object for the typical
+// selection, beside the walk of the same definition file.
+PairedMedians TimeTypicalSelection(const Plan& plan, const ServerModule& server, BenchWorld& world,
+                                   const GeneratedDefinition& definition)
 {
-    const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
     const std::wstring path = world.WriteDefinition(definition.xml);
     const ComPtr<IDataObject> selection = ShellSelection(world.SelectedFiles(plan.typical.files));
     if (!selection)
         Problem("the shell's data object", E_FAIL);
     const int expected = ExpectedIdsUsed(definition.applyingEntries);
 
-    const PairedMedians medians = MeasureBeside(
+    return MeasureBeside(
         [&] { return TimeHandler(server, selection.Get(), Timed::InitializeAndQuery, expected); },
         [&] {
             bool loaded = false;
@@ -180,10 +183,46 @@ Row TypicalRightClick(const Plan& plan, const ServerModule& server, BenchWorld& 
             return seconds;
         },
         plan.counts);
+}
+
+Row TypicalRightClick(const Plan& plan, const ServerModule& server, BenchWorld& world)
+{
+    const PairedMedians medians =
+        TimeTypicalSelection(plan, server, world, GenerateDefinition(plan.typical.entries));
     return {"right-click, typical",
             "Initialize + QueryContextMenu, " + std::to_string(plan.typical.entries) + " entries, " +
                 std::to_string(plan.typical.files) + " files (shell's data object)",
-            "CoInitialize, DOMDocument30 load, walk of the root's children", medians, 1.3};
+            "CoInitialize, DOMDocument30 load, walk of the root's children", medians, 1.3, nullptr};
+}
+
+// The same right-click with a definition file without entries: what the handler
+// adds to the floor before any entry is read.
+Row EmptyRightClick(const Plan& plan, const ServerModule& server, BenchWorld& world)
+{
+    GeneratedDefinition empty;
+    empty.xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<menu/>\n";
+    const PairedMedians medians = TimeTypicalSelection(plan, server, world, empty);
+    return {"right-click, no entries",
+            "as typical, with a definition file whose root is empty",
+            "the same walk of that file", medians, 0, "reference"};
+}
+
+// Wine's msxml3 answers each lookup of an entry's values slowly; shown apart so the
+// share of the entries in a right-click can be read off.
+double DescendantLookupSeconds(const Plan& plan, BenchWorld& world)
+{
+    constexpr int kLookups = 100;
+    const std::wstring path = world.WriteDefinition(GenerateDefinition(plan.typical.entries).xml);
+    const double seconds = MeasureAlone(
+        [&] {
+            bool found = false;
+            const double total = TimeDescendantLookups(path, kLookups, found);
+            if (!found)
+                Problem("finding a menuItem for the lookups", E_FAIL);
+            return total;
+        },
+        plan.counts);
+    return seconds / kLookups;
 }
 
 struct LargeResult
@@ -231,7 +270,7 @@ Row SelectionCapture(const Plan& plan, const ServerModule& server, BenchWorld& w
         },
         plan.counts);
     return {"selection capture", "Initialize, " + Grouped(plan.selectionFiles) + " paths (hand-made CF_HDROP)",
-            "GetData, DragQueryFileW + GetFileAttributesW loop", medians, 1.2};
+            "GetData, DragQueryFileW + GetFileAttributesW loop", medians, 1.2, nullptr};
 }
 
 Row MaskMatching(const Plan& plan)
@@ -278,7 +317,8 @@ Row MaskMatching(const Plan& plan)
     return {"mask matching",
             "MatchFileMask, " + Grouped(pairs) + " pairs of " + std::to_string(kMaskCount) + " masks × " +
                 std::to_string(kNameCount) + " names (" + Grouped(ours) + " match)",
-            "PathMatchSpecW on the same pairs, other rules (" + Grouped(platform) + " match)", medians, 0};
+            "PathMatchSpecW on the same pairs, other rules (" + Grouped(platform) + " match)", medians, 0,
+            "print it"};
 }
 
 // One cycle as the shell runs it: create, Initialize, QueryContextMenu, a help line
@@ -411,6 +451,7 @@ int wmain(int argc, wchar_t** argv)
             PrintHeader(plan);
             std::vector<Row> rows;
             rows.push_back(TypicalRightClick(plan, server, world));
+            rows.push_back(EmptyRightClick(plan, server, world));
             std::vector<LargeResult> large;
             for (const Size& size : plan.large)
                 large.push_back(LargeRightClick(plan, server, world, size));
@@ -419,10 +460,14 @@ int wmain(int argc, wchar_t** argv)
                             "QueryContextMenu, " + Grouped(largest.size.entries) + " entries (masks on half), " +
                                 Grouped(largest.size.files) + " files captured before",
                             "the same walk of that file, then MatchFileMask over the names for each masked entry",
-                            largest.medians, 2.0});
+                            largest.medians, 2.0, nullptr});
             rows.push_back(SelectionCapture(plan, server, world));
             rows.push_back(MaskMatching(plan));
             PrintRows(rows);
+            std::printf("\nOne lookup of an entry's descendant elements by tag name (getElementsByTagName and "
+                        "the list's length, on a menuItem of the typical file): %.1f µs; a menu item takes six, "
+                        "a separator two.\n",
+                        DescendantLookupSeconds(plan, world) * 1e6);
 
             std::printf("\nRight-click, large, by size (work per entry × file falls or stays level when the time "
                         "grows at most linearly):\n\n");

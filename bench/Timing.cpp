@@ -27,6 +27,16 @@ double Now() noexcept
     return static_cast<double>(counter.QuadPart) / ticksPerSecond;
 }
 
+double MeasureAlone(const TimedRun& step, RunCounts counts)
+{
+    for (int i = 0; i < counts.warmups; ++i)
+        step();
+    std::vector<double> times;
+    for (int i = 0; i < counts.runs; ++i)
+        times.push_back(step());
+    return Median(times);
+}
+
 PairedMedians MeasureBeside(const TimedRun& workload, const TimedRun& floor, RunCounts counts)
 {
     for (int i = 0; i < counts.warmups; ++i)

@@ -22,6 +22,9 @@ struct RunCounts
     int runs;
 };
 
+// The median of one step's runs after its warm-up runs, for a figure without a floor.
+double MeasureAlone(const TimedRun& step, RunCounts counts);
+
 // Runs the workload and its floor alternately, so that both see the same state of
 // the machine, and returns the median of each after the warm-up runs.
 PairedMedians MeasureBeside(const TimedRun& workload, const TimedRun& floor, RunCounts counts);
