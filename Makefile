@@ -7,7 +7,7 @@ TOOLCHAIN_x64 := cmake/mingw-x86_64.cmake
 BUILD_DIR := build/x86
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure dll test clean \
+.PHONY: all bootstrap configure dll test bench clean \
         $(BUILDS:%=configure-%) $(BUILDS:%=dll-%) $(BUILDS:%=test-%)
 
 all: dll
@@ -38,6 +38,11 @@ test: configure
 $(BUILDS:%=test-%): test-%: configure-%
 	cmake --build build/$* -j $(JOBS)
 	cd build/$* && ctest --output-on-failure -j $(JOBS)
+
+bench: configure-x86
+	cmake --build $(BUILD_DIR) --target lvbench -j $(JOBS)
+	@uptime
+	tools/wine-run.sh $(CURDIR)/$(BUILD_DIR)/wine-template $(CURDIR)/$(BUILD_DIR)/bin/lvbench.exe
 
 clean:
 	rm -rf build

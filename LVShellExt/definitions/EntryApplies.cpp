@@ -50,6 +50,12 @@ const wchar_t* FileNamePart(const wchar_t* path) noexcept
     return part;
 }
 
+const wchar_t* FileNamePart(const std::wstring& path) noexcept
+{
+    const size_t backslash = path.rfind(L'\\');
+    return path.c_str() + (backslash == std::wstring::npos ? 0 : backslash + 1);
+}
+
 bool EntryApplies(const SelectionCounts& counts, const SelectionList& selection, const MenuCommand& record) noexcept
 {
     const Scope scope = ScopeOf(record.scope);
@@ -69,7 +75,7 @@ bool EntryApplies(const SelectionCounts& counts, const SelectionList& selection,
         return true;
     for (const SelectedItem& item : selection)
     {
-        if (!MatchFileMask(record.mask.c_str(), FileNamePart(item.path.c_str())))
+        if (!MatchFileMask(record.mask.c_str(), FileNamePart(item.path)))
             return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "definitions/MenuCommand.h"
 #include "handler/Selection.h"
 
@@ -15,6 +17,9 @@ struct SelectionCounts
 // empty when it ends in one (a drive root) or is null. Forward slashes are ordinary
 // characters.
 const wchar_t* FileNamePart(const wchar_t* path) noexcept;
+// The same part of a path whose length is known, found from its end: the mask test
+// takes it once per entry and item, and paths are much longer than their names.
+const wchar_t* FileNamePart(const std::wstring& path) noexcept;
 
 // Whether a definition entry belongs in the menu for this selection. The first failing
 // test decides: scope ("Files" admits no directory, "Directories" no file, any other

@@ -30,6 +30,8 @@ TEST(FileNamePart, TextAfterTheLastBackslash)
     {
         SCOPED_TRACE(::testing::Message() << "\"" << c.path << "\"");
         EXPECT_STREQ(c.part, FileNamePart(c.path));
+        const std::wstring held(c.path);
+        EXPECT_STREQ(c.part, FileNamePart(held));
     }
     EXPECT_STREQ(L"", FileNamePart(nullptr));
 }

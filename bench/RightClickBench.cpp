@@ -1,0 +1,494 @@
+// Prints what a right-click costs the shell with LVShellExt.dll, beside the least
+// the same work costs with the platform's calls alone, and what many right-clicks
+// leave behind in the process.
+//   lvbench.exe           the full run (takes minutes)
+//   lvbench.exe --smoke   a few small runs, to show that every step still works
+#include <windows.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "BenchWorld.h"
+#include "Definitions.h"
+#include "DomLookups.h"
+#include "Floors.h"
+#include "ProcessCounters.h"
+#include "ServerModule.h"
+#include "Timing.h"
+#include "Win32Handles.h"
+#include "definitions/EntryApplies.h"
+#include "definitions/FileMask.h"
+#include "shell/DataObjects.h"
+
+namespace
+{
+struct Size
+{
+    int entries;
+    int files;
+};
+
+struct Plan
+{
+    bool smoke;
+    RunCounts counts;
+    Size typical;
+    std::vector<Size> large;
+    int selectionFiles;
+    int maskMatches;
+    int soakWarmups;
+    int soakCycles;
+};
+
+Plan FullPlan()
+{
+    return {false, {3, 25}, {20, 10}, {{250, 2500}, {500, 5000}, {1000, 10000}}, 10000, 1000000, 50, 10000};
+}
+
+Plan SmokePlan()
+{
+    return {true, {1, 3}, {20, 10}, {{10, 20}, {20, 40}}, 40, 10000, 2, 20};
+}
+
+// Steps that did not do what they should; the figures mean nothing then.
+std::vector<std::string> problems;
+
+void Problem(const char* step, HRESULT result)
+{
+    char text[160];
+    std::snprintf(text, sizeof(text), "%s: result 0x%08lX", step, static_cast<unsigned long>(result));
+    problems.push_back(text);
+}
+
+std::string Milliseconds(double seconds)
+{
+    char text[32];
+    const double ms = seconds * 1000;
+    std::snprintf(text, sizeof(text), ms >= 100 ? "%.0f ms" : ms >= 10 ? "%.1f ms" : ms >= 1 ? "%.2f ms" : "%.3f ms",
+                  ms);
+    return text;
+}
+
+std::string Ratio(double ratio)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f×", ratio);
+    return text;
+}
+
+std::string Grouped(long long value)
+{
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return (value < 0 ? "-" : "") + digits;
+}
+
+// The shell's menu as Explorer has it when handlers are asked in: two items.
+MenuHandle ShellMenu()
+{
+    MenuHandle menu(::CreatePopupMenu());
+    ::AppendMenuW(menu.Get(), MF_STRING, 1, L"Open");
+    ::AppendMenuW(menu.Get(), MF_STRING, 2, L"Properties");
+    return menu;
+}
+
+constexpr UINT kFirstId = 100;
+constexpr UINT kLastId = 0x7FFF;
+
+enum class Timed
+{
+    InitializeAndQuery,
+    QueryOnly,
+    InitializeOnly,
+};
+
+// One right-click on a fresh handler object; only the `timed` calls are timed.
+double TimeHandler(const ServerModule& server, IDataObject* selection, Timed timed, int expectedIds)
+{
+    ComPtr<IShellExtInit> init;
+    HRESULT result = server.NewHandler(init);
+    if (FAILED(result))
+    {
+        Problem("creating a handler", result);
+        return 0;
+    }
+    ComPtr<IContextMenu> menu;
+    init->QueryInterface(IID_IContextMenu, menu.PutVoid());
+    const MenuHandle shellMenu = ShellMenu();
+
+    double start = Now();
+    result = init->Initialize(nullptr, selection, nullptr);
+    if (timed == Timed::QueryOnly)
+        start = Now();
+    if (result != S_OK)
+        Problem("Initialize", result);
+    if (timed == Timed::InitializeOnly)
+        return Now() - start;
+
+    result = menu->QueryContextMenu(shellMenu.Get(), 1, kFirstId, kLastId, CMF_NORMAL);
+    const double seconds = Now() - start;
+    if (FAILED(result) || static_cast<int>(HRESULT_CODE(result)) != expectedIds)
+        Problem("QueryContextMenu's id count", result);
+    return seconds;
+}
+
+struct Row
+{
+    std::string figure;
+    std::string workload;
+    std::string floor;
+    PairedMedians medians;
+    double goal;         // 0: no goal, the figure is shown as `noGoal` says
+    const char* noGoal;
+};
+
+void PrintRows(const std::vector<Row>& rows)
+{
+    std::printf("| ratio | goal | figure | workload | median | floor | floor median |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (const Row& row : rows)
+    {
+        const double ratio = row.medians.Ratio();
+        const std::string goal =
+            row.goal > 0 ? "≤ " + Ratio(row.goal) + (ratio <= row.goal ? ", met" : ", missed") : row.noGoal;
+        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", Ratio(ratio).c_str(), goal.c_str(), row.figure.c_str(),
+                    row.workload.c_str(), Milliseconds(row.medians.workload).c_str(), row.floor.c_str(),
+                    Milliseconds(row.medians.floor).c_str());
+    }
+}
+
+// Initialize + QueryContextMenu with the shell's data object for the typical
+// selection, beside the walk of the same definition file.
+PairedMedians TimeTypicalSelection(const Plan& plan, const ServerModule& server, BenchWorld& world,
+                                   const GeneratedDefinition& definition)
+{
+    const std::wstring path = world.WriteDefinition(definition.xml);
+    const ComPtr<IDataObject> selection = ShellSelection(world.SelectedFiles(plan.typical.files));
+    if (!selection)
+        Problem("the shell's data object", E_FAIL);
+    const int expected = ExpectedIdsUsed(definition.applyingEntries);
+
+    return MeasureBeside(
+        [&] { return TimeHandler(server, selection.Get(), Timed::InitializeAndQuery, expected); },
+        [&] {
+            bool loaded = false;
+            const double seconds = TimeDocumentWalk(path, loaded);
+            if (!loaded)
+                Problem("loading the definition file", E_FAIL);
+            return seconds;
+        },
+        plan.counts);
+}
+
+Row TypicalRightClick(const Plan& plan, const ServerModule& server, BenchWorld& world)
+{
+    const PairedMedians medians =
+        TimeTypicalSelection(plan, server, world, GenerateDefinition(plan.typical.entries));
+    return {"right-click, typical",
+            "Initialize + QueryContextMenu, " + std::to_string(plan.typical.entries) + " entries, " +
+                std::to_string(plan.typical.files) + " files (shell's data object)",
+            "CoInitialize, DOMDocument30 load, walk of the root's children", medians, 1.3, nullptr};
+}
+
+// The same right-click with a definition file without entries: what the handler
+// adds to the floor before any entry is read.
+Row EmptyRightClick(const Plan& plan, const ServerModule& server, BenchWorld& world)
+{
+    GeneratedDefinition empty;
+    empty.xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<menu/>\n";
+    const PairedMedians medians = TimeTypicalSelection(plan, server, world, empty);
+    return {"right-click, no entries",
+            "as typical, with a definition file whose root is empty",
+            "the same walk of that file", medians, 0, "reference"};
+}
+
+// Wine's msxml3 answers each lookup of an entry's values slowly; shown apart so the
+// share of the entries in a right-click can be read off.
+double DescendantLookupSeconds(const Plan& plan, BenchWorld& world)
+{
+    constexpr int kLookups = 100;
+    const std::wstring path = world.WriteDefinition(GenerateDefinition(plan.typical.entries).xml);
+    const double seconds = MeasureAlone(
+        [&] {
+            bool found = false;
+            const double total = TimeDescendantLookups(path, kLookups, found);
+            if (!found)
+                Problem("finding a menuItem for the lookups", E_FAIL);
+            return total;
+        },
+        plan.counts);
+    return seconds / kLookups;
+}
+
+struct LargeResult
+{
+    Size size;
+    PairedMedians medians;
+};
+
+LargeResult LargeRightClick(const Plan& plan, const ServerModule& server, BenchWorld& world, Size size)
+{
+    const GeneratedDefinition definition = GenerateDefinition(size.entries);
+    const std::wstring path = world.WriteDefinition(definition.xml);
+    const std::vector<std::wstring> files = world.SelectedFiles(size.files);
+    const ComPtr<IDataObject> selection = DropListSelection(files);
+    const int expected = ExpectedIdsUsed(definition.applyingEntries);
+
+    MaskPasses passes{definition.masks, {}};
+    for (const std::wstring& file : files)
+        passes.names.push_back(FileNamePart(file.c_str()));
+
+    const PairedMedians medians = MeasureBeside(
+        [&] { return TimeHandler(server, selection.Get(), Timed::QueryOnly, expected); },
+        [&] {
+            bool loaded = false;
+            const double seconds = TimeDocumentWalkAndMasks(path, passes, loaded);
+            if (!loaded)
+                Problem("loading the definition file", E_FAIL);
+            return seconds;
+        },
+        plan.counts);
+    return {size, medians};
+}
+
+Row SelectionCapture(const Plan& plan, const ServerModule& server, BenchWorld& world)
+{
+    const ComPtr<IDataObject> selection = DropListSelection(world.SelectedFiles(plan.selectionFiles));
+    const PairedMedians medians = MeasureBeside(
+        [&] { return TimeHandler(server, selection.Get(), Timed::InitializeOnly, 0); },
+        [&] {
+            int accepted = 0;
+            const double seconds = TimeDropListRead(selection.Get(), accepted);
+            if (accepted != plan.selectionFiles)
+                Problem("reading the drop list", E_FAIL);
+            return seconds;
+        },
+        plan.counts);
+    return {"selection capture", "Initialize, " + Grouped(plan.selectionFiles) + " paths (hand-made CF_HDROP)",
+            "GetData, DragQueryFileW + GetFileAttributesW loop", medians, 1.2, nullptr};
+}
+
+Row MaskMatching(const Plan& plan)
+{
+    static const wchar_t* const kNames[] = {
+        L"file00017.txt", L"IMG_2041.JPG",   L"Report final.docx", L"README",     L"archive.tar.gz",
+        L"photo.jpeg",    L"notes.TXT",      L"a",                 L".profile",   L"build.log.1",
+        L"abcabcabcabd",  L"Setup (1).exe",  L"data-2026-12.csv",  L"x.y.z",      L"Thumbs.db",
+        L"movie.mkv",     L"song 03.mp3",    L"main.cpp",          L"Makefile",   L"index.html",
+    };
+    static const wchar_t* const kMasks[] = {
+        L"*.txt", L"*.*",     L"IMG_????.JPG", L"*final*", L"*.tar.gz", L"?",
+        L"*a*b*", L"*.jp*g",  L"data-*-??.csv", L"*",      L"main.cpp", L"*.d?cx",
+    };
+    constexpr int kNameCount = sizeof(kNames) / sizeof(kNames[0]);
+    constexpr int kMaskCount = sizeof(kMasks) / sizeof(kMasks[0]);
+    const int rounds = plan.maskMatches / (kNameCount * kMaskCount) + 1;
+    const long long pairs = static_cast<long long>(rounds) * kNameCount * kMaskCount;
+
+    long long ours = 0;
+    long long platform = 0;
+    const auto timeMatches = [&](auto match, long long& matched) {
+        const double start = Now();
+        long long count = 0;
+        for (int round = 0; round < rounds; ++round)
+        {
+            for (const wchar_t* mask : kMasks)
+            {
+                for (const wchar_t* name : kNames)
+                    count += match(mask, name) ? 1 : 0;
+            }
+        }
+        const double seconds = Now() - start;
+        matched = count;
+        return seconds;
+    };
+    const PairedMedians medians = MeasureBeside(
+        [&] { return timeMatches([](const wchar_t* m, const wchar_t* n) { return MatchFileMask(m, n); }, ours); },
+        [&] {
+            return timeMatches([](const wchar_t* m, const wchar_t* n) { return ::PathMatchSpecW(n, m) != FALSE; },
+                               platform);
+        },
+        plan.counts);
+    return {"mask matching",
+            "MatchFileMask, " + Grouped(pairs) + " pairs of " + std::to_string(kMaskCount) + " masks × " +
+                std::to_string(kNameCount) + " names (" + Grouped(ours) + " match)",
+            "PathMatchSpecW on the same pairs, other rules (" + Grouped(platform) + " match)", medians, 0,
+            "print it"};
+}
+
+// One cycle as the shell runs it: create, Initialize, QueryContextMenu, a help line
+// in both forms for every offset of the popup, Release, and the shell's menu gone.
+void RightClickCycle(const ServerModule& server, IDataObject* selection, int expectedIds)
+{
+    ComPtr<IShellExtInit> init;
+    HRESULT result = server.NewHandler(init);
+    if (FAILED(result))
+    {
+        Problem("creating a handler", result);
+        return;
+    }
+    ComPtr<IContextMenu> menu;
+    init->QueryInterface(IID_IContextMenu, menu.PutVoid());
+    result = init->Initialize(nullptr, selection, nullptr);
+    if (result != S_OK)
+        Problem("Initialize", result);
+    const MenuHandle shellMenu = ShellMenu();
+    result = menu->QueryContextMenu(shellMenu.Get(), 1, kFirstId, kLastId, CMF_NORMAL);
+    if (static_cast<int>(HRESULT_CODE(result)) != expectedIds)
+        Problem("QueryContextMenu's id count", result);
+    const UINT popupItems = HRESULT_CODE(result) - 2;
+    for (UINT offset = 0; offset < popupItems; ++offset)
+    {
+        wchar_t wide[256];
+        char narrow[256];
+        menu->GetCommandString(offset, GCS_HELPTEXTW, nullptr, reinterpret_cast<char*>(wide), 256);
+        menu->GetCommandString(offset, GCS_HELPTEXTA, nullptr, narrow, 256);
+    }
+}
+
+void Soak(const Plan& plan, const ServerModule& server, BenchWorld& world, const ProcessCounters& counters)
+{
+    const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
+    world.WriteDefinition(definition.xml);
+    const ComPtr<IDataObject> selection = ShellSelection(world.SelectedFiles(plan.typical.files));
+    const int expected = ExpectedIdsUsed(definition.applyingEntries);
+
+    for (int i = 0; i < plan.soakWarmups; ++i)
+        RightClickCycle(server, selection.Get(), expected);
+    const ProcessSnapshot before = counters.Take();
+    const double start = Now();
+    for (int i = 0; i < plan.soakCycles; ++i)
+        RightClickCycle(server, selection.Get(), expected);
+    const double seconds = Now() - start;
+    const ProcessSnapshot after = counters.Take();
+    const HRESULT unload = server.CanUnloadNow();
+
+    std::printf("\nSoak: %s cycles of create, Initialize, QueryContextMenu, help lines (wide and narrow) for "
+                "every offset, Release; %s cycles of warm-up before the first reading; %s per cycle.\n\n",
+                Grouped(plan.soakCycles).c_str(), Grouped(plan.soakWarmups).c_str(),
+                Milliseconds(seconds / plan.soakCycles).c_str());
+    std::printf("| counter | change | goal | before | after | read with |\n|---|---|---|---|---|---|\n");
+    const struct
+    {
+        Counter counter;
+        const char* name;
+        long long allowed;
+        const char* goal;
+    } rows[] = {
+        {Counter::GdiObjects, "GDI objects", 0, "+0"},
+        {Counter::Handles, "handles", 0, "+0"},
+        {Counter::PrivateBytes, "private bytes", 64 * 1024, "≤ +65,536"},
+    };
+    for (const auto& row : rows)
+    {
+        const CounterReading& first = before[row.counter];
+        const CounterReading& last = after[row.counter];
+        if (first.measured && last.measured)
+        {
+            const long long change = last.value - first.value;
+            std::printf("| %s | %s%s | %s, %s | %s | %s | %s |\n", row.name, change >= 0 ? "+" : "",
+                        Grouped(change).c_str(), row.goal, change <= row.allowed ? "met" : "missed",
+                        Grouped(first.value).c_str(), Grouped(last.value).c_str(),
+                        counters.Source(row.counter).c_str());
+        }
+        else
+        {
+            std::printf("| %s | not measured | %s | | | %s |\n", row.name, row.goal,
+                        counters.Source(row.counter).c_str());
+        }
+    }
+    std::printf("| DllCanUnloadNow at the end | %s | S_OK, %s | | | the DLL's export |\n",
+                unload == S_OK ? "S_OK" : unload == S_FALSE ? "S_FALSE" : "failed", unload == S_OK ? "met" : "missed");
+    if (unload != S_OK)
+        Problem("DllCanUnloadNow after the soak", unload);
+}
+
+void PrintHeader(const Plan& plan)
+{
+    SYSTEMTIME now;
+    ::GetSystemTime(&now);
+    SYSTEM_INFO system;
+    ::GetSystemInfo(&system);
+    std::printf("LVShellExt.dll right-click benchmark%s, %04u-%02u-%02u %02u:%02u UTC, %lu logical processors\n",
+                plan.smoke ? " (smoke run: sizes and run counts too small for the figures to mean anything)" : "",
+                now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+                static_cast<unsigned long>(system.dwNumberOfProcessors));
+    std::printf("Each figure: median of %d runs after %d warm-up runs, alternating with its floor in the same "
+                "process.\n\n",
+                plan.counts.runs, plan.counts.warmups);
+}
+}
+
+int wmain(int argc, wchar_t** argv)
+{
+    const bool smoke = argc > 1 && std::wcscmp(argv[1], L"--smoke") == 0;
+    const Plan plan = smoke ? SmokePlan() : FullPlan();
+
+    // The shell's thread is in a single-threaded apartment when it asks handlers in.
+    if (FAILED(::CoInitialize(nullptr)))
+    {
+        std::printf("COM could not be initialised\n");
+        return 1;
+    }
+    int status = 0;
+    {
+        const ProcessCounters counters;
+        const ServerModule server(BuiltServerPath());
+        BenchWorld world;
+        if (!server.Loaded() || !world.Redirected())
+        {
+            std::printf(!server.Loaded() ? "LVShellExt.dll did not load\n"
+                                         : "the application-data folders could not be redirected\n");
+            status = 1;
+        }
+        else
+        {
+            PrintHeader(plan);
+            std::vector<Row> rows;
+            rows.push_back(TypicalRightClick(plan, server, world));
+            rows.push_back(EmptyRightClick(plan, server, world));
+            std::vector<LargeResult> large;
+            for (const Size& size : plan.large)
+                large.push_back(LargeRightClick(plan, server, world, size));
+            const LargeResult& largest = large.back();
+            rows.push_back({"right-click, large",
+                            "QueryContextMenu, " + Grouped(largest.size.entries) + " entries (masks on half), " +
+                                Grouped(largest.size.files) + " files captured before",
+                            "the same walk of that file, then MatchFileMask over the names for each masked entry",
+                            largest.medians, 2.0, nullptr});
+            rows.push_back(SelectionCapture(plan, server, world));
+            rows.push_back(MaskMatching(plan));
+            PrintRows(rows);
+            std::printf("\nOne lookup of an entry's descendant elements by tag name (getElementsByTagName and "
+                        "the list's length, on a menuItem of the typical file): %.1f µs; a menu item takes six, "
+                        "a separator two.\n",
+                        DescendantLookupSeconds(plan, world) * 1e6);
+
+            std::printf("\nRight-click, large, by size (work per entry × file falls or stays level when the time "
+                        "grows at most linearly):\n\n");
+            std::printf("| entries | files | median | floor | ratio | per entry × file |\n|---|---|---|---|---|---|\n");
+            for (const LargeResult& result : large)
+            {
+                char perPair[32];
+                std::snprintf(perPair, sizeof(perPair), "%.1f ns",
+                              result.medians.workload * 1e9 / (double(result.size.entries) * result.size.files));
+                std::printf("| %s | %s | %s | %s | %s | %s |\n", Grouped(result.size.entries).c_str(),
+                            Grouped(result.size.files).c_str(), Milliseconds(result.medians.workload).c_str(),
+                            Milliseconds(result.medians.floor).c_str(), Ratio(result.medians.Ratio()).c_str(),
+                            perPair);
+            }
+
+            Soak(plan, server, world, counters);
+        }
+    }
+    ::CoUninitialize();
+
+    for (const std::string& problem : problems)
+        std::printf("problem: %s\n", problem.c_str());
+    return status != 0 || !problems.empty() ? 1 : 0;
+}
