@@ -52,7 +52,8 @@ DefinitionSearchResult SearchDefinition(IXMLDOMDocument2* document, wchar_t (&in
     const InstallLookup install = LookUpInstalledFile(kDefinitionFile, installedPath);
     if (install != InstallLookup::Found)
     {
-        Report(observer, document, {DefinitionPlace::InstallDirectory, PlaceOutcome::NoInstallDirectory, installedPath, install});
+        Report(observer, document,
+               {DefinitionPlace::InstallDirectory, PlaceOutcome::NoInstallDirectory, installedPath, install});
         return DefinitionSearchResult::GaveUp;
     }
     const bool loaded = LoadXmlFile(document, installedPath);

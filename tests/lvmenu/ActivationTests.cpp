@@ -80,11 +80,12 @@ TEST_F(LvmenuActivation, PerMachineRegistrationGoesThroughCom)
 TEST_F(LvmenuActivation, PerUserRegistrationIsLoadedAsTheMergedViewWould)
 {
     const Registration registration(L"/n /i:user");
+    const std::wstring userClassKey = std::wstring(L"Software\\Classes\\") + kClassKey;
     RegKey userClass;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_CURRENT_USER, (std::wstring(L"Software\\Classes\\") + kClassKey).c_str(),
-                                             0, KEY_READ, userClass.Put()));
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_CURRENT_USER, userClassKey.c_str(), 0, KEY_READ, userClass.Put()));
     RegKey shownClass;
-    const bool comSeesIt = ::RegOpenKeyExW(HKEY_CLASSES_ROOT, kClassKey, 0, KEY_READ, shownClass.Put()) == ERROR_SUCCESS;
+    const bool comSeesIt =
+        ::RegOpenKeyExW(HKEY_CLASSES_ROOT, kClassKey, 0, KEY_READ, shownClass.Put()) == ERROR_SUCCESS;
     // Wine does not merge the user's classes into HKEY_CLASSES_ROOT; Windows does.
     EXPECT_EQ(!RunningUnderWine(), comSeesIt);
 

@@ -71,8 +71,11 @@ std::vector<std::wstring> Block(const std::wstring& output, const std::wstring& 
     for (size_t i = 0; i < lines.size(); ++i)
     {
         if (lines[i].compare(0, first.size(), first) == 0)
+        {
+            const size_t end = std::min(lines.size(), i + count);
             return std::vector<std::wstring>(lines.begin() + static_cast<std::ptrdiff_t>(i),
-                                             lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), i + count)));
+                                             lines.begin() + static_cast<std::ptrdiff_t>(end));
+        }
     }
     return {};
 }
