@@ -78,7 +78,7 @@ bool MakeSelectionObject(const std::vector<std::wstring>& paths, SelectionObject
             return false;
         }
         selection.how = count + L" of the folder " + DisplayPath(folder.Get()) +
-                        L", in the shell's data object from that folder's IShellFolder::GetUIObjectOf";
+                        L",\n  in the shell's data object from that folder's IShellFolder::GetUIObjectOf";
         selection.folder = std::move(folder);
         return true;
     }
@@ -98,16 +98,17 @@ bool MakeSelectionObject(const std::vector<std::wstring>& paths, SelectionObject
     }
     if (SUCCEEDED(result) && DropListPaths(selection.data.Get()) == selection.paths)
     {
-        selection.how = count + L" from several folders, in the shell's data object that "
-                                L"CIDLData_CreateFromIDArray makes over the desktop with the items' full ids, "
-                                L"as a search-results view holds them";
+        selection.how = count + L" from several folders,\n  in the shell's data object that "
+                                L"CIDLData_CreateFromIDArray makes over the desktop with the items' full ids,\n"
+                                L"  as a search-results view holds them";
         return true;
     }
 
     // Wine's shell names only the first level of such ids in the drop list.
     selection.data = NewDropListObject(selection.paths);
-    selection.how = count + L" from several folders. The shell's data object for them (CIDLData_CreateFromIDArray "
-                            L"over the desktop) does not list these paths here, so lvmenu hands over a CF_HDROP "
-                            L"list of its own with the full paths, as a search-results view gives it";
+    selection.how = count + L" from several folders.\n  The shell's data object for them "
+                            L"(CIDLData_CreateFromIDArray over the desktop) does not list these paths here,\n"
+                            L"  so lvmenu hands over a CF_HDROP list of its own with the full paths, "
+                            L"as a search-results view gives it";
     return true;
 }
