@@ -35,7 +35,9 @@ TEST(LvmenuShow, PrintsThePopupAsATreeWithIdsHelpLinesAndTheBitmap)
                   L"  The shell's menu now holds:",
                   L"    position 0: \"Lorvane\", opens the popup below, bitmap attached (16x16)",
                   L"    position 1: separator",
-                  L"  The \"Lorvane\" popup:",
+                  L"  The \"Lorvane\" popup (offset: the number the shell hands back to InvokeCommand, and what "
+                  L"lvmenu pick takes;",
+                  L"   a separator takes one as well, though it carries no id):",
                   L"    position  offset  id      item",
                   L"    0         0       100     \"A\"",
                   L"                              help: Help of A",
@@ -48,7 +50,7 @@ TEST(LvmenuShow, PrintsThePopupAsATreeWithIdsHelpLinesAndTheBitmap)
                   L"    5         5       105     \"About...\"",
                   L"                              help: About the Lorvane Dynamic Shell Menu",
               }),
-              Block(run.output, L"Menu:", 16))
+              Block(run.output, L"Menu:", 17))
         << run.output;
     EXPECT_TRUE(HasLine(run.output, L"Handler: loaded from the DLL named by --dll: LoadLibrary, DllGetClassObject, "
                                     L"IClassFactory::CreateInstance"))

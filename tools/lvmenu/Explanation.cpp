@@ -146,7 +146,8 @@ std::wstring ExplainEntries(IXMLDOMDocument2* document, const SelectionList& sel
                               (row.separator || row.text == record.name.c_str());
             if (!same)
                 text += L"    but the menu holds " + ItemText(row) +
-                        L" there: the file may have changed since the handler read it\n";
+                        L" there: the file changed since the handler read it, or the DLL is another build "
+                        L"than this lvmenu\n";
         }
     }
     catch (const ComError& error)

@@ -124,7 +124,9 @@ std::wstring FormatMenu(const MenuBuild& build)
     text += L"  The " + Quoted(build.shellRows[0].text) + L" popup";
     if (build.popupRows.empty())
         return text + L" is empty.\n";
-    text += L":\n    position  offset  id      item\n";
+    text += L" (offset: the number the shell hands back to InvokeCommand, and what lvmenu pick takes;\n"
+            L"   a separator takes one as well, though it carries no id):\n"
+            L"    position  offset  id      item\n";
     for (const MenuRow& row : build.popupRows)
     {
         const bool hasId = !row.separator;
