@@ -8,46 +8,50 @@ namespace
 constexpr wchar_t kProductKey[] = L"SOFTWARE\\Kestrane Software\\Lorvane";
 constexpr wchar_t kInstallLocationValue[] = L"InstallLocation";
 
-bool ReadInstallDirectory(wchar_t (&directory)[MAX_PATH]) noexcept
+InstallLookup ReadInstallDirectory(wchar_t (&directory)[MAX_PATH]) noexcept
 {
     RegKey key;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_READ, key.Put()) != ERROR_SUCCESS)
-        return false;
+        return InstallLookup::NoProductKey;
 
     // The value's type is not trusted either way: the data are read as text.
     DWORD type = REG_SZ;
     DWORD size = sizeof(directory);
-    if (::RegQueryValueExW(key.Get(), kInstallLocationValue, nullptr, &type, reinterpret_cast<BYTE*>(directory),
-                           &size) != ERROR_SUCCESS)
-        return false;
+    const LSTATUS status = ::RegQueryValueExW(key.Get(), kInstallLocationValue, nullptr, &type,
+                                              reinterpret_cast<BYTE*>(directory), &size);
+    if (status == ERROR_MORE_DATA)
+        return InstallLookup::Unusable;
+    if (status != ERROR_SUCCESS)
+        return InstallLookup::NoInstallLocation;
 
     const DWORD characters = size / sizeof(wchar_t);
     if (characters == 0 || directory[characters - 1] != L'\0')
     {
         // Data that fill the whole field without a terminator may have been cut.
         if (characters >= MAX_PATH)
-            return false;
+            return InstallLookup::Unusable;
         directory[characters] = L'\0';
     }
     // An empty directory would make the joined name a relative path, resolved
     // against whatever current directory or search path the host has.
-    return directory[0] != L'\0';
+    return directory[0] != L'\0' ? InstallLookup::Found : InstallLookup::Unusable;
 }
 }
 
-bool LocateInstalledFile(const wchar_t* fileName, wchar_t (&path)[MAX_PATH]) noexcept
+InstallLookup LookUpInstalledFile(const wchar_t* fileName, wchar_t (&path)[MAX_PATH]) noexcept
 {
     path[0] = L'\0';
-    if (!ReadInstallDirectory(path))
+    const InstallLookup found = ReadInstallDirectory(path);
+    if (found != InstallLookup::Found)
     {
         path[0] = L'\0';
-        return false;
+        return found;
     }
 
     if (!AppendWholePath(path, fileName))
     {
         path[0] = L'\0';
-        return false;
+        return InstallLookup::Unusable;
     }
-    return true;
+    return InstallLookup::Found;
 }

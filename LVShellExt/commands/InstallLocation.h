@@ -2,9 +2,22 @@
 
 #include <windows.h>
 
+// What the installation lookup found.
+enum class InstallLookup
+{
+    Found,
+    NoProductKey,      // HKLM\SOFTWARE\Kestrane Software\Lorvane cannot be opened
+    NoInstallLocation, // the value is missing or cannot be read
+    Unusable,          // the value is empty, or it or the joined path does not fit MAX_PATH
+};
+
 // Joins a file name to the installation directory that the product's installer
 // recorded under HKLM\SOFTWARE\Kestrane Software\Lorvane, value InstallLocation.
-// Reads the registry afresh on every call. False, with an empty path, when the key
-// or value is missing, unreadable or empty, or when the value or the joined path
-// would not fit whole into MAX_PATH characters: a cut path is never handed out.
-bool LocateInstalledFile(const wchar_t* fileName, wchar_t (&path)[MAX_PATH]) noexcept;
+// Reads the registry afresh on every call. Anything but Found leaves an empty path:
+// a cut path is never handed out.
+InstallLookup LookUpInstalledFile(const wchar_t* fileName, wchar_t (&path)[MAX_PATH]) noexcept;
+
+inline bool LocateInstalledFile(const wchar_t* fileName, wchar_t (&path)[MAX_PATH]) noexcept
+{
+    return LookUpInstalledFile(fileName, path) == InstallLookup::Found;
+}

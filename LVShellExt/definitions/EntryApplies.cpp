@@ -6,34 +6,24 @@ namespace
 {
 constexpr int kNoBound = -1;
 
-enum class Scope
-{
-    Files,
-    Directories,
-    All,
-};
-
-Scope ScopeOf(const SharedBstr& word) noexcept
-{
-    if (word == L"Files")
-        return Scope::Files;
-    if (word == L"Directories")
-        return Scope::Directories;
-    return Scope::All;
-}
-
-int CountedItems(Scope scope, const SelectionCounts& counts) noexcept
+int CountedItems(EntryScopeKind scope, const SelectionCounts& counts) noexcept
 {
     switch (scope)
     {
-    case Scope::Files:
+    case EntryScopeKind::Files:
         return counts.fileCount;
-    case Scope::Directories:
+    case EntryScopeKind::Directories:
         return counts.directoryCount;
-    case Scope::All:
+    case EntryScopeKind::All:
         break;
     }
     return counts.itemCount;
+}
+
+EntryVerdict Failed(EntryVerdict verdict, EntryTest test) noexcept
+{
+    verdict.failedTest = test;
+    return verdict;
 }
 }
 
@@ -56,27 +46,48 @@ const wchar_t* FileNamePart(const std::wstring& path) noexcept
     return path.c_str() + (backslash == std::wstring::npos ? 0 : backslash + 1);
 }
 
-bool EntryApplies(const SelectionCounts& counts, const SelectionList& selection, const MenuCommand& record) noexcept
+EntryScopeKind ScopeKindOf(const SharedBstr& scope) noexcept
 {
-    const Scope scope = ScopeOf(record.scope);
-    if (scope == Scope::Files && counts.directoryCount > 0)
-        return false;
-    if (scope == Scope::Directories && counts.fileCount > 0)
-        return false;
+    if (scope == L"Files")
+        return EntryScopeKind::Files;
+    if (scope == L"Directories")
+        return EntryScopeKind::Directories;
+    return EntryScopeKind::All;
+}
 
-    const int counted = CountedItems(scope, counts);
-    if (record.minCount != kNoBound && counted < record.minCount)
-        return false;
-    if (record.maxCount != kNoBound && counted > record.maxCount)
-        return false;
+EntryVerdict FirstFailingTest(const SelectionCounts& counts, const SelectionList& selection,
+                              const MenuCommand& record) noexcept
+{
+    EntryVerdict verdict;
+    verdict.scope = ScopeKindOf(record.scope);
+    verdict.counted = CountedItems(verdict.scope, counts);
+
+    if (verdict.scope == EntryScopeKind::Files && counts.directoryCount > 0)
+    {
+        verdict.excluded = counts.directoryCount;
+        return Failed(verdict, EntryTest::Scope);
+    }
+    if (verdict.scope == EntryScopeKind::Directories && counts.fileCount > 0)
+    {
+        verdict.excluded = counts.fileCount;
+        return Failed(verdict, EntryTest::Scope);
+    }
+
+    if (record.minCount != kNoBound && verdict.counted < record.minCount)
+        return Failed(verdict, EntryTest::MinCount);
+    if (record.maxCount != kNoBound && verdict.counted > record.maxCount)
+        return Failed(verdict, EntryTest::MaxCount);
 
     // "*.*" means no mask (an entry without one reads so): names without a dot pass too.
     if (record.mask == L"*.*")
-        return true;
-    for (const SelectedItem& item : selection)
+        return verdict;
+    for (size_t index = 0; index < selection.size(); ++index)
     {
-        if (!MatchFileMask(record.mask.c_str(), FileNamePart(item.path)))
-            return false;
+        if (!MatchFileMask(record.mask.c_str(), FileNamePart(selection[index].path)))
+        {
+            verdict.mismatchIndex = index;
+            return Failed(verdict, EntryTest::Mask);
+        }
     }
-    return true;
+    return verdict;
 }

@@ -20,6 +20,16 @@ ComPtr<IXMLDOMElement> FirstDescendant(IXMLDOMElement* entry, const wchar_t* tag
         throw ComError(E_POINTER);
     return element;
 }
+
+// The values both kinds of entry have: the mask, then the scope with its bounds.
+void ReadSelectionRules(IXMLDOMElement* entry, MenuCommand& record)
+{
+    record.mask = ReadEntryText(entry, L"mask", SharedBstr(L"*.*"));
+    EntryScope scope = ReadEntryScope(entry);
+    record.scope = std::move(scope.scope);
+    record.minCount = scope.minCount;
+    record.maxCount = scope.maxCount;
+}
 }
 
 SharedBstr ReadEntryText(IXMLDOMElement* entry, const wchar_t* tagName, const SharedBstr& fallback)
@@ -53,4 +63,33 @@ int ReadCountAttribute(IXMLDOMElement* element, const wchar_t* name)
     if (!attribute)
         return -1;
     return ScanCountValue(NodeValue(attribute.Get()).c_str());
+}
+
+EntryKind KindOfEntry(IXMLDOMElement* child)
+{
+    const SharedBstr name = NodeName(child);
+    if (name == L"menuItem")
+        return EntryKind::MenuItem;
+    if (name == L"separator")
+        return EntryKind::Separator;
+    return EntryKind::NotAnEntry;
+}
+
+MenuCommand ReadMenuItemEntry(IXMLDOMElement* entry)
+{
+    MenuCommand record;
+    record.name = ReadEntryText(entry, L"name", SharedBstr());
+    record.target = ReadEntryText(entry, L"target", SharedBstr());
+    record.arguments = ReadEntryText(entry, L"arguments", SharedBstr());
+    record.help = ReadEntryText(entry, L"help", SharedBstr());
+    ReadSelectionRules(entry, record);
+    return record;
+}
+
+MenuCommand ReadSeparatorEntry(IXMLDOMElement* entry)
+{
+    MenuCommand record;
+    record.isSeparator = 1;
+    ReadSelectionRules(entry, record);
+    return record;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "definitions/MenuCommand.h"
 #include "xml/SharedBstr.h"
 
 struct IXMLDOMElement;
@@ -24,3 +25,19 @@ EntryScope ReadEntryScope(IXMLDOMElement* entry);
 
 // The number the attribute starts with, or -1 when it is absent or starts with none.
 int ReadCountAttribute(IXMLDOMElement* element, const wchar_t* name);
+
+// Which children of the document element are entries: elements named exactly
+// "menuItem" or "separator" (case counts, a prefix does not match).
+enum class EntryKind
+{
+    NotAnEntry,
+    MenuItem,
+    Separator,
+};
+
+EntryKind KindOfEntry(IXMLDOMElement* child);
+
+// The whole record of one entry, every value read before anything is decided. A
+// separator reads only its mask and scope; its texts stay empty.
+MenuCommand ReadMenuItemEntry(IXMLDOMElement* entry);
+MenuCommand ReadSeparatorEntry(IXMLDOMElement* entry);

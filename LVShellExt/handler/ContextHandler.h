@@ -48,7 +48,6 @@ private:
 
     // Installation lookup, afresh on every call.
     bool LocateApplication();
-    bool LocateInstalledDefinition();
 
     // Commands.
     HRESULT DispatchCommand(const CMINVOKECOMMANDINFO& info);

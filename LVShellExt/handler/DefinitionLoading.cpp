@@ -1,18 +1,16 @@
 #include <new>
 #include <utility>
 
-#include "WholePath.h"
 #include "definitions/EntryApplies.h"
 #include "definitions/EntryReading.h"
 #include "handler/ContextHandler.h"
+#include "handler/DefinitionSearch.h"
 #include "handler/MenuItems.h"
 #include "xml/ComError.h"
 #include "xml/XmlDocument.h"
 
 namespace
 {
-constexpr wchar_t kDefinitionInFolder[] = L"Kestrane Software\\Lorvane\\ShellMenu.xml";
-
 // One COM initialisation of the calling thread, balanced when the owner goes.
 class ComApartment
 {
@@ -31,35 +29,6 @@ public:
 private:
     bool initialized_;
 };
-
-enum class Lookup
-{
-    Loaded,
-    NotLoaded,
-    GiveUp,
-};
-
-// The copy in one of the user's application-data folders. A folder that cannot be
-// named ends the search; a path too long to hold counts as a copy that did not load.
-Lookup LoadFromFolder(IXMLDOMDocument2* document, int folder)
-{
-    wchar_t path[MAX_PATH] = {};
-    if (FAILED(::SHGetFolderPathW(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path)))
-        return Lookup::GiveUp;
-    if (!AppendWholePath(path, kDefinitionInFolder))
-        return Lookup::NotLoaded;
-    return LoadXmlFile(document, path) ? Lookup::Loaded : Lookup::NotLoaded;
-}
-
-// The values both kinds of entry have: the mask, then the scope with its bounds.
-void ReadSelectionRules(IXMLDOMElement* entry, MenuCommand& record)
-{
-    record.mask = ReadEntryText(entry, L"mask", SharedBstr(L"*.*"));
-    EntryScope scope = ReadEntryScope(entry);
-    record.scope = std::move(scope.scope);
-    record.minCount = scope.minCount;
-    record.maxCount = scope.maxCount;
-}
 
 // Makes room for one more record before its item goes into the menu, so that the
 // append after the insertion cannot fail and leave an item without its record.
@@ -85,21 +54,14 @@ bool CLorvaneContextHandler::AddDefinitionEntries(HMENU popup, PopupCounters& co
             return false;
         SetAsync(document.Get(), false);
 
-        Lookup found = Lookup::NotLoaded;
-        for (int folder : {CSIDL_APPDATA, CSIDL_LOCAL_APPDATA})
+        switch (SearchDefinition(document.Get(), installedDefinitionPath))
         {
-            found = LoadFromFolder(document.Get(), folder);
-            if (found == Lookup::GiveUp)
-                return false;
-            if (found == Lookup::Loaded)
-                break;
-        }
-        if (found != Lookup::Loaded)
-        {
-            if (!LocateInstalledDefinition())
-                return false;
-            if (!LoadXmlFile(document.Get(), installedDefinitionPath))
-                return true;
+        case DefinitionSearchResult::GaveUp:
+            return false;
+        case DefinitionSearchResult::NoneLoaded:
+            return true;
+        case DefinitionSearchResult::Loaded:
+            break;
         }
 
         // Only the root's own children are entries; the root's name does not matter.
@@ -109,11 +71,17 @@ bool CLorvaneContextHandler::AddDefinitionEntries(HMENU popup, PopupCounters& co
             if (NodeType(node.Get()) != NODE_ELEMENT)
                 continue;
             const ComPtr<IXMLDOMElement> element = AsElement(node.Get());
-            const SharedBstr name = NodeName(element.Get());
-            if (name == L"menuItem")
+            switch (KindOfEntry(element.Get()))
+            {
+            case EntryKind::MenuItem:
                 AddMenuItemEntry(popup, element.Get(), counters);
-            else if (name == L"separator")
+                break;
+            case EntryKind::Separator:
                 AddSeparatorEntry(popup, element.Get(), counters);
+                break;
+            case EntryKind::NotAnEntry:
+                break;
+            }
         }
     }
     catch (const ComError&)
@@ -131,12 +99,7 @@ void CLorvaneContextHandler::AddMenuItemEntry(HMENU popup, IXMLDOMElement* entry
 {
     // Every value is read before anything is decided, so a failing read leaves
     // neither an item nor a record behind.
-    MenuCommand record;
-    record.name = ReadEntryText(entry, L"name", SharedBstr());
-    record.target = ReadEntryText(entry, L"target", SharedBstr());
-    record.arguments = ReadEntryText(entry, L"arguments", SharedBstr());
-    record.help = ReadEntryText(entry, L"help", SharedBstr());
-    ReadSelectionRules(entry, record);
+    MenuCommand record = ReadMenuItemEntry(entry);
 
     if (!counters.HasRoomForEntry() || !EntryApplies({fileCount, directoryCount, itemCount}, selection, record))
         return;
@@ -149,9 +112,7 @@ void CLorvaneContextHandler::AddMenuItemEntry(HMENU popup, IXMLDOMElement* entry
 
 void CLorvaneContextHandler::AddSeparatorEntry(HMENU popup, IXMLDOMElement* entry, PopupCounters& counters)
 {
-    MenuCommand record;
-    record.isSeparator = 1;
-    ReadSelectionRules(entry, record);
+    MenuCommand record = ReadSeparatorEntry(entry);
 
     if (!counters.HasRoomForEntry() || !EntryApplies({fileCount, directoryCount, itemCount}, selection, record))
         return;

@@ -5,8 +5,3 @@ bool CLorvaneContextHandler::LocateApplication()
 {
     return LocateInstalledFile(L"Lorvane.exe", applicationPath);
 }
-
-bool CLorvaneContextHandler::LocateInstalledDefinition()
-{
-    return LocateInstalledFile(L"ShellMenu.xml", installedDefinitionPath);
-}

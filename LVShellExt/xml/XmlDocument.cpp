@@ -73,6 +73,23 @@ bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path)
     return loaded == VARIANT_TRUE;
 }
 
+XmlParseError ParseError(IXMLDOMDocument2* document)
+{
+    RequireObject(document);
+    ComPtr<IXMLDOMParseError> error;
+    ThrowIfFailed(document->get_parseError(error.Put()), document, IID_IXMLDOMDocument2);
+    RequireObject(error.Get());
+
+    XmlParseError result;
+    BSTR reason = nullptr;
+    ThrowIfFailed(error->get_errorCode(&result.code), error.Get(), IID_IXMLDOMParseError);
+    ThrowIfFailed(error->get_reason(&reason), error.Get(), IID_IXMLDOMParseError);
+    result.reason = SharedBstr::Attach(reason);
+    ThrowIfFailed(error->get_line(&result.line), error.Get(), IID_IXMLDOMParseError);
+    ThrowIfFailed(error->get_linepos(&result.column), error.Get(), IID_IXMLDOMParseError);
+    return result;
+}
+
 ComPtr<IXMLDOMElement> DocumentElement(IXMLDOMDocument2* document)
 {
     RequireObject(document);

@@ -27,6 +27,18 @@ void SetAsync(IXMLDOMDocument2* document, bool async);
 // gives false, a failing call raises.
 bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path);
 
+// What the parser said about the last file that did not load. Line and column are
+// 0 where the parser gives none.
+struct XmlParseError
+{
+    long code = 0;
+    SharedBstr reason;
+    long line = 0;
+    long column = 0;
+};
+
+XmlParseError ParseError(IXMLDOMDocument2* document);
+
 // Null when the document has no root.
 ComPtr<IXMLDOMElement> DocumentElement(IXMLDOMDocument2* document);
 

@@ -138,4 +138,49 @@ TEST(EntryApplies, ScopeBoundsAndMask)
         EXPECT_EQ(c.applies, EntryApplies(c.counts, Selection(c.paths), Record(c)));
     }
 }
+
+struct VerdictCase
+{
+    const char* what;
+    ApplyCase entry;
+    EntryTest test;
+    EntryScopeKind scope;
+    int counted;
+    int excluded;
+    size_t mismatchIndex;
+};
+
+TEST(FirstFailingTest, NamesTheFirstTestThatFailedAndTheValuesThatDecided)
+{
+    using Test = EntryTest;
+    using Kind = EntryScopeKind;
+    const VerdictCase cases[] = {
+        {"scope first, though bounds and mask fail too",
+         {"", L"Files", 5, 1, L"*.zzz", {3, 2, 5}, {kFile, kReadme, kDocs}, false}, Test::Scope, Kind::Files, 3, 2, 0},
+        {"Directories with a file", {"", L"Directories", -1, -1, L"*.*", {1, 2, 3}, {kFile}, false}, Test::Scope,
+         Kind::Directories, 2, 1, 0},
+        {"min before max and mask", {"", L"All", 5, 1, L"*.zzz", {2, 1, 3}, {kFile}, false}, Test::MinCount, Kind::All,
+         3, 0, 0},
+        {"max before mask", {"", L"Files", -1, 1, L"*.zzz", {2, 0, 2}, {kFile, kReadme}, false}, Test::MaxCount,
+         Kind::Files, 2, 0, 0},
+        {"the first item that does not match",
+         {"", L"All", -1, -1, L"*.txt", {3, 0, 3}, {kFile, kReadme, L"C:\\Work\\b.jpg"}, false}, Test::Mask,
+         Kind::All, 3, 0, 1},
+        {"lower-case files counts every item", {"", L"files", -1, 1, L"*.*", {1, 1, 2}, {kFile, kDocs}, false},
+         Test::MaxCount, Kind::All, 2, 0, 0},
+        {"applies", {"", L"Directories", 1, 2, L"Doc*", {0, 1, 1}, {kDocs}, true}, Test::None, Kind::Directories, 1,
+         0, 0},
+    };
+    for (const VerdictCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const EntryVerdict verdict = FirstFailingTest(c.entry.counts, Selection(c.entry.paths), Record(c.entry));
+        EXPECT_EQ(c.test, verdict.failedTest);
+        EXPECT_EQ(c.scope, verdict.scope);
+        EXPECT_EQ(c.counted, verdict.counted);
+        EXPECT_EQ(c.excluded, verdict.excluded);
+        EXPECT_EQ(c.mismatchIndex, verdict.mismatchIndex);
+        EXPECT_EQ(c.entry.applies, EntryApplies(c.entry.counts, Selection(c.entry.paths), Record(c.entry)));
+    }
+}
 }

@@ -93,6 +93,10 @@ bool OpenForReading(const std::wstring& path, ULONGLONG& size, std::wstring& pro
 // position is the last one it had reached, at or just before the fault.
 Finding NotLoaded(const XmlParseError& domError, const ElementLines& lines, bool empty)
 {
+    std::wstring domReason = domError.reason.c_str();
+    while (!domReason.empty() && (domReason.back() == L'\r' || domReason.back() == L'\n' || domReason.back() == L' '))
+        domReason.pop_back();
+
     std::wstring reason;
     long line = 0;
     long column = 0;
@@ -100,7 +104,7 @@ Finding NotLoaded(const XmlParseError& domError, const ElementLines& lines, bool
         reason = L"the file is empty";
     else if (domError.line > 0)
     {
-        reason = domError.reason;
+        reason = domReason;
         line = domError.line;
         column = domError.column;
     }
@@ -112,8 +116,7 @@ Finding NotLoaded(const XmlParseError& domError, const ElementLines& lines, bool
     }
     else
     {
-        reason = domError.reason.empty() || domError.reason == L"error" ? L"the parser gives no reason"
-                                                                         : domError.reason;
+        reason = domReason.empty() || domReason == L"error" ? L"the parser gives no reason" : domReason;
     }
 
     std::wstring message = L"not well-formed XML: " + reason;
@@ -146,7 +149,7 @@ int CheckReadableFile(const std::wstring& file, const std::wstring& fullPath, bo
     try
     {
         DefinitionElements elements;
-        XmlParseError parseError = {0, 0, 0, {}};
+        XmlParseError parseError;
         if (!ReadDefinitionDocument(fullPath, elements, parseError))
             return Report(file, {NotLoaded(parseError, ReadElementLines(fullPath), empty)}, L"no entries checked");
 

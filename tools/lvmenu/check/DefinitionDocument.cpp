@@ -8,29 +8,6 @@
 
 namespace
 {
-std::wstring TrimmedEnd(std::wstring text)
-{
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
-        text.pop_back();
-    return text;
-}
-
-XmlParseError ReadParseError(IXMLDOMDocument2* document)
-{
-    XmlParseError error = {0, 0, 0, {}};
-    ComPtr<IXMLDOMParseError> parseError;
-    ThrowIfFailed(document->get_parseError(parseError.Put()), document, IID_IXMLDOMDocument2);
-    if (!parseError)
-        return error;
-    ThrowIfFailed(parseError->get_errorCode(&error.errorCode), parseError.Get(), IID_IXMLDOMParseError);
-    ThrowIfFailed(parseError->get_line(&error.line), parseError.Get(), IID_IXMLDOMParseError);
-    ThrowIfFailed(parseError->get_linepos(&error.column), parseError.Get(), IID_IXMLDOMParseError);
-    BSTR reason = nullptr;
-    ThrowIfFailed(parseError->get_reason(&reason), parseError.Get(), IID_IXMLDOMParseError);
-    error.reason = TrimmedEnd(SharedBstr::Attach(reason).c_str());
-    return error;
-}
-
 std::optional<std::wstring> AttributeText(IXMLDOMElement* element, const wchar_t* name)
 {
     const ComPtr<IXMLDOMAttribute> attribute = AttributeNode(element, name);
@@ -110,7 +87,7 @@ bool ReadDefinitionDocument(const std::wstring& path, DefinitionElements& elemen
     SetAsync(document.Get(), false);
     if (!LoadXmlFile(document.Get(), path.c_str()))
     {
-        error = ReadParseError(document.Get());
+        error = ParseError(document.Get());
         return false;
     }
     const ComPtr<IXMLDOMElement> root = DocumentElement(document.Get());

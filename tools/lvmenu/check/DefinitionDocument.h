@@ -3,15 +3,7 @@
 #include <string>
 
 #include "check/DefinitionElements.h"
-
-// What the XML parser said about a file it would not load.
-struct XmlParseError
-{
-    long errorCode;
-    long line;   // 0 when the parser names no line
-    long column;
-    std::wstring reason;
-};
+#include "xml/XmlDocument.h"
 
 // Loads the file into a DOMDocument30 the way the handler does. When it loads, fills
 // `elements` (lines unknown) and returns true; when not, fills `error` with what the

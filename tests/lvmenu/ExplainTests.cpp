@@ -1,0 +1,152 @@
+// lvmenu show --explain: the reason given for every entry agrees with the menu the
+// DLL really builds for the same selection.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lvmenu/LvmenuRun.h"
+#include "shell/ContextMenuHost.h"
+#include "shell/DataObjects.h"
+#include "shell/Sandbox.h"
+#include "shell/Server.h"
+
+namespace
+{
+const std::string kEntries = MenuFile(
+    "<menuItem><name>Photos</name><target>p</target><mask>*.jpg</mask><scope min='1' max='3'>Files</scope>"
+    "</menuItem>\n"
+    "<separator><scope>Files</scope></separator>\n"
+    "<menuItem><name>Folders</name><target>f</target><scope max='1'>Directories</scope></menuItem>\n"
+    "<comment>not an entry</comment>\n"
+    "<menuItem><name>Pair</name><target>x</target><scope min='2' max='2'/></menuItem>\n"
+    "<menuItem><name>Never</name><target>n</target><scope max='-5'/></menuItem>\n"
+    "<menuItem><name>Anything</name><target>y</target></menuItem>\n");
+// How each entry shows in the popup, by entry number from 1.
+const std::vector<std::wstring> kMenuTexts = {L"Photos", L"-", L"Folders", L"Pair", L"Never", L"Anything"};
+
+struct ExplainCase
+{
+    const char* what;
+    std::vector<std::wstring> names;  // in the sandbox's folder
+    UINT firstId;
+    std::vector<std::wstring> explanations;  // after "  entry "
+};
+
+// The texts of the definition entries in a popup: everything before the separator,
+// "Menu Editor..." and "About...".
+std::vector<std::wstring> DefinitionTexts(const RightClick& click)
+{
+    std::vector<std::wstring> texts;
+    for (size_t i = 0; i + 3 < click.popupItems.size(); ++i)
+        texts.push_back(click.popupItems[i].IsSeparator() ? L"-" : click.popupItems[i].text);
+    return texts;
+}
+
+// The entries that lvmenu says are shown, as the popup would show them, in order.
+std::vector<std::wstring> ShownTexts(const std::vector<std::wstring>& explanations)
+{
+    std::vector<std::wstring> texts;
+    for (const std::wstring& line : explanations)
+    {
+        if (line.find(L": shown at offset " + std::to_wstring(texts.size())) != std::wstring::npos)
+            texts.push_back(kMenuTexts.at(std::stoul(line) - 1));
+    }
+    return texts;
+}
+
+TEST(LvmenuExplain, ReasonsAgreeWithTheMenuTheHandlerBuilds)
+{
+    Sandbox sandbox;
+    Sandbox::WriteDefinition(sandbox.RoamingDefinition(), kEntries);
+    for (const wchar_t* name : {L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg", L"E.JPG", L"Sub\\e.jpg"})
+        sandbox.Folder().AddFile(name);
+    sandbox.Folder().AddFolder(L"Docs");
+    sandbox.Folder().AddFolder(L"Projects");
+
+    const std::wstring kNever = L"5, menuItem \"Never\": left out: ";
+    const std::wstring kNegative = L", max -5 (a negative max admits no selection)";
+    const ExplainCase cases[] = {
+        {"two photos",
+         {L"a.jpg", L"b.jpg"},
+         1,
+         {L"1, menuItem \"Photos\": shown at offset 0", L"2, separator: shown at offset 1",
+          L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
+          L"4, menuItem \"Pair\": shown at offset 2", kNever + L"2 items counted" + kNegative,
+          L"6, menuItem \"Anything\": shown at offset 3"}},
+        {"upper-case extension",
+         {L"E.JPG"},
+         1,
+         {L"1, menuItem \"Photos\": left out: mask *.jpg does not match E.JPG (case counts)",
+          L"2, separator: shown at offset 0",
+          L"3, menuItem \"Folders\": left out: scope Directories, but 1 file is selected",
+          L"4, menuItem \"Pair\": left out: 1 item counted, min 2", kNever + L"1 item counted" + kNegative,
+          L"6, menuItem \"Anything\": shown at offset 1"}},
+        {"the second item fails the mask",
+         {L"a.jpg", L"E.JPG"},
+         1,
+         {L"1, menuItem \"Photos\": left out: mask *.jpg does not match E.JPG (case counts); it is item 2 of 2, "
+          L"and every item must match",
+          L"2, separator: shown at offset 0",
+          L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
+          L"4, menuItem \"Pair\": shown at offset 1", kNever + L"2 items counted" + kNegative,
+          L"6, menuItem \"Anything\": shown at offset 2"}},
+        {"two folders",
+         {L"Docs", L"Projects"},
+         1,
+         {L"1, menuItem \"Photos\": left out: scope Files, but 2 directories are selected",
+          L"2, separator: left out: scope Files, but 2 directories are selected",
+          L"3, menuItem \"Folders\": left out: 2 directories counted, max 1",
+          L"4, menuItem \"Pair\": shown at offset 0",
+          kNever + L"2 items counted" + kNegative, L"6, menuItem \"Anything\": shown at offset 1"}},
+        {"four photos",
+         {L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg"},
+         1,
+         {L"1, menuItem \"Photos\": left out: 4 files counted, max 3", L"2, separator: shown at offset 0",
+          L"3, menuItem \"Folders\": left out: scope Directories, but 4 files are selected",
+          L"4, menuItem \"Pair\": left out: 4 items counted, max 2", kNever + L"4 items counted" + kNegative,
+          L"6, menuItem \"Anything\": shown at offset 1"}},
+        {"photos of two folders",
+         {L"a.jpg", L"Sub\\e.jpg"},
+         1,
+         {L"1, menuItem \"Photos\": shown at offset 0", L"2, separator: shown at offset 1",
+          L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
+          L"4, menuItem \"Pair\": shown at offset 2", kNever + L"2 items counted" + kNegative,
+          L"6, menuItem \"Anything\": shown at offset 3"}},
+        {"ids for two entries only",
+         {L"a.jpg", L"b.jpg"},
+         32763,
+         {L"1, menuItem \"Photos\": shown at offset 0", L"2, separator: shown at offset 1",
+          L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
+          L"4, menuItem \"Pair\": left out: it applies, but no command id was left (ids 32763 to 32767 leave room "
+          L"for 2 definition entries)",
+          kNever + L"2 items counted" + kNegative,
+          L"6, menuItem \"Anything\": left out: it applies, but no command id was left (ids 32763 to 32767 leave "
+          L"room for 2 definition entries)"}},
+    };
+    for (const ExplainCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::wstring> paths;
+        for (const std::wstring& name : c.names)
+            paths.push_back(sandbox.Folder() / name);
+        std::vector<std::wstring> arguments = {L"show", L"--explain", L"--first-id", std::to_wstring(c.firstId)};
+        arguments.insert(arguments.end(), paths.begin(), paths.end());
+
+        const ProgramRun run = Lvmenu(WithDll(arguments));
+        EXPECT_EQ(0u, run.exitCode) << run.output;
+        const std::vector<std::wstring> explanations = LinesAfter(run.output, L"  entry ");
+        EXPECT_EQ(c.explanations, explanations) << run.output;
+
+        // The same selection, the same DLL, the shell's own numbering.
+        const bool oneFolder = c.what != std::string("photos of two folders");
+        const ComPtr<IDataObject> selection = oneFolder ? ShellSelection(paths) : DropListSelection(paths);
+        const ComPtr<IContextMenu> handler = NewHandler(selection.Get());
+        ASSERT_TRUE(handler);
+        const RightClick click = QueryMenu(handler.Get(), {1, c.firstId, 0x7FFF, CMF_NORMAL});
+        EXPECT_EQ(DefinitionTexts(click), ShownTexts(explanations)) << run.output;
+    }
+}
+}

@@ -1,0 +1,93 @@
+#include "lvmenu/LvmenuRun.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "shell/Server.h"
+
+ProgramRun Lvmenu(const std::vector<std::wstring>& arguments)
+{
+    std::wstring commandLine;
+    for (const std::wstring& argument : arguments)
+        commandLine += (commandLine.empty() ? L"" : L" ") + QuoteArgument(argument);
+    return RunConsoleProgram(L"lvmenu.exe", commandLine);
+}
+
+std::vector<std::wstring> WithDll(std::vector<std::wstring> arguments)
+{
+    arguments.insert(arguments.begin() + 1, {L"--dll", ServerDllPath()});
+    return arguments;
+}
+
+std::vector<std::wstring> Lines(const std::wstring& output)
+{
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    while (start < output.size())
+    {
+        size_t end = output.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = output.size();
+        std::wstring line = output.substr(start, end - start);
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::wstring> LinesAfter(const std::wstring& output, const std::wstring& prefix)
+{
+    std::vector<std::wstring> found;
+    for (const std::wstring& line : Lines(output))
+    {
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(line.substr(prefix.size()));
+    }
+    return found;
+}
+
+bool HasLine(const std::wstring& output, const std::wstring& line)
+{
+    for (const std::wstring& candidate : Lines(output))
+    {
+        if (candidate == line)
+            return true;
+    }
+    return false;
+}
+
+bool HasLineStarting(const std::wstring& output, const std::wstring& prefix)
+{
+    return !LinesAfter(output, prefix).empty();
+}
+
+std::vector<std::wstring> Block(const std::wstring& output, const std::wstring& first, size_t count)
+{
+    const std::vector<std::wstring> lines = Lines(output);
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (lines[i].compare(0, first.size(), first) == 0)
+        {
+            const size_t end = std::min(lines.size(), i + count);
+            return std::vector<std::wstring>(lines.begin() + static_cast<std::ptrdiff_t>(i),
+                                             lines.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+    }
+    return {};
+}
+
+std::wstring ServerDllFullPath()
+{
+    wchar_t full[MAX_PATH] = {};
+    ::GetFullPathNameW(ServerDllPath().c_str(), MAX_PATH, full, nullptr);
+    return full;
+}
+
+std::string MenuFile(const std::string& entries)
+{
+    return "<?xml version='1.0' encoding='utf-8'?>\n<menu>\n" + entries + "</menu>\n";
+}

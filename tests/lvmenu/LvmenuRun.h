@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/ConsoleProgram.h"
+
+// lvmenu.exe run under Wine with these arguments, each quoted.
+ProgramRun Lvmenu(const std::vector<std::wstring>& arguments);
+
+// The arguments that name the built DLL: "--dll" and its path.
+std::vector<std::wstring> WithDll(std::vector<std::wstring> arguments);
+
+std::vector<std::wstring> Lines(const std::wstring& output);
+
+// The output's lines that start with `prefix`, with the prefix cut off.
+std::vector<std::wstring> LinesAfter(const std::wstring& output, const std::wstring& prefix);
+
+bool HasLine(const std::wstring& output, const std::wstring& line);
+bool HasLineStarting(const std::wstring& output, const std::wstring& prefix);
+
+// The lines from the first that starts with `first` on, at most `count` of them.
+std::vector<std::wstring> Block(const std::wstring& output, const std::wstring& first, size_t count);
+
+// The built DLL's path as the loader names it.
+std::wstring ServerDllFullPath();
+
+// A definition file around these entries.
+std::string MenuFile(const std::string& entries);

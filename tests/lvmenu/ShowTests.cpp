@@ -1,0 +1,199 @@
+// lvmenu show: the menu tree, the places the definition file was looked for, and
+// the exit status.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Win32Handles.h"
+#include "lvmenu/LvmenuRun.h"
+#include "shell/Sandbox.h"
+#include "shell/Server.h"
+
+namespace
+{
+const std::string kTwoItemsAndASeparator = MenuFile(
+    "<menuItem><name>A</name><target>a.cmd</target><help>Help of A</help></menuItem>\n"
+    "<separator/>\n"
+    "<menuItem><name>B</name><target>b.cmd</target></menuItem>\n");
+const std::string kIllFormed = "<?xml version='1.0'?>\n<menu>\n  <menuItem><name>Broken</name>\n";
+
+TEST(LvmenuShow, PrintsThePopupAsATreeWithIdsHelpLinesAndTheBitmap)
+{
+    Sandbox sandbox;
+    Sandbox::WriteDefinition(sandbox.RoamingDefinition(), kTwoItemsAndASeparator);
+    const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
+
+    const ProgramRun run = Lvmenu(WithDll({L"show", L"--first-id", L"100", file}));
+    EXPECT_EQ(0u, run.exitCode) << run.output;
+    EXPECT_EQ((std::vector<std::wstring>{
+                  L"Menu: QueryContextMenu(index 0, first id 100, last id 32767, CMF_NORMAL) returned 0x00000008: "
+                  L"8 ids used",
+                  L"  The shell's menu now holds:",
+                  L"    position 0: \"Lorvane\", opens the popup below, bitmap attached (16x16)",
+                  L"    position 1: separator",
+                  L"  The \"Lorvane\" popup (offset: the number the shell hands back to InvokeCommand, and what "
+                  L"lvmenu pick takes;",
+                  L"   a separator takes one as well, though it carries no id):",
+                  L"    position  offset  id      item",
+                  L"    0         0       100     \"A\"",
+                  L"                              help: Help of A",
+                  L"    1         1       -       separator",
+                  L"    2         2       102     \"B\"",
+                  L"                              help: none",
+                  L"    3         3       -       separator",
+                  L"    4         4       104     \"Menu Editor...\"",
+                  L"                              help: Launch the Lorvane Menu Editor Utility",
+                  L"    5         5       105     \"About...\"",
+                  L"                              help: About the Lorvane Dynamic Shell Menu",
+              }),
+              Block(run.output, L"Menu:", 17))
+        << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"Handler: loaded from the DLL named by --dll: LoadLibrary, DllGetClassObject, "
+                                    L"IClassFactory::CreateInstance"))
+        << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"  its code runs from " + ServerDllFullPath())) << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"  " + file)) << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"  IShellExtInit::Initialize returned 0x00000000 (S_OK)")) << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"  The handler takes 1 file and 0 directories (1 item)")) << run.output;
+}
+
+struct PlacesCase
+{
+    const char* what;
+    std::optional<std::string> roaming;
+    std::optional<std::string> local;
+    std::optional<std::string> installed;
+    enum
+    {
+        NoKey,
+        KeyWithoutValue,
+        InstallLocationSet
+    } install;
+    // Each line of the report starts with the expected text.
+    std::vector<std::wstring> report;
+};
+
+TEST(LvmenuShow, ReportsEveryPlaceTriedAndWhyItWasPassedOver)
+{
+    Sandbox sandbox;
+    const std::wstring roaming = sandbox.RoamingDefinition();
+    const std::wstring local = sandbox.LocalDefinition();
+    const std::wstring installed = sandbox.InstalledDefinition();
+    const std::wstring kRoamingPlace = L"  1. roaming application data (CSIDL_APPDATA)";
+    const std::wstring kLocalPlace = L"  2. local application data (CSIDL_LOCAL_APPDATA)";
+    const std::wstring kInstallPlace = L"  3. installation directory (InstallLocation)";
+    const std::wstring kHeading = L"  Places, in the order the handler tries them:";
+    const std::wstring kIllFormedLine = L"     passed over: not well-formed, or unreadable: the parser says ";
+
+    const PlacesCase cases[] = {
+        {"ill-formed roaming copy, the local one used", kIllFormed, kTwoItemsAndASeparator, std::nullopt,
+         PlacesCase::NoKey,
+         {L"Definition file: " + local, kHeading, kRoamingPlace, L"     " + roaming, kIllFormedLine, kLocalPlace,
+          L"     " + local, L"     used", kInstallPlace + L": not tried", L"Menu:"}},
+        {"no per-user copy, no product key", std::nullopt, std::nullopt, std::nullopt, PlacesCase::NoKey,
+         {L"Definition file: none; the handler gave up, so its popup stays empty", kHeading, kRoamingPlace,
+          L"     " + roaming, L"     passed over: missing", kLocalPlace, L"     " + local,
+          L"     passed over: missing", kInstallPlace,
+          L"     no install key HKLM\\SOFTWARE\\Kestrane Software\\Lorvane: the handler gives up here", L"Menu:"}},
+        {"product key without InstallLocation", std::nullopt, std::nullopt, std::nullopt,
+         PlacesCase::KeyWithoutValue,
+         {L"Definition file: none; the handler gave up", kHeading, kRoamingPlace, L"     " + roaming,
+          L"     passed over: missing", kLocalPlace, L"     " + local, L"     passed over: missing", kInstallPlace,
+          L"     the install key has no readable InstallLocation value: the handler gives up here", L"Menu:"}},
+        {"installed copy missing", std::nullopt, std::nullopt, std::nullopt, PlacesCase::InstallLocationSet,
+         {L"Definition file: none loaded; the popup holds only \"Menu Editor...\" and \"About...\"", kHeading,
+          kRoamingPlace, L"     " + roaming, L"     passed over: missing", kLocalPlace, L"     " + local,
+          L"     passed over: missing", kInstallPlace, L"     " + installed, L"     passed over: missing",
+          L"Menu:"}},
+        {"ill-formed per-user copies, the installed one used", kIllFormed, kIllFormed, kTwoItemsAndASeparator,
+         PlacesCase::InstallLocationSet,
+         {L"Definition file: " + installed, kHeading, kRoamingPlace, L"     " + roaming, kIllFormedLine,
+          kLocalPlace, L"     " + local, kIllFormedLine, kInstallPlace, L"     " + installed, L"     used",
+          L"Menu:"}},
+    };
+    const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
+    for (const PlacesCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const auto& [path, bytes] : {std::make_pair(roaming, c.roaming), std::make_pair(local, c.local),
+                                          std::make_pair(installed, c.installed)})
+        {
+            ::DeleteFileW(path.c_str());
+            if (bytes)
+                Sandbox::WriteDefinition(path, *bytes);
+        }
+        sandbox.RemoveProductKey();
+        if (c.install == PlacesCase::InstallLocationSet)
+            sandbox.SetInstallLocation(sandbox.InstallFolder());
+        if (c.install == PlacesCase::KeyWithoutValue)
+        {
+            RegKey key;
+            ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Kestrane Software\\Lorvane", 0,
+                                                       nullptr, 0, KEY_WRITE, nullptr, key.Put(), nullptr));
+        }
+
+        const ProgramRun run = Lvmenu(WithDll({L"show", file}));
+        EXPECT_EQ(0u, run.exitCode) << run.output;
+        const std::vector<std::wstring> report = Block(run.output, L"Definition file:", c.report.size());
+        ASSERT_EQ(c.report.size(), report.size()) << run.output;
+        for (size_t i = 0; i < report.size(); ++i)
+            EXPECT_EQ(c.report[i], report[i].substr(0, c.report[i].size())) << "line " << i << "\n" << run.output;
+    }
+}
+
+TEST(LvmenuShow, AnEmptyPopupWhenTheHandlerGivesUp)
+{
+    Sandbox sandbox;
+    const ProgramRun run = Lvmenu(WithDll({L"show", L"--explain", sandbox.Folder().AddFile(L"a.txt")}));
+    EXPECT_EQ(0u, run.exitCode) << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"  The \"Lorvane\" popup is empty.")) << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"Explanation: no definition file was loaded, so there are no entries to explain"))
+        << run.output;
+}
+
+TEST(LvmenuShow, ExitStatusTellsUsageErrorsFromFailures)
+{
+    Sandbox sandbox;
+    const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
+    const std::wstring missing = sandbox.Folder() / L"gone.txt";
+    const struct
+    {
+        std::vector<std::wstring> arguments;
+        DWORD exitCode;
+        std::wstring line;
+    } cases[] = {
+        {{}, 2, L"usage:"},
+        {{L"frobnicate"}, 2, L"usage:"},
+        {{L"show"}, 2, L"usage: lvmenu show [--dll FILE] [--first-id N] [--explain] PATH..."},
+        {{L"show", L"--first-id", L"0", file}, 2, L"lvmenu show: --first-id takes a number from 1 to 32767, not 0"},
+        {{L"show", L"--first-id", L"seven", file}, 2,
+         L"lvmenu show: --first-id takes a number from 1 to 32767, not seven"},
+        {{L"show", L"--first-id"}, 2, L"lvmenu show: --first-id needs a value"},
+        {{L"show", L"--verbose", file}, 2, L"lvmenu show: unknown option --verbose"},
+        {{L"pick", file}, 2, L"usage: lvmenu pick [--dll FILE] [--first-id N] OFFSET PATH..."},
+        {{L"pick", L"first", file}, 2, L"lvmenu pick: OFFSET must be a number from 0 to 65535, not first"},
+        {{L"pick", L"--explain", L"0", file}, 2, L"lvmenu pick: unknown option --explain"},
+        {{L"show", L"--dll", ServerDllPath(), missing}, 1, L"lvmenu: no such file or folder: " + missing},
+        {{L"show", L"--dll", sandbox.Folder() / L"None.dll", file}, 1,
+         L"lvmenu: the handler could not be activated: LoadLibrary(" + (sandbox.Folder() / L"None.dll") +
+             L") returned 0x8007007E"},
+        {{L"show", file}, 1,
+         L"lvmenu: the handler could not be activated: the handler class {D4EEC6E1-3281-4FB4-9E54-DE322B2B30DE} "
+         L"is not registered: CoCreateInstance returned 0x80040154 (REGDB_E_CLASSNOTREG"},
+    };
+    for (const auto& c : cases)
+    {
+        std::wstring joined;
+        for (const std::wstring& argument : c.arguments)
+            joined += argument + L" ";
+        SCOPED_TRACE(::testing::Message() << joined);
+        const ProgramRun run = Lvmenu(c.arguments);
+        EXPECT_EQ(c.exitCode, run.exitCode) << run.output;
+        EXPECT_TRUE(HasLineStarting(run.output, c.line)) << run.output;
+    }
+}
+}

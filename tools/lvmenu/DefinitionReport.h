@@ -1,0 +1,38 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "handler/DefinitionSearch.h"
+#include "xml/ComPtr.h"
+#include "xml/XmlDocument.h"
+
+// One place the handler's search looked at, with what the reader needs to know
+// about a copy that did not load.
+struct TriedLocation
+{
+    DefinitionPlace place = DefinitionPlace::RoamingAppData;
+    PlaceOutcome outcome = PlaceOutcome::NotLoaded;
+    std::wstring path;
+    InstallLookup install = InstallLookup::Found;
+    bool fileExists = false;
+    bool parseErrorRead = false;
+    XmlParseError parseError;
+};
+
+// The handler's own search, run again with a witness.
+struct DefinitionReport
+{
+    HRESULT failure = S_OK;  // a DOM call that failed; the search then stopped there
+    DefinitionSearchResult result = DefinitionSearchResult::GaveUp;
+    std::vector<TriedLocation> tried;
+    ComPtr<IXMLDOMDocument2> document;  // holds the file used when result is Loaded
+    std::wstring usedPath;
+};
+
+DefinitionReport SearchLikeTheHandler();
+
+// The report for the reader: the file used, then every place in order.
+std::wstring FormatDefinitionReport(const DefinitionReport& report);

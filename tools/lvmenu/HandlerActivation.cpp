@@ -1,0 +1,139 @@
+#include "HandlerActivation.h"
+
+#include "Guids.h"
+#include "ResultText.h"
+
+namespace
+{
+constexpr wchar_t kClassText[] = L"{D4EEC6E1-3281-4FB4-9E54-DE322B2B30DE}";
+
+std::wstring ServerKeyPath(const wchar_t* classesKey)
+{
+    return std::wstring(classesKey) + L"CLSID\\" + kClassText + L"\\InprocServer32";
+}
+
+// The default value of a class's InprocServer32 key (RRF_RT_REG_SZ takes an
+// expandable string too, expanded); empty when absent.
+std::wstring RegisteredServer(HKEY root, const wchar_t* classesKey)
+{
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD bytes = sizeof(path) - sizeof(wchar_t);
+    if (::RegGetValueW(root, ServerKeyPath(classesKey).c_str(), nullptr, RRF_RT_REG_SZ,
+                       nullptr, path, &bytes) != ERROR_SUCCESS)
+        return {};
+    return path;
+}
+
+std::wstring FullPath(const std::wstring& path)
+{
+    wchar_t full[MAX_PATH * 2] = {};
+    const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
+    return length > 0 && length < MAX_PATH * 2 ? std::wstring(full) : path;
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b)
+{
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                  TRUE) == CSTR_EQUAL;
+}
+
+// The module whose image holds the object's interface table: where its code runs from.
+std::wstring ModuleOf(IUnknown* object)
+{
+    HMODULE module = nullptr;
+    const void* table = *reinterpret_cast<void* const*>(object);
+    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              static_cast<LPCWSTR>(table), &module))
+        return {};
+    wchar_t path[MAX_PATH * 2] = {};
+    const DWORD length = ::GetModuleFileNameW(module, path, MAX_PATH * 2);
+    return length > 0 && length < MAX_PATH * 2 ? std::wstring(path) : std::wstring();
+}
+
+HRESULT Failed(HRESULT result, std::wstring& error, const std::wstring& what)
+{
+    error = what + L" returned " + ResultText(result);
+    return result;
+}
+
+// The handler from the server DLL at `path`, through its own class object.
+HRESULT LoadFromFile(const std::wstring& path, ActivatedHandler& handler, std::wstring& error)
+{
+    handler.library.Reset(::LoadLibraryW(path.c_str()));
+    if (!handler.library)
+        return Failed(HRESULT_FROM_WIN32(::GetLastError()), error, L"LoadLibrary(" + path + L")");
+
+    using GetClassObjectFunction = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+    const auto getClassObject = reinterpret_cast<GetClassObjectFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(handler.library.Get(), "DllGetClassObject")));
+    if (!getClassObject)
+    {
+        error = path + L" exports no DllGetClassObject";
+        return E_FAIL;
+    }
+
+    ComPtr<IClassFactory> factory;
+    HRESULT result = getClassObject(CLSID_LorvaneContextHandler, IID_IClassFactory, factory.PutVoid());
+    if (FAILED(result))
+        return Failed(result, error, L"DllGetClassObject");
+    result = factory->CreateInstance(nullptr, IID_IShellExtInit, handler.init.PutVoid());
+    if (FAILED(result))
+        return Failed(result, error, L"IClassFactory::CreateInstance");
+    return S_OK;
+}
+}
+
+HRESULT ActivateHandler(const std::wstring& dllPath, ActivatedHandler& handler, std::wstring& error)
+{
+    HRESULT result = S_OK;
+    if (!dllPath.empty())
+    {
+        const std::wstring path = FullPath(dllPath);
+        result = LoadFromFile(path, handler, error);
+        if (FAILED(result))
+            return result;
+        handler.how = L"loaded from the DLL named by --dll: LoadLibrary, DllGetClassObject, "
+                      L"IClassFactory::CreateInstance";
+    }
+    else
+    {
+        // Windows' HKEY_CLASSES_ROOT shows HKCU\Software\Classes merged in, the
+        // per-user entry first; where the two differ, COM here does not see it.
+        const std::wstring perUser = RegisteredServer(HKEY_CURRENT_USER, L"Software\\Classes\\");
+        const std::wstring shown = RegisteredServer(HKEY_CLASSES_ROOT, L"");
+        if (!perUser.empty() && !SamePath(perUser, shown))
+        {
+            result = LoadFromFile(perUser, handler, error);
+            if (FAILED(result))
+                return result;
+            handler.how =
+                L"from the per-user registration, loaded by path.\n  HKCU\\Software\\Classes names the server " +
+                perUser + L",\n  but HKEY_CLASSES_ROOT, where CoCreateInstance looks, " +
+                (shown.empty() ? std::wstring(L"does not show the class") : L"names " + shown) +
+                L":\n  this system does not merge the user's classes into it (Wine does not; Windows does, the "
+                L"user's first).\n  So lvmenu loads the per-user server as Windows' merged view would: "
+                L"LoadLibrary, DllGetClassObject, IClassFactory::CreateInstance";
+        }
+        else
+        {
+            result = ::CoCreateInstance(CLSID_LorvaneContextHandler, nullptr, CLSCTX_INPROC_SERVER,
+                                        IID_IShellExtInit, handler.init.PutVoid());
+            if (FAILED(result))
+            {
+                error = L"the handler class " + std::wstring(kClassText) +
+                        L" is not registered: CoCreateInstance returned " + ResultText(result) +
+                        L"\n  Register LVShellExt.dll with regsvr32, or name it with --dll FILE.";
+                return result;
+            }
+            handler.how = L"through COM: CoCreateInstance found the registered class " + std::wstring(kClassText);
+            if (!shown.empty())
+                handler.how += L"\n  HKEY_CLASSES_ROOT names the server " + shown;
+        }
+    }
+
+    result = handler.init->QueryInterface(IID_IContextMenu, handler.menu.PutVoid());
+    if (FAILED(result))
+        return Failed(result, error, L"QueryInterface(IContextMenu)");
+    handler.moduleFile = ModuleOf(handler.init.Get());
+    return S_OK;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "Win32Handles.h"
+#include "xml/ComPtr.h"
+
+struct LibraryTraits
+{
+    using Handle = HMODULE;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::FreeLibrary(h); }
+};
+using LibraryHandle = UniqueHandle<LibraryTraits>;
+
+// A new handler object, made the way the shell makes one, and how that went.
+struct ActivatedHandler
+{
+    // Declared first, so that the handler's interfaces are released before a DLL
+    // loaded by path goes.
+    LibraryHandle library;
+    ComPtr<IShellExtInit> init;
+    ComPtr<IContextMenu> menu;
+
+    std::wstring how;         // one or more lines for the reader
+    std::wstring moduleFile;  // the file the handler's code was really loaded from
+};
+
+// With a DLL path: LoadLibrary, DllGetClassObject, IClassFactory::CreateInstance.
+// Without: CoCreateInstance of the handler's class, except where a per-user
+// registration is not what HKEY_CLASSES_ROOT shows (Wine does not merge
+// HKCU\Software\Classes into it): then the per-user InprocServer32 server is loaded
+// by path, as Windows' merged view, where the user's entry comes first, would.
+// The failing step's result, with `error` telling the reader what failed.
+HRESULT ActivateHandler(const std::wstring& dllPath, ActivatedHandler& handler, std::wstring& error);

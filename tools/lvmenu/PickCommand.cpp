@@ -1,0 +1,55 @@
+#include "PickCommand.h"
+
+#include "Console.h"
+#include "MenuSession.h"
+#include "ResultText.h"
+#include "commands/InstallLocation.h"
+
+namespace
+{
+constexpr wchar_t kPickUsage[] = L"usage: lvmenu pick [--dll FILE] [--first-id N] OFFSET PATH...\n";
+}
+
+int RunPickCommand(const std::vector<std::wstring>& arguments)
+{
+    MenuOptions options;
+    std::wstring error;
+    unsigned long offset = 0;
+    const bool parsed = ParseMenuOptions(arguments, false, options, error);
+    if (parsed && !options.positional.empty() && !ParseNumber(options.positional[0], 0, 0xFFFF, offset))
+        error = L"OFFSET must be a number from 0 to 65535, not " + options.positional[0];
+    if (!parsed || options.positional.size() < 2 || !error.empty())
+    {
+        WriteError((error.empty() ? std::wstring() : L"lvmenu pick: " + error + L"\n") + kPickUsage);
+        return 2;
+    }
+
+    MenuSession session;
+    const std::vector<std::wstring> paths(options.positional.begin() + 1, options.positional.end());
+    if (!OpenMenu(options, paths, session))
+        return 1;
+    if (FAILED(session.build.result))
+    {
+        WriteOut(FormatMenu(session.build));
+        return 1;
+    }
+
+    std::wstring text = L"Pick: offset " + std::to_wstring(offset) + L" is ";
+    const MenuRow* row = RowAtOffset(session.build, static_cast<UINT>(offset));
+    text += row ? ItemText(*row) + L" at popup position " + std::to_wstring(row->position)
+                : std::wstring(L"no item of the popup");
+    wchar_t application[MAX_PATH] = {};
+    text += LocateInstalledFile(L"Lorvane.exe", application)
+                ? L"\n  InstallLocation names the application " + std::wstring(application)
+                : std::wstring(L"\n  InstallLocation names no application: the handler will show its error box");
+    WriteOut(text + L"\n");
+
+    CMINVOKECOMMANDINFO info = {};
+    info.cbSize = sizeof(info);
+    info.lpVerb = MAKEINTRESOURCEA(offset);
+    info.nShow = SW_SHOWNORMAL;
+    const HRESULT result = session.handler.menu->InvokeCommand(&info);
+    WriteOut(L"  IContextMenu::InvokeCommand(lpVerb = MAKEINTRESOURCEA(" + std::to_wstring(offset) + L")) returned " +
+             ResultText(result) + L"\n");
+    return FAILED(result) ? 1 : 0;
+}
