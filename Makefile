@@ -7,7 +7,7 @@ TOOLCHAIN_x64 := cmake/mingw-x86_64.cmake
 BUILD_DIR := build/x86
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure dll test bench clean \
+.PHONY: all bootstrap configure dll test bench demo clean \
         $(BUILDS:%=configure-%) $(BUILDS:%=dll-%) $(BUILDS:%=test-%)
 
 all: dll
@@ -43,6 +43,11 @@ bench: configure-x86
 	cmake --build $(BUILD_DIR) --target lvbench -j $(JOBS)
 	@uptime
 	tools/wine-run.sh $(CURDIR)/$(BUILD_DIR)/wine-template $(CURDIR)/$(BUILD_DIR)/bin/lvbench.exe
+
+# The handler registered in a demo Wine prefix, with lvmenu playing Explorer.
+demo: configure-x86
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target LVShellExt lvmenu LorvaneStandIn
+	tools/demo.sh $(BUILD_DIR)
 
 clean:
 	rm -rf build
