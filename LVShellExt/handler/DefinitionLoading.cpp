@@ -6,30 +6,12 @@
 #include "handler/ContextHandler.h"
 #include "handler/DefinitionSearch.h"
 #include "handler/MenuItems.h"
+#include "xml/ComApartment.h"
 #include "xml/ComError.h"
 #include "xml/XmlDocument.h"
 
 namespace
 {
-// One COM initialisation of the calling thread, balanced when the owner goes.
-class ComApartment
-{
-public:
-    ComApartment() noexcept : initialized_(SUCCEEDED(::CoInitialize(nullptr))) {}
-    ~ComApartment()
-    {
-        if (initialized_)
-            ::CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-    bool Initialized() const noexcept { return initialized_; }
-
-private:
-    bool initialized_;
-};
-
 // Makes room for one more record before its item goes into the menu, so that the
 // append after the insertion cannot fail and leave an item without its record.
 void ReserveRecord(CommandTable& commands)
@@ -44,7 +26,7 @@ bool CLorvaneContextHandler::AddDefinitionEntries(HMENU popup, PopupCounters& co
     // Declared before every DOM owner, so that all of them are gone when the
     // apartment closes.
     const ComApartment apartment;
-    if (!apartment.Initialized())
+    if (FAILED(apartment.Result()))
         return false;
 
     try

@@ -1,16 +1,15 @@
 // Finding the installed files through InstallLocation in the real registry.
 #include <windows.h>
-#include <winternl.h>
 
 #include <algorithm>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Win32Handles.h"
 #include "commands/InstallLocation.h"
+#include "shell/HandleCount.h"
 #include "shell/RegistryView.h"
 #include "shell/Sandbox.h"
 
@@ -41,32 +40,6 @@ std::wstring DirectoryOfLength(size_t length)
     std::wstring directory = L"C:\\";
     directory.append(length - directory.size(), L'd');
     return directory;
-}
-
-// Handles this process holds open, as the system's handle list shows them; -1 when
-// the host cannot list them.
-long OpenHandles()
-{
-    using QuerySystemInformation = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
-    const auto query = reinterpret_cast<QuerySystemInformation>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-    if (!query)
-        return -1;
-    constexpr ULONG kSystemHandleInformation = 16;
-    constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
-    std::vector<BYTE> buffer(64 * 1024);
-    LONG status;
-    while ((status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), nullptr)) ==
-           kInfoLengthMismatch)
-        buffer.resize(buffer.size() * 2);
-    if (status < 0)
-        return -1;
-    const auto* list = reinterpret_cast<const SYSTEM_HANDLE_INFORMATION*>(buffer.data());
-    const ULONG self = ::GetCurrentProcessId();
-    long count = 0;
-    for (ULONG i = 0; i < list->Count; ++i)
-        count += list->Handle[i].OwnerPid == self ? 1 : 0;
-    return count;
 }
 
 // InstallLocation as an installer of the other architecture wrote it, removed again
@@ -261,12 +234,12 @@ TEST_F(InstallLocationTest, EveryCallReadsTheRegistryAfresh)
 
 TEST_F(InstallLocationTest, NoKeyIsLeftOpen)
 {
-    if (OpenHandles() < 0)
+    if (ListedHandles() < 0)
         GTEST_SKIP() << "the host does not list open handles";
 
     sandbox_.SetInstallLocation(DirectoryOfLength(248));
     Locate(kApplication); // a first call may open the hive's own handle once
-    const long before = OpenHandles();
+    const long long before = ListedHandles();
     for (int i = 0; i < 20; ++i)
     {
         Locate(kApplication); // read, but the joined path does not fit
@@ -278,7 +251,7 @@ TEST_F(InstallLocationTest, NoKeyIsLeftOpen)
         Locate(kApplication); // no key
         sandbox_.SetInstallLocation(DirectoryOfLength(248));
     }
-    EXPECT_EQ(before, OpenHandles());
+    EXPECT_EQ(before, ListedHandles());
 }
 
 // The lookup reads the view of the process that loaded the handler, where the

@@ -10,6 +10,7 @@
 #include "check/DefinitionDocument.h"
 #include "check/DefinitionRules.h"
 #include "check/ElementLines.h"
+#include "xml/ComApartment.h"
 #include "xml/ComError.h"
 
 namespace
@@ -17,25 +18,6 @@ namespace
 constexpr int kClean = 0;
 constexpr int kErrorsFound = 1;
 constexpr int kCannotCheck = 2;
-
-// One COM initialisation of this thread for the XML parsers, balanced when it goes.
-class ComApartment
-{
-public:
-    ComApartment() noexcept : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~ComApartment()
-    {
-        if (SUCCEEDED(result_))
-            ::CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-    HRESULT Result() const noexcept { return result_; }
-
-private:
-    HRESULT result_;
-};
 
 std::wstring SystemMessage(DWORD code)
 {
