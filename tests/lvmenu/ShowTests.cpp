@@ -142,6 +142,11 @@ TEST(LvmenuShow, ReportsEveryPlaceTriedAndWhyItWasPassedOver)
         ASSERT_EQ(c.report.size(), report.size()) << run.output;
         for (size_t i = 0; i < report.size(); ++i)
             EXPECT_EQ(c.report[i], report[i].substr(0, c.report[i].size())) << "line " << i << "\n" << run.output;
+        // The file breaks off after the third line's text.
+        if (c.roaming == kIllFormed)
+        {
+            EXPECT_NE(std::wstring::npos, run.output.find(L", stopped at line 3, column ")) << run.output;
+        }
     }
 }
 

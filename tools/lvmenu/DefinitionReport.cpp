@@ -2,6 +2,7 @@
 
 #include "ResultText.h"
 #include "TextFormat.h"
+#include "check/ElementLines.h"
 #include "xml/ComError.h"
 
 namespace
@@ -46,6 +47,13 @@ const wchar_t* PlaceName(DefinitionPlace place)
     return L"installation directory (InstallLocation)";
 }
 
+std::wstring TrimmedEnd(std::wstring text)
+{
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    return text;
+}
+
 std::wstring NotLoadedReason(const TriedLocation& location)
 {
     if (!location.fileExists)
@@ -53,14 +61,26 @@ std::wstring NotLoadedReason(const TriedLocation& location)
     if (!location.parseErrorRead)
         return L"did not load";
     const XmlParseError& error = location.parseError;
-    std::wstring reason = error.reason.c_str();
-    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
-        reason.pop_back();
+    std::wstring reason = TrimmedEnd(error.reason.c_str());
+    long line = error.line;
+    long column = error.column;
+    // Some DOMs (Wine's) name neither reason nor line; the SAX reader of the same
+    // parser does, at the last position it reached.
+    if (line <= 0)
+    {
+        const ElementLines sax = ReadElementLines(location.path);
+        if (sax.stop)
+        {
+            reason = TrimmedEnd(sax.stop->reason);
+            line = sax.stop->line;
+            column = sax.stop->column;
+        }
+    }
     std::wstring text = L"not well-formed, or unreadable: the parser says " +
                         (reason.empty() ? std::wstring(L"nothing more") : Quoted(reason)) + L" (error " +
                         HexCode(static_cast<unsigned long>(error.code));
-    if (error.line > 0)
-        text += L", line " + std::to_wstring(error.line) + L", column " + std::to_wstring(error.column);
+    if (line > 0)
+        text += L", stopped at line " + std::to_wstring(line) + L", column " + std::to_wstring(column);
     else
         text += L", no line given";
     return text + L")";
