@@ -5,11 +5,17 @@
 
 namespace
 {
-constexpr wchar_t kClassText[] = L"{D4EEC6E1-3281-4FB4-9E54-DE322B2B30DE}";
+// The handler's CLSID as the registry spells it, braces included.
+std::wstring ClassText()
+{
+    wchar_t text[40] = {};
+    ::StringFromGUID2(CLSID_LorvaneContextHandler, text, 40);
+    return text;
+}
 
 std::wstring ServerKeyPath(const wchar_t* classesKey)
 {
-    return std::wstring(classesKey) + L"CLSID\\" + kClassText + L"\\InprocServer32";
+    return std::wstring(classesKey) + L"CLSID\\" + ClassText() + L"\\InprocServer32";
 }
 
 // The default value of a class's InprocServer32 key (RRF_RT_REG_SZ takes an
@@ -120,12 +126,12 @@ HRESULT ActivateHandler(const std::wstring& dllPath, ActivatedHandler& handler, 
                                         IID_IShellExtInit, handler.init.PutVoid());
             if (FAILED(result))
             {
-                error = L"the handler class " + std::wstring(kClassText) +
+                error = L"the handler class " + ClassText() +
                         L" is not registered: CoCreateInstance returned " + ResultText(result) +
                         L"\n  Register LVShellExt.dll with regsvr32, or name it with --dll FILE.";
                 return result;
             }
-            handler.how = L"through COM: CoCreateInstance found the registered class " + std::wstring(kClassText);
+            handler.how = L"through COM: CoCreateInstance found the registered class " + ClassText();
             if (!shown.empty())
                 handler.how += L"\n  HKEY_CLASSES_ROOT names the server " + shown;
         }
