@@ -9,10 +9,13 @@ demo=$root/build/demo
 
 export WINEPREFIX=$demo/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-step() { printf '\n\033[1m== %s\033[0m\n' "$*"; }
+# Headings in bold on a terminal, plain in a log.
+bold="" plain=""
+[ -t 1 ] && bold=$'\033[1m' plain=$'\033[0m'
+step() { printf '\n%s== %s%s\n' "$bold" "$*" "$plain"; }
 note() { printf '   %s\n' "$*"; }
 lvmenu() {
-    printf '\n\033[1m$ lvmenu %s\033[0m\n' "$*"
+    printf '\n%s$ lvmenu %s%s\n' "$bold" "$*" "$plain"
     wine "$build/bin/lvmenu.exe" "$@" || true
 }
 
