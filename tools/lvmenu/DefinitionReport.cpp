@@ -47,13 +47,6 @@ const wchar_t* PlaceName(DefinitionPlace place)
     return L"installation directory (InstallLocation)";
 }
 
-std::wstring TrimmedEnd(std::wstring text)
-{
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
-        text.pop_back();
-    return text;
-}
-
 std::wstring NotLoadedReason(const TriedLocation& location)
 {
     if (!location.fileExists)

@@ -25,22 +25,25 @@ const NamedResult kNames[] = {
     {REGDB_E_CLASSNOTREG, L"REGDB_E_CLASSNOTREG"},
     {CO_E_NOTINITIALIZED, L"CO_E_NOTINITIALIZED"},
 };
+}
 
-std::wstring SystemMessage(HRESULT result)
+std::wstring SystemMessage(DWORD code)
 {
-    wchar_t* text = nullptr;
+    struct LocalText
+    {
+        wchar_t* text = nullptr;
+        ~LocalText() { ::LocalFree(text); }
+    } buffer;
     const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (length == 0 || !text)
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        0, reinterpret_cast<wchar_t*>(&buffer.text), 0, nullptr);
+    if (length == 0 || !buffer.text)
         return {};
-    std::wstring message(text, length);
-    ::LocalFree(text);
+    std::wstring message(buffer.text, length);
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ' ||
                                 message.back() == L'.'))
         message.pop_back();
     return message;
-}
 }
 
 std::wstring HexCode(unsigned long value)
@@ -59,7 +62,7 @@ std::wstring ResultText(HRESULT result)
         if (known.code == result)
             name = known.name;
     }
-    const std::wstring message = SUCCEEDED(result) ? std::wstring() : SystemMessage(result);
+    const std::wstring message = SUCCEEDED(result) ? std::wstring() : SystemMessage(static_cast<DWORD>(result));
     if (name.empty() && message.empty())
         return text;
     text += L" (" + name;

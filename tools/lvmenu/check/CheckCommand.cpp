@@ -6,6 +6,8 @@
 #include <new>
 
 #include "Console.h"
+#include "ResultText.h"
+#include "TextFormat.h"
 #include "Win32Handles.h"
 #include "check/DefinitionDocument.h"
 #include "check/DefinitionRules.h"
@@ -18,35 +20,6 @@ namespace
 constexpr int kClean = 0;
 constexpr int kErrorsFound = 1;
 constexpr int kCannotCheck = 2;
-
-std::wstring SystemMessage(DWORD code)
-{
-    struct LocalText
-    {
-        wchar_t* text = nullptr;
-        ~LocalText() { ::LocalFree(text); }
-    } buffer;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-        0, reinterpret_cast<wchar_t*>(&buffer.text), 0, nullptr);
-    std::wstring message = length ? std::wstring(buffer.text, length) : L"error " + std::to_wstring(code);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ' ||
-                                message.back() == L'.'))
-        message.pop_back();
-    return message;
-}
-
-std::wstring HexCode(HRESULT code)
-{
-    wchar_t text[16] = {};
-    ::wsprintfW(text, L"0x%08lX", static_cast<unsigned long>(code));
-    return text;
-}
-
-std::wstring Counted(size_t count, const wchar_t* one, const wchar_t* many)
-{
-    return std::to_wstring(count) + L" " + (count == 1 ? one : many);
-}
 
 // Whether the path names a file this program may read, and how large it is; the
 // reason goes to the user when not.
@@ -63,7 +36,10 @@ bool OpenForReading(const std::wstring& path, ULONGLONG& size, std::wstring& pro
     LARGE_INTEGER length = {};
     if (!file || !::GetFileSizeEx(file.Get(), &length))
     {
-        problem = SystemMessage(::GetLastError());
+        const DWORD error = ::GetLastError();
+        problem = SystemMessage(error);
+        if (problem.empty())
+            problem = L"error " + std::to_wstring(error);
         return false;
     }
     size = static_cast<ULONGLONG>(length.QuadPart);
@@ -75,9 +51,7 @@ bool OpenForReading(const std::wstring& path, ULONGLONG& size, std::wstring& pro
 // position is the last one it had reached, at or just before the fault.
 Finding NotLoaded(const XmlParseError& domError, const ElementLines& lines, bool empty)
 {
-    std::wstring domReason = domError.reason.c_str();
-    while (!domReason.empty() && (domReason.back() == L'\r' || domReason.back() == L'\n' || domReason.back() == L' '))
-        domReason.pop_back();
+    const std::wstring domReason = TrimmedEnd(domError.reason.c_str());
 
     std::wstring reason;
     long line = 0;
@@ -152,8 +126,8 @@ int CheckReadableFile(const std::wstring& file, const std::wstring& fullPath, bo
     }
     catch (const ComError& error)
     {
-        WriteError(L"lvmenu check: the XML document service failed on " + file + L" (" + HexCode(error.Error()) +
-                   L")\n");
+        WriteError(L"lvmenu check: the XML document service failed on " + file + L" (" +
+                   HexCode(static_cast<unsigned long>(error.Error())) + L")\n");
     }
     return kCannotCheck;
 }
@@ -178,7 +152,8 @@ int CheckFile(const std::wstring& file)
     const ComApartment apartment;
     if (FAILED(apartment.Result()))
     {
-        WriteError(L"lvmenu check: cannot start COM (" + HexCode(apartment.Result()) + L")\n");
+        WriteError(L"lvmenu check: cannot start COM (" + HexCode(static_cast<unsigned long>(apartment.Result())) +
+                   L")\n");
         return kCannotCheck;
     }
     return CheckReadableFile(file, fullPath, size == 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "TextFormat.h"
 #include "definitions/CountValue.h"
 #include "definitions/EntryApplies.h"
 
@@ -88,11 +89,6 @@ bool IsPlainCount(const std::wstring& value)
             return false;
     }
     return true;
-}
-
-std::wstring Quoted(const std::wstring& text)
-{
-    return L"\"" + text + L"\"";
 }
 
 std::wstring Tag(const std::wstring& name)

@@ -7,6 +7,7 @@
 
 #include <new>
 
+#include "TextFormat.h"
 #include "xml/ComPtr.h"
 
 // <msxml2.h> declares these, but no import library defines them.
@@ -74,10 +75,7 @@ public:
             int column = 0;
             if (locator)
                 locator->getColumnNumber(&column);
-            std::wstring reason = message ? message : L"";
-            while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
-                reason.pop_back();
-            result_.stop = ElementLines::Stop{CurrentLine(locator), column, reason};
+            result_.stop = ElementLines::Stop{CurrentLine(locator), column, TrimmedEnd(message ? message : L"")};
         }
         return code;
     }
