@@ -4,28 +4,11 @@
 
 #include "Definitions.h"
 #include "Win32Handles.h"
+#include "shell/ShellFolders.h"
 
 namespace
 {
-constexpr wchar_t kShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 constexpr wchar_t kDefinitionInFolder[] = L"\\Kestrane Software\\Lorvane\\ShellMenu.xml";
-
-bool ReadShellFolder(const wchar_t* name, std::wstring& value)
-{
-    wchar_t text[MAX_PATH * 2] = {};
-    DWORD bytes = sizeof(text) - sizeof(wchar_t);
-    if (::RegGetValueW(HKEY_CURRENT_USER, kShellFolders, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
-                       nullptr, text, &bytes) != ERROR_SUCCESS)
-        return false;
-    value = text;
-    return true;
-}
-
-bool WriteShellFolder(const wchar_t* name, const std::wstring& path)
-{
-    return ::RegSetKeyValueW(HKEY_CURRENT_USER, kShellFolders, name, REG_EXPAND_SZ, path.c_str(),
-                             static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
-}
 }
 
 BenchWorld::BenchWorld()
@@ -34,8 +17,8 @@ BenchWorld::BenchWorld()
 {
     for (SavedFolder& saved : saved_)
         saved.present = ReadShellFolder(saved.name, saved.value);
-    redirected_ = WriteShellFolder(L"AppData", folder_.AddFolder(L"Roaming")) &&
-                  WriteShellFolder(L"Local AppData", folder_.AddFolder(L"Local"));
+    redirected_ = WriteShellFolder(L"AppData", folder_.AddFolder(L"Roaming")) == ERROR_SUCCESS &&
+                  WriteShellFolder(L"Local AppData", folder_.AddFolder(L"Local")) == ERROR_SUCCESS;
 }
 
 BenchWorld::~BenchWorld()
@@ -45,7 +28,7 @@ BenchWorld::~BenchWorld()
         if (saved.present)
             WriteShellFolder(saved.name, saved.value);
         else
-            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kShellFolders, saved.name);
+            RemoveShellFolder(saved.name);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "definitions/DefinitionFixture.h"
 #include "shell/DataObjects.h"
 #include "shell/Server.h"
+#include "shell/ShellFolders.h"
 
 namespace
 {
@@ -20,13 +21,10 @@ const std::string kInstalled = MenuFile(MenuItem("Installed"));
 const std::string kIllFormed = "<?xml version='1.0'?>\n<menu>\n  <menuItem><name>Broken</name>\n";
 const std::string kNoChildren = "<?xml version='1.0'?>\n<menu/>\n";
 
-constexpr wchar_t kShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-
 // Points the roaming application-data folder elsewhere; the sandbox puts it back.
 void RedirectRoamingFolder(const std::wstring& path)
 {
-    ASSERT_EQ(ERROR_SUCCESS, ::RegSetKeyValueW(HKEY_CURRENT_USER, kShellFolders, L"AppData", REG_EXPAND_SZ,
-                                               path.c_str(), static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t))));
+    ASSERT_EQ(ERROR_SUCCESS, WriteShellFolder(L"AppData", path));
 }
 
 class DefinitionLocations : public DefinitionTest

@@ -3,28 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "Win32Handles.h"
+#include "shell/ShellFolders.h"
 
 namespace
 {
-constexpr wchar_t kShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 constexpr wchar_t kProductKey[] = L"SOFTWARE\\Kestrane Software\\Lorvane";
 constexpr wchar_t kDefinitionInFolder[] = L"\\Kestrane Software\\Lorvane\\ShellMenu.xml";
 
-std::wstring ReadShellFolder(const wchar_t* name)
+std::wstring SavedShellFolder(const wchar_t* name)
 {
-    wchar_t value[MAX_PATH * 2] = {};
-    DWORD bytes = sizeof(value) - sizeof(wchar_t);
-    ::RegGetValueW(HKEY_CURRENT_USER, kShellFolders, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
-                   nullptr, value, &bytes);
+    std::wstring value;
+    ReadShellFolder(name, value);
     return value;
 }
 
-void WriteShellFolder(const wchar_t* name, const std::wstring& path)
+void RedirectShellFolder(const wchar_t* name, const std::wstring& path)
 {
-    const LSTATUS status =
-        ::RegSetKeyValueW(HKEY_CURRENT_USER, kShellFolders, name, REG_EXPAND_SZ, path.c_str(),
-                          static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
-    EXPECT_EQ(ERROR_SUCCESS, status) << "setting the shell folder " << name;
+    EXPECT_EQ(ERROR_SUCCESS, WriteShellFolder(name, path)) << "setting the shell folder " << name;
 }
 }
 
@@ -32,18 +27,18 @@ Sandbox::Sandbox()
     : roaming_(folder_.AddFolder(L"Roaming")),
       local_(folder_.AddFolder(L"Local")),
       install_(folder_.AddFolder(L"Program Files\\Lorvane")),
-      savedAppData_(ReadShellFolder(L"AppData")),
-      savedLocalAppData_(ReadShellFolder(L"Local AppData"))
+      savedAppData_(SavedShellFolder(L"AppData")),
+      savedLocalAppData_(SavedShellFolder(L"Local AppData"))
 {
-    WriteShellFolder(L"AppData", roaming_);
-    WriteShellFolder(L"Local AppData", local_);
+    RedirectShellFolder(L"AppData", roaming_);
+    RedirectShellFolder(L"Local AppData", local_);
     RemoveProductKey();
 }
 
 Sandbox::~Sandbox()
 {
-    WriteShellFolder(L"AppData", savedAppData_);
-    WriteShellFolder(L"Local AppData", savedLocalAppData_);
+    RedirectShellFolder(L"AppData", savedAppData_);
+    RedirectShellFolder(L"Local AppData", savedLocalAppData_);
     RemoveProductKey();
 }
 
