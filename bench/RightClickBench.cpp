@@ -16,16 +16,28 @@
 #include "Definitions.h"
 #include "DomLookups.h"
 #include "Floors.h"
+#include "Guids.h"
 #include "ProcessCounters.h"
-#include "ServerModule.h"
 #include "Timing.h"
 #include "Win32Handles.h"
 #include "definitions/EntryApplies.h"
 #include "definitions/FileMask.h"
 #include "shell/DataObjects.h"
+#include "shell/ServerDll.h"
 
 namespace
 {
+// A new handler object, the way CoCreateInstance makes one: the class object is asked
+// for, creates the instance and is released again.
+HRESULT NewHandler(const ServerDll& server, ComPtr<IShellExtInit>& handler)
+{
+    ComPtr<IClassFactory> factory;
+    const HRESULT result = server.GetClassObject(CLSID_LorvaneContextHandler, IID_IClassFactory, factory.PutVoid());
+    if (FAILED(result))
+        return result;
+    return factory->CreateInstance(nullptr, IID_IShellExtInit, handler.PutVoid());
+}
+
 struct Size
 {
     int entries;
@@ -108,10 +120,10 @@ enum class Timed
 };
 
 // One right-click on a fresh handler object; only the `timed` calls are timed.
-double TimeHandler(const ServerModule& server, IDataObject* selection, Timed timed, int expectedIds)
+double TimeHandler(const ServerDll& server, IDataObject* selection, Timed timed, int expectedIds)
 {
     ComPtr<IShellExtInit> init;
-    HRESULT result = server.NewHandler(init);
+    HRESULT result = NewHandler(server, init);
     if (FAILED(result))
     {
         Problem("creating a handler", result);
@@ -164,7 +176,7 @@ void PrintRows(const std::vector<Row>& rows)
 
 // Initialize + QueryContextMenu with the shell's data object for the typical
 // selection, beside the walk of the same definition file.
-PairedMedians TimeTypicalSelection(const Plan& plan, const ServerModule& server, BenchWorld& world,
+PairedMedians TimeTypicalSelection(const Plan& plan, const ServerDll& server, BenchWorld& world,
                                    const GeneratedDefinition& definition)
 {
     const std::wstring path = world.WriteDefinition(definition.xml);
@@ -185,7 +197,7 @@ PairedMedians TimeTypicalSelection(const Plan& plan, const ServerModule& server,
         plan.counts);
 }
 
-Row TypicalRightClick(const Plan& plan, const ServerModule& server, BenchWorld& world)
+Row TypicalRightClick(const Plan& plan, const ServerDll& server, BenchWorld& world)
 {
     const PairedMedians medians =
         TimeTypicalSelection(plan, server, world, GenerateDefinition(plan.typical.entries));
@@ -197,7 +209,7 @@ Row TypicalRightClick(const Plan& plan, const ServerModule& server, BenchWorld& 
 
 // The same right-click with a definition file without entries: what the handler
 // adds to the floor before any entry is read.
-Row EmptyRightClick(const Plan& plan, const ServerModule& server, BenchWorld& world)
+Row EmptyRightClick(const Plan& plan, const ServerDll& server, BenchWorld& world)
 {
     GeneratedDefinition empty;
     empty.xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<menu/>\n";
@@ -231,7 +243,7 @@ struct LargeResult
     PairedMedians medians;
 };
 
-LargeResult LargeRightClick(const Plan& plan, const ServerModule& server, BenchWorld& world, Size size)
+LargeResult LargeRightClick(const Plan& plan, const ServerDll& server, BenchWorld& world, Size size)
 {
     const GeneratedDefinition definition = GenerateDefinition(size.entries);
     const std::wstring path = world.WriteDefinition(definition.xml);
@@ -256,7 +268,7 @@ LargeResult LargeRightClick(const Plan& plan, const ServerModule& server, BenchW
     return {size, medians};
 }
 
-Row SelectionCapture(const Plan& plan, const ServerModule& server, BenchWorld& world)
+Row SelectionCapture(const Plan& plan, const ServerDll& server, BenchWorld& world)
 {
     const ComPtr<IDataObject> selection = DropListSelection(world.SelectedFiles(plan.selectionFiles));
     const PairedMedians medians = MeasureBeside(
@@ -323,10 +335,10 @@ Row MaskMatching(const Plan& plan)
 
 // One cycle as the shell runs it: create, Initialize, QueryContextMenu, a help line
 // in both forms for every offset of the popup, Release, and the shell's menu gone.
-void RightClickCycle(const ServerModule& server, IDataObject* selection, int expectedIds)
+void RightClickCycle(const ServerDll& server, IDataObject* selection, int expectedIds)
 {
     ComPtr<IShellExtInit> init;
-    HRESULT result = server.NewHandler(init);
+    HRESULT result = NewHandler(server, init);
     if (FAILED(result))
     {
         Problem("creating a handler", result);
@@ -351,7 +363,7 @@ void RightClickCycle(const ServerModule& server, IDataObject* selection, int exp
     }
 }
 
-void Soak(const Plan& plan, const ServerModule& server, BenchWorld& world, const ProcessCounters& counters)
+void Soak(const Plan& plan, const ServerDll& server, BenchWorld& world, const ProcessCounters& counters)
 {
     const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
     world.WriteDefinition(definition.xml);
@@ -438,7 +450,7 @@ int wmain(int argc, wchar_t** argv)
     int status = 0;
     {
         const ProcessCounters counters;
-        const ServerModule server(BuiltServerPath());
+        const ServerDll server(ServerDllPath());
         BenchWorld world;
         if (!server.Loaded() || !world.Redirected())
         {
