@@ -70,12 +70,19 @@ public:
     }
     HRESULT WINAPI fatalError(ISAXLocator* locator, const wchar_t* message, HRESULT code) override
     {
-        if (!result_.stop)
+        if (result_.stop)
+            return code;
+        int column = 0;
+        if (locator)
+            locator->getColumnNumber(&column);
+        // Without memory for the reason the position is lost too, as a failed append loses lines.
+        try
         {
-            int column = 0;
-            if (locator)
-                locator->getColumnNumber(&column);
             result_.stop = ElementLines::Stop{CurrentLine(locator), column, TrimmedEnd(message ? message : L"")};
+        }
+        catch (const std::bad_alloc&)
+        {
+            return E_OUTOFMEMORY;
         }
         return code;
     }
