@@ -20,3 +20,14 @@ bool AppendWholePath(wchar_t (&path)[MAX_PATH], const wchar_t* more) noexcept
     ::lstrcpynW(path, joined, MAX_PATH);
     return true;
 }
+
+std::wstring ExtendedLengthPath(const std::wstring& path)
+{
+    if (path.size() < MAX_PATH || path.compare(0, 4, L"\\\\?\\") == 0)
+        return path;
+    if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\')
+        return L"\\\\?\\" + path;
+    if (path.compare(0, 2, L"\\\\") == 0)
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    return path;
+}

@@ -2,11 +2,27 @@
 
 #include <shellapi.h>
 
-#include <iterator>
+#include <utility>
 
 #include "Win32Handles.h"
+#include "WholePath.h"
 
-HRESULT AppendSelectedItems(IDataObject* dataObject, SelectionList& selection, SelectionCounts& counts)
+namespace
+{
+// The drop list's path at `index`, however long; empty when it cannot be read.
+std::wstring DroppedPath(HDROP drop, UINT index)
+{
+    const UINT length = ::DragQueryFileW(drop, index, nullptr, 0);
+    if (length == 0)
+        return {};
+    std::wstring path(length + 1, L'\0');
+    const UINT copied = ::DragQueryFileW(drop, index, &path[0], length + 1);
+    path.resize(copied <= length ? copied : 0);
+    return path;
+}
+}
+
+HRESULT ReadSelection(IDataObject* dataObject, SelectionList& selection, SelectionCounts& counts)
 {
     if (!dataObject)
         return E_INVALIDARG;
@@ -26,22 +42,24 @@ HRESULT AppendSelectedItems(IDataObject* dataObject, SelectionList& selection, S
     if (pathCount == 0)
         return E_INVALIDARG;
 
-    // Gathered apart and appended at the end, so that running out of memory midway
-    // leaves the list and its counters as they were.
+    // Gathered apart and taken over at the end, so that running out of memory midway
+    // leaves the list and its counters as they were. Each call describes its own
+    // selection alone: a second Initialize replaces the first one's.
     SelectionList accepted;
     SelectionCounts found{0, 0, 0};
     for (UINT index = 0; index < pathCount; ++index)
     {
-        // A longer path arrives cut to 259 characters and is judged like any other.
-        wchar_t path[MAX_PATH];
-        if (::DragQueryFileW(drop, index, path, MAX_PATH) == 0)
+        // Taken whole: a path cut to MAX_PATH may name the item's folder or another
+        // item, and a script would then run over what the user never selected.
+        std::wstring path = DroppedPath(drop, index);
+        if (path.empty())
             continue;
 
-        const DWORD attributes = ::GetFileAttributesW(path);
+        const DWORD attributes = ::GetFileAttributesW(ExtendedLengthPath(path).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
             continue;
 
-        accepted.push_back(SelectedItem{path});
+        accepted.push_back(SelectedItem{std::move(path)});
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
             ++found.directoryCount;
         else
@@ -49,10 +67,7 @@ HRESULT AppendSelectedItems(IDataObject* dataObject, SelectionList& selection, S
         ++found.itemCount;
     }
 
-    selection.insert(selection.end(), std::make_move_iterator(accepted.begin()),
-                     std::make_move_iterator(accepted.end()));
-    counts.fileCount += found.fileCount;
-    counts.directoryCount += found.directoryCount;
-    counts.itemCount += found.itemCount;
+    selection.swap(accepted);
+    counts = found;
     return S_OK;
 }

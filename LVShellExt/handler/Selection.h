@@ -11,7 +11,7 @@ struct SelectedItem
     std::wstring path;
 };
 
-// The accepted items, in drop-list order; only ever appended to.
+// The accepted items, in drop-list order.
 using SelectionList = std::vector<SelectedItem>;
 
 // The counters kept beside the list.
@@ -22,8 +22,9 @@ struct SelectionCounts
     int itemCount;
 };
 
-// Reads the data object's CF_HDROP list and appends every path that names an existing
-// item, counting it as a directory or a file. E_INVALIDARG when the object offers no
-// drop list in global memory or the list holds no path; items that cannot be read
-// are skipped without a trace.
-HRESULT AppendSelectedItems(IDataObject* dataObject, SelectionList& selection, SelectionCounts& counts);
+// Reads the data object's CF_HDROP list into a fresh selection: every path, taken
+// whole, that names an existing item, counted as a directory or a file. E_INVALIDARG,
+// with `selection` and `counts` untouched, when the object offers no drop list in
+// global memory or the list holds no path; items that cannot be read are skipped
+// without a trace.
+HRESULT ReadSelection(IDataObject* dataObject, SelectionList& selection, SelectionCounts& counts);
