@@ -4,11 +4,6 @@
 #include "Module.h"
 #include "resource.h"
 
-namespace
-{
-constexpr UINT kNoCommandOffset = 0xFFFFFFFF;
-}
-
 const InterfaceMapEntry* CLorvaneContextHandler::InterfaceMap() noexcept
 {
     static const InterfaceMapEntry map[] = {
@@ -33,10 +28,12 @@ STDMETHODIMP CLorvaneContextHandler::Initialize(PCIDLIST_ABSOLUTE, IDataObject* 
 
 HRESULT CLorvaneContextHandler::CaptureSelection(IDataObject* dataObject)
 {
-    SelectionCounts counts{fileCount, directoryCount, itemCount};
-    const HRESULT result = AppendSelectedItems(dataObject, selection, counts);
+    SelectionCounts counts{0, 0, 0};
+    const HRESULT result = ReadSelection(dataObject, selection, counts);
+    if (FAILED(result))
+        return result;
     fileCount = counts.fileCount;
     directoryCount = counts.directoryCount;
     itemCount = counts.itemCount;
-    return result;
+    return S_OK;
 }

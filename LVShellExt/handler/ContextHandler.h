@@ -33,11 +33,15 @@ protected:
     ~CLorvaneContextHandler() = default;
 
 private:
+    // A value that no 16-bit command offset can equal.
+    static constexpr UINT kNoCommandOffset = 0xFFFFFFFF;
+
     // Selection capture.
     HRESULT CaptureSelection(IDataObject* dataObject);
 
     // Popup building within `capacity` ids (see PopupIdCapacity); returns the next
-    // free command id after the popup's items.
+    // free command id after the popup's items. Every build forgets the one before,
+    // so that offsets always mean the popup the shell shows.
     UINT BuildPopupMenu(HMENU popup, UINT idCmdFirst, UINT capacity);
     // Fills the popup from the first definition file that loads; false when the
     // build gave up, which leaves the popup without the fixed entries.
@@ -51,7 +55,9 @@ private:
 
     // Commands.
     HRESULT DispatchCommand(const CMINVOKECOMMANDINFO& info);
-    void RunScriptRequest(const MenuCommand& command);
+    // Empty once the request was handed to the application; else the text that
+    // tells the user why it was not.
+    std::wstring RunScriptRequest(const MenuCommand& command);
     FileListResult WriteFileList();
     // Removes a file list that was never handed to the application.
     void DiscardFileList() noexcept;
@@ -64,8 +70,8 @@ private:
     wchar_t applicationPath[MAX_PATH] = {};
     wchar_t installedDefinitionPath[MAX_PATH] = {};
     BitmapHandle menuBitmap;
-    // Offsets of the fixed entries; until a popup is built they hold a value that
-    // no 16-bit command offset can equal.
+    // Offsets of the fixed entries in the popup built last; without one they hold
+    // kNoCommandOffset.
     UINT menuEditorCommandId;
     UINT aboutCommandId;
     int fileCount = 0;

@@ -28,6 +28,12 @@ STDMETHODIMP CLorvaneContextHandler::QueryContextMenu(HMENU hmenu, UINT indexMen
 
         const UINT popupIds = BuildPopupMenu(popup.Get(), idCmdFirst, capacity) - idCmdFirst;
 
+        // An index past the end appends the entry; everything after it goes where
+        // the entry really landed, not at an index that may have wrapped to 0.
+        const int shellItems = ::GetMenuItemCount(hmenu);
+        const UINT entryPosition =
+            shellItems >= 0 && indexMenu > static_cast<UINT>(shellItems) ? static_cast<UINT>(shellItems) : indexMenu;
+
         MENUITEMINFOW entry = {};
         entry.cbSize = sizeof(entry);
         entry.fMask = MIIM_STATE | MIIM_SUBMENU | MIIM_TYPE;
@@ -35,7 +41,7 @@ STDMETHODIMP CLorvaneContextHandler::QueryContextMenu(HMENU hmenu, UINT indexMen
         entry.fState = MFS_ENABLED;
         entry.hSubMenu = popup.Get();
         entry.dwTypeData = const_cast<wchar_t*>(L"Lorvane");
-        if (!::InsertMenuItemW(hmenu, indexMenu, TRUE, &entry))
+        if (!::InsertMenuItemW(hmenu, entryPosition, TRUE, &entry))
             return IdsUsed(0);
         // The shell's menu owns the popup from here on.
         popup.Release();
@@ -44,10 +50,10 @@ STDMETHODIMP CLorvaneContextHandler::QueryContextMenu(HMENU hmenu, UINT indexMen
         separator.cbSize = sizeof(separator);
         separator.fMask = MIIM_TYPE;
         separator.fType = MFT_SEPARATOR;
-        ::InsertMenuItemW(hmenu, indexMenu + 1, TRUE, &separator);
+        ::InsertMenuItemW(hmenu, entryPosition + 1, TRUE, &separator);
 
         if (menuBitmap)
-            ::SetMenuItemBitmaps(hmenu, indexMenu, MF_BYPOSITION, menuBitmap.Get(), nullptr);
+            ::SetMenuItemBitmaps(hmenu, entryPosition, MF_BYPOSITION, menuBitmap.Get(), nullptr);
 
         // The popup entry and its separator count as two ids although they carry none;
         // the report never claims more than the shell granted.
@@ -62,6 +68,9 @@ UINT CLorvaneContextHandler::BuildPopupMenu(HMENU popup, UINT idCmdFirst, UINT c
     // Definition entries leave room for the separator and the fixed entries behind them.
     const UINT entryIds = capacity > kItemsAfterEntries ? capacity - kItemsAfterEntries : 0;
     PopupCounters counters{idCmdFirst, 0, idCmdFirst + entryIds};
+    commands.clear();
+    menuEditorCommandId = kNoCommandOffset;
+    aboutCommandId = kNoCommandOffset;
 
     if (!AddDefinitionEntries(popup, counters))
         return idCmdFirst;

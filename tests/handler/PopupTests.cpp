@@ -59,6 +59,23 @@ TEST_F(PopupTest, EntryAndSeparatorGoInAtTheShellsIndexWithTheBitmap)
     EXPECT_EQ(L"Properties", click.shellItems[3].text);
 }
 
+TEST_F(PopupTest, IndexPastTheEndAppendsTheEntryWithItsSeparatorAfterIt)
+{
+    for (UINT indexMenu : {2u, 7u, 0xFFFFFFFFu})
+    {
+        SCOPED_TRACE(indexMenu);
+        auto handler = NewMenuHandler();
+        RightClick click = QueryMenu(handler.Get(), {indexMenu, 100, 0x7FFF, CMF_NORMAL});
+        ASSERT_EQ(4u, click.shellItems.size());
+        EXPECT_EQ(L"Open", click.shellItems[0].text);
+        EXPECT_EQ(L"Properties", click.shellItems[1].text);
+        EXPECT_EQ(L"Lorvane", click.shellItems[2].text);
+        EXPECT_NE(nullptr, click.shellItems[2].submenu);
+        EXPECT_NE(nullptr, click.shellItems[2].uncheckedBitmap);
+        EXPECT_TRUE(click.shellItems[3].IsSeparator());
+    }
+}
+
 TEST_F(PopupTest, FixedEntriesAloneTakeTheFirstTwoIds)
 {
     for (UINT first : {1u, 100u, 500u, 0x7FF0u})
