@@ -3,8 +3,8 @@
 #include <memory>
 #include <new>
 
-#include "Module.h"
 #include "commands/ProductName.h"
+#include "win/ThisModule.h"
 
 namespace
 {
@@ -16,7 +16,7 @@ constexpr wchar_t kNotice[] = L"\r\n\r\n"
 bool ReadModuleVersion(WORD& major, WORD& minor, WORD& build, WORD& revision) noexcept
 {
     wchar_t modulePath[MAX_PATH] = {};
-    const DWORD pathLength = ::GetModuleFileNameW(Module().Instance(), modulePath, MAX_PATH);
+    const DWORD pathLength = ::GetModuleFileNameW(ThisModule(), modulePath, MAX_PATH);
     if (pathLength == 0 || pathLength >= MAX_PATH)
         return false;
 

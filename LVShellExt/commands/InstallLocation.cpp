@@ -1,7 +1,7 @@
 #include "commands/InstallLocation.h"
 
-#include "Win32Handles.h"
-#include "WholePath.h"
+#include "win/Win32Handles.h"
+#include "win/WholePath.h"
 
 namespace
 {

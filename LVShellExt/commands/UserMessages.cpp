@@ -1,6 +1,6 @@
 #include "commands/UserMessages.h"
 
-#include "SystemMessage.h"
+#include "win/SystemMessage.h"
 #include "commands/MainApplication.h"
 #include "commands/ProductName.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "definitions/CountValue.h"
-#include "xml/ComError.h"
+#include "win/ComError.h"
 #include "xml/XmlDocument.h"
 
 namespace

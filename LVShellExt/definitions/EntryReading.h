@@ -1,7 +1,7 @@
 #pragma once
 
 #include "definitions/MenuCommand.h"
-#include "xml/SharedBstr.h"
+#include "win/SharedBstr.h"
 
 struct IXMLDOMElement;
 

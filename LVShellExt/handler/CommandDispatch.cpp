@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "ComBoundary.h"
+#include "win/ComBoundary.h"
 #include "commands/AboutBox.h"
 #include "commands/MainApplication.h"
 #include "commands/UserMessages.h"

@@ -1,21 +1,21 @@
 #include "handler/ContextHandler.h"
 
-#include "ComBoundary.h"
-#include "Module.h"
+#include "win/ComBoundary.h"
+#include "win/ThisModule.h"
 #include "resource.h"
 
-const InterfaceMapEntry* CLorvaneContextHandler::InterfaceMap() noexcept
+const QITAB* CLorvaneContextHandler::InterfaceMap() noexcept
 {
-    static const InterfaceMapEntry map[] = {
-        {&IID_IShellExtInit, FaceOffset<CLorvaneContextHandler, IShellExtInit>()},
-        {&IID_IContextMenu, FaceOffset<CLorvaneContextHandler, IContextMenu>()},
-        {nullptr, 0},
+    static const QITAB map[] = {
+        QITABENT(CLorvaneContextHandler, IShellExtInit),
+        QITABENT(CLorvaneContextHandler, IContextMenu),
+        {},
     };
     return map;
 }
 
 CLorvaneContextHandler::CLorvaneContextHandler()
-    : menuBitmap(::LoadBitmapW(Module().Instance(), MAKEINTRESOURCEW(IDB_MENU_BITMAP))),
+    : menuBitmap(::LoadBitmapW(ThisModule(), MAKEINTRESOURCEW(IDB_MENU_BITMAP))),
       menuEditorCommandId(kNoCommandOffset),
       aboutCommandId(kNoCommandOffset)
 {

@@ -2,13 +2,13 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
-#include "ComServer.h"
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "commands/ScriptRequest.h"
 #include "definitions/MenuCommand.h"
 #include "handler/PopupCounters.h"
-#include "handler/Selection.h"
+#include "handler/SelectionCapture.h"
 
 struct IXMLDOMElement;
 
@@ -18,7 +18,7 @@ struct IXMLDOMElement;
 class CLorvaneContextHandler : public IShellExtInit, public IContextMenu
 {
 public:
-    static const InterfaceMapEntry* InterfaceMap() noexcept;
+    static const QITAB* InterfaceMap() noexcept;
 
     // IShellExtInit
     STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE pidlFolder, IDataObject* pdtobj, HKEY hkeyProgID) override;

@@ -6,8 +6,8 @@
 #include "handler/ContextHandler.h"
 #include "handler/DefinitionSearch.h"
 #include "handler/MenuItems.h"
-#include "xml/ComApartment.h"
-#include "xml/ComError.h"
+#include "win/ComApartment.h"
+#include "win/ComError.h"
 #include "xml/XmlDocument.h"
 
 namespace

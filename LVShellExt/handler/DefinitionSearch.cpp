@@ -2,7 +2,7 @@
 
 #include <shlobj.h>
 
-#include "WholePath.h"
+#include "win/WholePath.h"
 #include "xml/XmlDocument.h"
 
 namespace

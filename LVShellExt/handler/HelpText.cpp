@@ -1,7 +1,7 @@
 #include <climits>
 #include <string>
 
-#include "ComBoundary.h"
+#include "win/ComBoundary.h"
 #include "handler/ContextHandler.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "ComBoundary.h"
+#include "win/ComBoundary.h"
 #include "handler/ContextHandler.h"
 #include "handler/MenuItems.h"
 

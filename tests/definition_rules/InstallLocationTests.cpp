@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "commands/InstallLocation.h"
 #include "shell/ContextMenuHost.h"
 #include "shell/DataObjects.h"

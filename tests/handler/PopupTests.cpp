@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ComObject.h"
 #include "handler/ContextHandler.h"
 #include "shell/ContextMenuHost.h"
 #include "shell/DataObjects.h"

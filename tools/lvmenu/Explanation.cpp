@@ -5,7 +5,7 @@
 #include "definitions/EntryReading.h"
 #include "definitions/FileMask.h"
 #include "handler/PopupCounters.h"
-#include "xml/ComError.h"
+#include "win/ComError.h"
 #include "xml/XmlDocument.h"
 
 namespace

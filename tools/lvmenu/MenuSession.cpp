@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "ResultText.h"
 #include "TextFormat.h"
+#include "handler/SelectionCapture.h"
 
 bool OpenMenu(const MenuOptions& options, const std::vector<std::wstring>& paths, MenuSession& session)
 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "SystemMessage.h"
+#include "win/SystemMessage.h"
 
 // An HRESULT as a reader wants it: the hexadecimal code, its name where it is a
 // well-known one, and the system's message where there is one.

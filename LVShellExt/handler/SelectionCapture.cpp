@@ -1,11 +1,11 @@
-#include "handler/Selection.h"
+#include "handler/SelectionCapture.h"
 
 #include <shellapi.h>
 
 #include <utility>
 
-#include "Win32Handles.h"
-#include "WholePath.h"
+#include "win/Win32Handles.h"
+#include "win/WholePath.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "WholePath.h"
+#include "win/WholePath.h"
 
 #include <shlwapi.h>
 

@@ -2,25 +2,7 @@
 
 #include <objidl.h>
 
-#include <string>
-#include <vector>
-
-// One selected file-system item: its full path as the shell's drop list gave it.
-struct SelectedItem
-{
-    std::wstring path;
-};
-
-// The accepted items, in drop-list order.
-using SelectionList = std::vector<SelectedItem>;
-
-// The counters kept beside the list.
-struct SelectionCounts
-{
-    int fileCount;
-    int directoryCount;
-    int itemCount;
-};
+#include "definitions/Selection.h"
 
 // Reads the data object's CF_HDROP list into a fresh selection: every path, taken
 // whole, that names an existing item, counted as a directory or a file. E_INVALIDARG,

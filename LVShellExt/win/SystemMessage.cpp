@@ -1,6 +1,6 @@
-#include "SystemMessage.h"
+#include "win/SystemMessage.h"
 
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 
 std::wstring SystemMessage(DWORD code)
 {

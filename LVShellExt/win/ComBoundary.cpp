@@ -1,8 +1,8 @@
-#include "ComBoundary.h"
+#include "win/ComBoundary.h"
 
 #include <new>
 
-#include "xml/ComError.h"
+#include "win/ComError.h"
 
 HRESULT CurrentExceptionToHResult() noexcept
 {
