@@ -2,6 +2,7 @@
 
 #include "ResultText.h"
 #include "TextFormat.h"
+#include "definitions/DefinitionVocabulary.h"
 #include "definitions/EntryReading.h"
 #include "definitions/FileMask.h"
 #include "handler/PopupCounters.h"
@@ -56,8 +57,8 @@ std::wstring EntryTitle(size_t number, EntryKind kind, const MenuCommand* record
 {
     std::wstring title = L"  entry " + std::to_wstring(number) + L", ";
     if (kind == EntryKind::Separator)
-        return title + L"separator";
-    title += L"menuItem";
+        return title + kSeparatorElement;
+    title += kMenuItemElement;
     if (record)
         title += L" " + Quoted(record->name.c_str());
     return title;
