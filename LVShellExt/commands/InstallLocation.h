@@ -18,8 +18,3 @@ enum class InstallLookup
 // the result says how far the furthest got. Anything but Found leaves an empty path:
 // a cut path is never handed out.
 InstallLookup LookUpInstalledFile(const wchar_t* fileName, wchar_t (&path)[MAX_PATH]) noexcept;
-
-inline bool LocateInstalledFile(const wchar_t* fileName, wchar_t (&path)[MAX_PATH]) noexcept
-{
-    return LookUpInstalledFile(fileName, path) == InstallLookup::Found;
-}

@@ -4,7 +4,19 @@
 
 #include <string>
 
-// Every text the extension shows the user, and the one way it shows them.
+// Every text the extension shows the user, and the one way it shows its errors.
+
+// The entry in the shell's menu, and the popup's fixed entries with their help lines.
+inline constexpr wchar_t kPopupEntryText[] = L"Lorvane";
+inline constexpr wchar_t kMenuEditorText[] = L"Menu Editor...";
+inline constexpr wchar_t kAboutText[] = L"About...";
+inline constexpr wchar_t kMenuEditorHelp[] = L"Launch the Lorvane Menu Editor Utility";
+inline constexpr wchar_t kAboutHelp[] = L"About the Lorvane Dynamic Shell Menu";
+
+// What the About box says below its title line.
+inline constexpr wchar_t kAboutNotice[] = L"\r\n\r\n"
+                                          L"Copyright (C) Kestrane Software. All rights reserved.\r\n"
+                                          L"Runs your Lorvane scripts from the Explorer context menu.";
 
 inline constexpr wchar_t kNoInstallationText[] = L"Could not locate the Lorvane installation directory";
 

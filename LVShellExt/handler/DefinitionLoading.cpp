@@ -100,7 +100,7 @@ void CLorvaneContextHandler::AddSeparatorEntry(HMENU popup, IXMLDOMElement* entr
         return;
 
     ReserveRecord(commands);
-    InsertSeparatorItem(popup, counters.nextCommandId, counters.nextPosition);
+    InsertSeparatorItem(popup, counters.nextPosition);
     commands.push_back(std::move(record));
     counters.Advance();
 }
