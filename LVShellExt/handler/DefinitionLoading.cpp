@@ -46,25 +46,13 @@ bool CLorvaneContextHandler::AddDefinitionEntries(HMENU popup, PopupCounters& co
             break;
         }
 
-        // Only the root's own children are entries; the root's name does not matter.
-        const ComPtr<IXMLDOMElement> root = DocumentElement(document.Get());
-        for (ComPtr<IXMLDOMNode> node = FirstChild(root.Get()); node; node = NextSibling(node.Get()))
-        {
-            if (NodeType(node.Get()) != NODE_ELEMENT)
-                continue;
-            const ComPtr<IXMLDOMElement> element = AsElement(node.Get());
-            switch (KindOfEntry(element.Get()))
-            {
-            case EntryKind::MenuItem:
-                AddMenuItemEntry(popup, element.Get(), counters);
-                break;
-            case EntryKind::Separator:
-                AddSeparatorEntry(popup, element.Get(), counters);
-                break;
-            case EntryKind::NotAnEntry:
-                break;
-            }
-        }
+        ForEachEntry(document.Get(), [&](EntryKind kind, IXMLDOMElement* element) {
+            if (kind == EntryKind::MenuItem)
+                AddMenuItemEntry(popup, element, counters);
+            else
+                AddSeparatorEntry(popup, element, counters);
+            return true;
+        });
     }
     catch (const ComError&)
     {
