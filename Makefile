@@ -17,9 +17,14 @@ bootstrap:
 
 configure: $(BUILDS:%=configure-%)
 
+# CMake keeps the compilers a build tree was first configured with: a tree made with
+# other ones than its toolchain file names is configured afresh.
 $(BUILDS:%=configure-%): configure-%: bootstrap
-	@[ -f build/$*/build.ninja ] || \
-	    cmake -S . -B build/$* -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/$(TOOLCHAIN_$*)
+	@compiler=$$(sed -n 's/^set(CMAKE_CXX_COMPILER \(.*\))$$/\1/p' $(TOOLCHAIN_$*)); \
+	if [ ! -f build/$*/build.ninja ]; then fresh=; \
+	elif grep -qs "^set(CMAKE_CXX_COMPILER \".*/$$compiler\")" build/$*/CMakeFiles/*/CMakeCXXCompiler.cmake; then exit 0; \
+	else fresh=--fresh; fi; \
+	cmake $$fresh -S . -B build/$* -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/$(TOOLCHAIN_$*)
 
 dll: $(BUILDS:%=dll-%)
 
