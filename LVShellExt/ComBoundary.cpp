@@ -2,10 +2,12 @@
 
 #include <new>
 
+#include "Module.h"
 #include "xml/ComError.h"
 
 HRESULT CurrentExceptionToHResult() noexcept
 {
+    Module().StayLoadedAfterThrow();
     try
     {
         throw;

@@ -50,6 +50,7 @@ public:
         }
         catch (...)
         {
+            Module().StayLoadedAfterThrow();
             return E_OUTOFMEMORY;
         }
 

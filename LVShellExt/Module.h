@@ -17,6 +17,12 @@ public:
     // both are the same for the DLL, and the test programs link the code statically.
     HINSTANCE Instance() const noexcept;
 
+    // Pins the module for the rest of the process; called wherever the DLL catches an
+    // exception. The runtime's per-thread exception state takes a TLS index at the
+    // first throw of a load and never gives it back: a DLL that stays loaded from its
+    // first fault on holds that one index instead of losing one per load.
+    void StayLoadedAfterThrow() const noexcept;
+
     // The replacements every registry script of the module receives: APPID.
     HRESULT AddCommonReplacements(CRegistrar& registrar) const;
 

@@ -1,6 +1,7 @@
 #include <new>
 #include <utility>
 
+#include "Module.h"
 #include "definitions/EntryApplies.h"
 #include "definitions/EntryReading.h"
 #include "handler/ContextHandler.h"
@@ -69,10 +70,12 @@ bool CLorvaneContextHandler::AddDefinitionEntries(HMENU popup, PopupCounters& co
     catch (const ComError&)
     {
         // What was inserted before the failure stays; the fixed entries follow.
+        Module().StayLoadedAfterThrow();
     }
     catch (const std::bad_alloc&)
     {
         // Treated like a failing DOM call: nothing may escape the shell's call.
+        Module().StayLoadedAfterThrow();
     }
     return true;
 }
