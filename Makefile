@@ -6,8 +6,10 @@ TOOLCHAIN_x64 := cmake/mingw-x86_64.cmake
 # The primary build, for targets that need just one.
 BUILD_DIR := build/x86
 JOBS ?= $(shell nproc)
+# Cycles per case of the long soak; make test runs a short one.
+SOAK_CYCLES ?= 5000
 
-.PHONY: all bootstrap configure dll test bench demo clean \
+.PHONY: all bootstrap configure dll test bench soak demo clean \
         $(BUILDS:%=configure-%) $(BUILDS:%=dll-%) $(BUILDS:%=test-%)
 
 all: dll
@@ -48,6 +50,16 @@ bench: configure-x86
 	cmake --build $(BUILD_DIR) --target lvbench -j $(JOBS)
 	@uptime
 	tools/wine-run.sh $(CURDIR)/$(BUILD_DIR)/wine-template $(CURDIR)/$(BUILD_DIR)/bin/lvbench.exe
+
+# Loads, uses and unloads each build's DLL many times, counting the TLS indexes it loses.
+soak: configure
+	@status=0; \
+	for build in $(BUILDS); do \
+	    cmake --build build/$$build -j $(JOBS) --target LVShellExt soak_tests && \
+	    LV_SOAK_CYCLES=$(SOAK_CYCLES) tools/wine-run.sh $(CURDIR)/build/$$build/wine-template \
+	        $(CURDIR)/build/$$build/bin/soak_tests.exe || status=1; \
+	done; \
+	exit $$status
 
 # The handler registered in a demo Wine prefix, with lvmenu playing Explorer.
 demo: configure-x86
