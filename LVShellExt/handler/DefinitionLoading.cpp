@@ -8,6 +8,7 @@
 #include "handler/MenuItems.h"
 #include "win/ComApartment.h"
 #include "win/ComError.h"
+#include "win/ThisModule.h"
 #include "xml/XmlDocument.h"
 
 namespace
@@ -57,10 +58,12 @@ bool CLorvaneContextHandler::AddDefinitionEntries(HMENU popup, PopupCounters& co
     catch (const ComError&)
     {
         // What was inserted before the failure stays; the fixed entries follow.
+        StayLoadedAfterThrow();
     }
     catch (const std::bad_alloc&)
     {
         // Treated like a failing DOM call: nothing may escape the shell's call.
+        StayLoadedAfterThrow();
     }
     return true;
 }
