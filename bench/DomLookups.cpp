@@ -4,8 +4,8 @@
 #include <msxml2.h>
 
 #include "Timing.h"
-#include "xml/ComPtr.h"
-#include "xml/SharedBstr.h"
+#include "win/ComPtr.h"
+#include "win/SharedBstr.h"
 #include "xml/XmlDocument.h"
 
 namespace
