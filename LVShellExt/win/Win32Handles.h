@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <objidl.h>
+#include <shtypes.h>
 
 #include <utility>
 
@@ -93,12 +94,30 @@ struct LocalMemoryTraits
     static void Close(Handle h) noexcept { ::LocalFree(h); }
 };
 
+// A module loaded with LoadLibrary.
+struct LibraryTraits
+{
+    using Handle = HMODULE;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::FreeLibrary(h); }
+};
+
+// An item id list the shell allocated for its caller with the COM task allocator.
+struct ItemIdListTraits
+{
+    using Handle = PIDLIST_ABSOLUTE;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::CoTaskMemFree(h); }
+};
+
 using RegKey = UniqueHandle<RegKeyTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using BitmapHandle = UniqueHandle<BitmapTraits>;
 using MenuHandle = UniqueHandle<MenuTraits>;
 using LocalMemory = UniqueHandle<LocalMemoryTraits>;
+using LibraryHandle = UniqueHandle<LibraryTraits>;
+using ItemIdList = UniqueHandle<ItemIdListTraits>;
 
 // Keeps a global memory block locked for the owner's lifetime.
 class GlobalLockGuard

@@ -2,6 +2,8 @@
 
 #include "Guids.h"
 #include "ResultText.h"
+#include "win/FullPath.h"
+#include "win/LastError.h"
 
 namespace
 {
@@ -28,13 +30,6 @@ std::wstring RegisteredServer(HKEY root, const wchar_t* classesKey)
                        nullptr, path, &bytes) != ERROR_SUCCESS)
         return {};
     return path;
-}
-
-std::wstring FullPath(const std::wstring& path)
-{
-    wchar_t full[MAX_PATH * 2] = {};
-    const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
-    return length > 0 && length < MAX_PATH * 2 ? std::wstring(full) : path;
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b)
@@ -67,7 +62,7 @@ HRESULT LoadFromFile(const std::wstring& path, ActivatedHandler& handler, std::w
 {
     handler.library.Reset(::LoadLibraryW(path.c_str()));
     if (!handler.library)
-        return Failed(HRESULT_FROM_WIN32(::GetLastError()), error, L"LoadLibrary(" + path + L")");
+        return Failed(LastErrorResult(), error, L"LoadLibrary(" + path + L")");
 
     using GetClassObjectFunction = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
     const auto getClassObject = reinterpret_cast<GetClassObjectFunction>(

@@ -8,14 +8,6 @@
 #include "win/Win32Handles.h"
 #include "win/ComPtr.h"
 
-struct LibraryTraits
-{
-    using Handle = HMODULE;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::FreeLibrary(h); }
-};
-using LibraryHandle = UniqueHandle<LibraryTraits>;
-
 // A new handler object, made the way the shell makes one, and how that went.
 struct ActivatedHandler
 {

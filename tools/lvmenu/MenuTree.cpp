@@ -2,6 +2,7 @@
 
 #include "ResultText.h"
 #include "TextFormat.h"
+#include "win/LastError.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ MenuBuild BuildMenu(IContextMenu* handler, UINT firstId, UINT lastId)
     build.shellMenu.Reset(::CreatePopupMenu());
     if (!build.shellMenu)
     {
-        build.result = HRESULT_FROM_WIN32(::GetLastError());
+        build.result = LastErrorResult();
         return build;
     }
     build.result = handler->QueryContextMenu(build.shellMenu.Get(), 0, firstId, lastId, CMF_NORMAL);

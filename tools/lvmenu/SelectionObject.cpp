@@ -3,16 +3,10 @@
 #include "DropListObject.h"
 #include "ResultText.h"
 #include "TextFormat.h"
+#include "win/FullPath.h"
 
 namespace
 {
-std::wstring FullPath(const std::wstring& path)
-{
-    wchar_t full[MAX_PATH * 2] = {};
-    const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
-    return length > 0 && length < MAX_PATH * 2 ? std::wstring(full) : path;
-}
-
 ItemIdList ParentOf(PCIDLIST_ABSOLUTE item)
 {
     ItemIdList parent(::ILClone(item));

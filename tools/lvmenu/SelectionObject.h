@@ -9,14 +9,6 @@
 #include "win/Win32Handles.h"
 #include "win/ComPtr.h"
 
-struct ItemIdListTraits
-{
-    using Handle = PIDLIST_ABSOLUTE;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::CoTaskMemFree(h); }
-};
-using ItemIdList = UniqueHandle<ItemIdListTraits>;
-
 // The shell's own data object for the selected paths, as Explorer hands it to
 // IShellExtInit::Initialize.
 struct SelectionObject

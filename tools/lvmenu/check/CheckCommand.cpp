@@ -14,6 +14,7 @@
 #include "check/ElementLines.h"
 #include "win/ComApartment.h"
 #include "win/ComError.h"
+#include "win/Text.h"
 
 namespace
 {
