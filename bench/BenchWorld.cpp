@@ -4,7 +4,7 @@
 
 #include "Definitions.h"
 #include "win/Win32Handles.h"
-#include "shell/ShellFolders.h"
+#include "shellhost/ShellFolders.h"
 
 namespace
 {

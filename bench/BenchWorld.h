@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/TempFolder.h"
+#include "shellhost/TempFolder.h"
 
 // The benchmark's world in a temporary folder: the user's application-data folders
 // point into it while the world lives (the handler then reads the roaming copy of

@@ -22,8 +22,8 @@
 #include "win/Win32Handles.h"
 #include "definitions/EntryApplies.h"
 #include "definitions/FileMask.h"
-#include "shell/DataObjects.h"
-#include "shell/ServerDll.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/ServerDll.h"
 
 namespace
 {
@@ -450,7 +450,7 @@ int wmain(int argc, wchar_t** argv)
     int status = 0;
     {
         const ProcessCounters counters;
-        const ServerDll server(ServerDllPath());
+        const ServerDll server(BuiltServerPath());
         BenchWorld world;
         if (!server.Loaded() || !world.Redirected())
         {

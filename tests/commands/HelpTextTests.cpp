@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/Definitions.h"
-#include "shell/ContextMenuHost.h"
-#include "shell/DataObjects.h"
-#include "shell/Sandbox.h"
-#include "shell/Server.h"
+#include "shellhost/DefinitionText.h"
+#include "shellhost/ContextMenuHost.h"
+#include "shellhost/DataObjects.h"
+#include "support/Sandbox.h"
+#include "support/Server.h"
 
 namespace
 {
@@ -54,7 +54,7 @@ protected:
         auto handler = NewHandler(ShellSelection({sandbox_.Folder().AddFile(L"notes.txt")}).Get());
         if (buildMenu)
         {
-            Sandbox::WriteDefinition(sandbox_.RoamingDefinition(), MenuXml(""));
+            Sandbox::WriteDefinition(sandbox_.RoamingDefinition(), MenuFile(""));
             EXPECT_EQ(4u, QueryMenu(handler.Get()).IdsUsed());
         }
         return handler;

@@ -10,12 +10,12 @@
 
 #include "win/Win32Handles.h"
 #include "commands/InstallLocation.h"
-#include "shell/ContextMenuHost.h"
-#include "shell/DataObjects.h"
-#include "shell/HandleCount.h"
-#include "shell/RegistryView.h"
-#include "shell/Sandbox.h"
-#include "shell/Server.h"
+#include "shellhost/ContextMenuHost.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/HandleCount.h"
+#include "shellhost/RegistryView.h"
+#include "support/Sandbox.h"
+#include "support/Server.h"
 
 namespace
 {

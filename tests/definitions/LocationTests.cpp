@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "definitions/DefinitionFixture.h"
-#include "shell/DataObjects.h"
-#include "shell/Server.h"
-#include "shell/ShellFolders.h"
+#include "shellhost/DataObjects.h"
+#include "support/Server.h"
+#include "shellhost/ShellFolders.h"
 
 namespace
 {

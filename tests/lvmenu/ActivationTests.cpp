@@ -8,8 +8,8 @@
 
 #include "win/Win32Handles.h"
 #include "lvmenu/LvmenuRun.h"
-#include "shell/Sandbox.h"
-#include "shell/WineDetection.h"
+#include "support/Sandbox.h"
+#include "shellhost/WineDetection.h"
 
 namespace
 {

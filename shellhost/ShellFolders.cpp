@@ -1,4 +1,4 @@
-#include "shell/ShellFolders.h"
+#include "shellhost/ShellFolders.h"
 
 namespace
 {
@@ -25,4 +25,17 @@ LSTATUS WriteShellFolder(const wchar_t* name, const std::wstring& path)
 void RemoveShellFolder(const wchar_t* name)
 {
     ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kShellFolders, name);
+}
+
+ShellFolderRedirect::ShellFolderRedirect(const wchar_t* name, const std::wstring& path)
+    : name_(name), hadValue_(ReadShellFolder(name, savedValue_)), status_(WriteShellFolder(name, path))
+{
+}
+
+ShellFolderRedirect::~ShellFolderRedirect()
+{
+    if (hadValue_)
+        WriteShellFolder(name_, savedValue_);
+    else
+        RemoveShellFolder(name_);
 }

@@ -1,4 +1,4 @@
-#include "shell/MessageBoxWatcher.h"
+#include "support/MessageBoxWatcher.h"
 
 #include <map>
 

@@ -1,22 +1,10 @@
-#include "shell/ConsoleProgram.h"
+#include "support/ConsoleProgram.h"
 
 #include <gtest/gtest.h>
 
+#include "shellhost/ServerDll.h"
+#include "win/Text.h"
 #include "win/Win32Handles.h"
-#include "shell/Server.h"
-
-namespace
-{
-std::wstring FromUtf8(const std::string& bytes)
-{
-    if (bytes.empty())
-        return {};
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], size);
-    return text;
-}
-}
 
 std::wstring QuoteArgument(const std::wstring& argument)
 {
@@ -59,7 +47,7 @@ ProgramRun RunConsoleProgram(const std::wstring& program, const std::wstring& ar
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
 
-    const std::wstring path = TestProgramDirectory() + program;
+    const std::wstring path = ProgramDirectory() + program;
     std::wstring commandLine = QuoteArgument(path) + L" " + arguments;
     PROCESS_INFORMATION process = {};
     if (!::CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,

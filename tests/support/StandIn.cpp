@@ -1,12 +1,12 @@
-#include "commands/StandIn.h"
+#include "support/StandIn.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "shell/Server.h"
-#include "shell/TempFolder.h"
+#include "shellhost/ServerDll.h"
+#include "shellhost/TempFolder.h"
 
 namespace
 {
@@ -51,7 +51,7 @@ StandInApplication::StandInApplication(Sandbox& sandbox)
     : path_(sandbox.InstallFolder() + L"\\Lorvane.exe"),
       log_(sandbox.InstallFolder() + L"\\Lorvane-requests.log")
 {
-    const std::wstring built = TestProgramDirectory() + L"Lorvane.exe";
+    const std::wstring built = ProgramDirectory() + L"Lorvane.exe";
     EXPECT_TRUE(::CopyFileW(built.c_str(), path_.c_str(), FALSE)) << "copying the stand-in, error " << ::GetLastError();
     sandbox.SetInstallLocation(sandbox.InstallFolder());
 }
@@ -83,4 +83,12 @@ std::vector<StandInRequest> StandInApplication::SettledRequests() const
 std::wstring StandInApplication::CommandLineFor(const std::wstring& parameters) const
 {
     return L"\"" + path_ + L"\" " + parameters;
+}
+
+std::string FileListBytes(const std::wstring* paths, size_t count)
+{
+    std::wstring text;
+    for (size_t i = 0; i < count; ++i)
+        text += paths[i] + L"\r\n";
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }

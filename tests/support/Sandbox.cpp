@@ -1,66 +1,44 @@
-#include "shell/Sandbox.h"
+#include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
 
-#include "win/Win32Handles.h"
-#include "shell/ShellFolders.h"
+#include "shellhost/DefinitionText.h"
 
 namespace
 {
 constexpr wchar_t kProductKey[] = L"SOFTWARE\\Kestrane Software\\Lorvane";
-constexpr wchar_t kDefinitionInFolder[] = L"\\Kestrane Software\\Lorvane\\ShellMenu.xml";
-
-std::wstring SavedShellFolder(const wchar_t* name)
-{
-    std::wstring value;
-    ReadShellFolder(name, value);
-    return value;
-}
-
-void RedirectShellFolder(const wchar_t* name, const std::wstring& path)
-{
-    EXPECT_EQ(ERROR_SUCCESS, WriteShellFolder(name, path)) << "setting the shell folder " << name;
-}
 }
 
 Sandbox::Sandbox()
     : roaming_(folder_.AddFolder(L"Roaming")),
       local_(folder_.AddFolder(L"Local")),
       install_(folder_.AddFolder(L"Program Files\\Lorvane")),
-      savedAppData_(SavedShellFolder(L"AppData")),
-      savedLocalAppData_(SavedShellFolder(L"Local AppData"))
+      roamingRedirect_(L"AppData", roaming_),
+      localRedirect_(L"Local AppData", local_)
 {
-    RedirectShellFolder(L"AppData", roaming_);
-    RedirectShellFolder(L"Local AppData", local_);
+    EXPECT_EQ(ERROR_SUCCESS, roamingRedirect_.Status()) << "setting the shell folder AppData";
+    EXPECT_EQ(ERROR_SUCCESS, localRedirect_.Status()) << "setting the shell folder Local AppData";
     RemoveProductKey();
 }
 
 Sandbox::~Sandbox()
 {
-    RedirectShellFolder(L"AppData", savedAppData_);
-    RedirectShellFolder(L"Local AppData", savedLocalAppData_);
     RemoveProductKey();
 }
 
 std::wstring Sandbox::RoamingDefinition() const
 {
-    return roaming_ + kDefinitionInFolder;
+    return DefinitionBelow(roaming_);
 }
 
 std::wstring Sandbox::LocalDefinition() const
 {
-    return local_ + kDefinitionInFolder;
+    return DefinitionBelow(local_);
 }
 
 std::wstring Sandbox::InstalledDefinition() const
 {
     return install_ + L"\\ShellMenu.xml";
-}
-
-void Sandbox::WriteDefinition(const std::wstring& path, const std::string& bytes)
-{
-    CreateFolders(path.substr(0, path.find_last_of(L'\\')));
-    WriteFileBytes(path, bytes);
 }
 
 void Sandbox::SetInstallLocation(const std::wstring& directory, DWORD type)

@@ -1,4 +1,4 @@
-#include "shell/HandleCount.h"
+#include "shellhost/HandleCount.h"
 
 #include <windows.h>
 #include <winternl.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Sandbox.h"
+#include "support/Sandbox.h"
 
 // One start of the stand-in Lorvane.exe, as it recorded it.
 struct StandInRequest
@@ -17,6 +17,10 @@ struct StandInRequest
 
 // The records of a stand-in log; an incomplete last record is left out.
 std::vector<StandInRequest> ParseStandInLog(const std::string& bytes);
+
+// The bytes of a file list for these paths, as the stand-in records it: UTF-16LE,
+// each path ended by CR LF.
+std::string FileListBytes(const std::wstring* paths, size_t count);
 
 // The stand-in application installed into a sandbox: Lorvane.exe copied into the
 // sandbox's installation folder, with InstallLocation pointing there, so that each

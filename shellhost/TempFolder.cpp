@@ -1,4 +1,4 @@
-#include "shell/TempFolder.h"
+#include "shellhost/TempFolder.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -29,7 +29,6 @@ TempFolder::~TempFolder()
 std::wstring TempFolder::AddFile(const std::wstring& name, const std::string& bytes) const
 {
     const std::wstring path = *this / name;
-    CreateFolders(path.substr(0, path.find_last_of(L'\\')));
     WriteFileBytes(path, bytes);
     return path;
 }
@@ -64,6 +63,7 @@ std::string ReadFileBytes(const std::wstring& path)
 
 void WriteFileBytes(const std::wstring& path, const std::string& bytes)
 {
+    CreateFolders(path.substr(0, path.find_last_of(L'\\')));
     FileHandle file(
         ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;

@@ -3,12 +3,10 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <string>
-
-#include "shell/ServerDll.h"
+#include "shellhost/ServerDll.h"
 #include "win/ComPtr.h"
 
-// The DLL as the test program keeps it loaded from the first use on.
+// The built DLL as the test program keeps it loaded from the first use on.
 ServerDll& Server();
 
 // A new handler object, initialised with the selection, seen through IContextMenu.

@@ -29,5 +29,6 @@ void CreateFolders(const std::wstring& path);
 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFileBytes(const std::wstring& path);
+// Creates or replaces a file (with its missing folders) holding these bytes.
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool PathExists(const std::wstring& path);

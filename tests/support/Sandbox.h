@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "shell/TempFolder.h"
+#include "shellhost/ShellFolders.h"
+#include "shellhost/TempFolder.h"
 
 // One test case's world: the per-user application-data folders point into a fresh
 // folder, and the product's registry key is gone until the case sets it. Everything
@@ -29,7 +30,7 @@ public:
     std::wstring InstalledDefinition() const;
 
     // Writes a definition file (creating its folders).
-    static void WriteDefinition(const std::wstring& path, const std::string& bytes);
+    static void WriteDefinition(const std::wstring& path, const std::string& bytes) { WriteFileBytes(path, bytes); }
 
     // HKLM\SOFTWARE\Kestrane Software\Lorvane, value InstallLocation.
     void SetInstallLocation(const std::wstring& directory, DWORD type = REG_SZ);
@@ -41,6 +42,6 @@ private:
     std::wstring roaming_;
     std::wstring local_;
     std::wstring install_;
-    std::wstring savedAppData_;
-    std::wstring savedLocalAppData_;
+    ShellFolderRedirect roamingRedirect_;
+    ShellFolderRedirect localRedirect_;
 };
