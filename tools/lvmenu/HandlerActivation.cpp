@@ -3,7 +3,6 @@
 #include "Guids.h"
 #include "ResultText.h"
 #include "win/FullPath.h"
-#include "win/LastError.h"
 
 namespace
 {
@@ -60,26 +59,20 @@ HRESULT Failed(HRESULT result, std::wstring& error, const std::wstring& what)
 // The handler from the server DLL at `path`, through its own class object.
 HRESULT LoadFromFile(const std::wstring& path, ActivatedHandler& handler, std::wstring& error)
 {
-    handler.library.Reset(::LoadLibraryW(path.c_str()));
-    if (!handler.library)
-        return Failed(LastErrorResult(), error, L"LoadLibrary(" + path + L")");
-
-    using GetClassObjectFunction = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-    const auto getClassObject = reinterpret_cast<GetClassObjectFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(handler.library.Get(), "DllGetClassObject")));
-    if (!getClassObject)
+    handler.server = std::make_unique<ServerDll>(path);
+    if (!handler.server->Loaded())
+        return Failed(handler.server->LoadResult(), error, L"LoadLibrary(" + path + L")");
+    if (!handler.server->ExportsClassObjects())
     {
         error = path + L" exports no DllGetClassObject";
         return E_FAIL;
     }
 
-    ComPtr<IClassFactory> factory;
-    HRESULT result = getClassObject(CLSID_LorvaneContextHandler, IID_IClassFactory, factory.PutVoid());
+    const wchar_t* failedCall = L"";
+    const HRESULT result = CreateFromServer(*handler.server, CLSID_LorvaneContextHandler, IID_IShellExtInit,
+                                            handler.init.PutVoid(), &failedCall);
     if (FAILED(result))
-        return Failed(result, error, L"DllGetClassObject");
-    result = factory->CreateInstance(nullptr, IID_IShellExtInit, handler.init.PutVoid());
-    if (FAILED(result))
-        return Failed(result, error, L"IClassFactory::CreateInstance");
+        return Failed(result, error, failedCall);
     return S_OK;
 }
 }

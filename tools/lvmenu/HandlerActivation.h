@@ -3,9 +3,10 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <memory>
 #include <string>
 
-#include "win/Win32Handles.h"
+#include "shellhost/ServerDll.h"
 #include "win/ComPtr.h"
 
 // A new handler object, made the way the shell makes one, and how that went.
@@ -13,7 +14,7 @@ struct ActivatedHandler
 {
     // Declared first, so that the handler's interfaces are released before a DLL
     // loaded by path goes.
-    LibraryHandle library;
+    std::unique_ptr<ServerDll> server;
     ComPtr<IShellExtInit> init;
     ComPtr<IContextMenu> menu;
 

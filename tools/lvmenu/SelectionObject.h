@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "win/Win32Handles.h"
 #include "win/ComPtr.h"
+#include "win/Win32Handles.h"
 
 // The shell's own data object for the selected paths, as Explorer hands it to
 // IShellExtInit::Initialize.
