@@ -8,13 +8,13 @@
 
 #include <memory>
 
-#include "shellhost/DefinitionText.h"
 #include "commands/Invocation.h"
-#include "support/StandIn.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
+#include "shellhost/DefinitionText.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
+#include "support/StandIn.h"
 
 namespace
 {

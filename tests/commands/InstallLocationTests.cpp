@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "win/Win32Handles.h"
 #include "commands/InstallLocation.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
@@ -16,6 +15,7 @@
 #include "shellhost/RegistryView.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
+#include "win/Win32Handles.h"
 
 namespace
 {

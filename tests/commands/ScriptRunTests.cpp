@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "shellhost/DefinitionText.h"
 #include "commands/EnvironmentOverride.h"
 #include "commands/Invocation.h"
-#include "support/StandIn.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
+#include "shellhost/DefinitionText.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
+#include "support/StandIn.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 
 #include "definitions/DefinitionFixture.h"
 #include "shellhost/DataObjects.h"
-#include "support/Server.h"
 #include "shellhost/ShellFolders.h"
+#include "support/Server.h"
 
 namespace
 {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "shellhost/DefinitionText.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
+#include "shellhost/DefinitionText.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 

@@ -8,9 +8,9 @@
 #include "handler/ContextHandler.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
+#include "shellhost/TempFolder.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
-#include "shellhost/TempFolder.h"
 
 namespace
 {

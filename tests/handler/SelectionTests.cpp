@@ -6,9 +6,9 @@
 
 #include "Guids.h"
 #include "shellhost/DataObjects.h"
-#include "support/Server.h"
 #include "shellhost/TempFolder.h"
 #include "shellhost/WineDetection.h"
+#include "support/Server.h"
 
 namespace
 {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/StandIn.h"
 #include "lvmenu/LvmenuRun.h"
 #include "support/Sandbox.h"
+#include "support/StandIn.h"
 
 namespace
 {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "win/Win32Handles.h"
 #include "lvmenu/LvmenuRun.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
+#include "win/Win32Handles.h"
 
 namespace
 {

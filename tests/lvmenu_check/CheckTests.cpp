@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ConsoleProgram.h"
 #include "shellhost/TempFolder.h"
+#include "support/ConsoleProgram.h"
 
 namespace
 {

@@ -10,11 +10,11 @@
 
 #include "Guids.h"
 #include "RegistryProbe.h"
-#include "win/Win32Handles.h"
 #include "shellhost/RegistryView.h"
+#include "shellhost/TempFolder.h"
 #include "support/Server.h"
 #include "win/FullPath.h"
-#include "shellhost/TempFolder.h"
+#include "win/Win32Handles.h"
 
 namespace
 {
