@@ -103,7 +103,7 @@ TEST_F(DefinitionLocations, FolderPathTooLongToJoinIsSkippedNeverCut)
         CreateFolders(folder);
         RedirectRoamingFolder(folder);
 
-        const std::wstring roaming = folder + L"\\Kestrane Software\\Lorvane\\ShellMenu.xml";
+        const std::wstring roaming = DefinitionBelow(folder);
         if (roaming.size() < MAX_PATH)
             Sandbox::WriteDefinition(roaming, MenuFile(MenuItem("Roaming")));
         else  // what the path cut to the buffer would name

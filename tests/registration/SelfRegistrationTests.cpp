@@ -149,7 +149,8 @@ public:
     explicit ServerCopy(const std::wstring& folder)
         : path_(folder + L"\\LVShellExt.dll"), server_(Copied(folder, path_)), exports_(server_)
     {
-        EXPECT_TRUE(server_.Loaded()) << "loading " << path_ << ", result 0x" << std::hex << static_cast<unsigned long>(server_.LoadResult());
+        EXPECT_TRUE(server_.Loaded()) << "loading " << path_ << ", result 0x" << std::hex
+                                      << static_cast<unsigned long>(server_.LoadResult());
     }
 
     const std::wstring& Path() const { return path_; }

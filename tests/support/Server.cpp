@@ -8,7 +8,8 @@ ServerDll& Server()
 {
     static ServerDll server(BuiltServerPath());
     if (!server.Loaded())
-        ADD_FAILURE() << "LVShellExt.dll did not load, result 0x" << std::hex << static_cast<unsigned long>(server.LoadResult());
+        ADD_FAILURE() << "LVShellExt.dll did not load, result 0x" << std::hex
+                      << static_cast<unsigned long>(server.LoadResult());
     return server;
 }
 
