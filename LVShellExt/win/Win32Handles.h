@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <objidl.h>
+#include <shtypes.h>
 
 #include <utility>
 
@@ -50,13 +51,16 @@ private:
     Handle handle_ = Traits::Invalid();
 };
 
-struct RegKeyTraits
+// The traits of a handle that is null when it holds nothing and that one call releases.
+template <class H, auto Release>
+struct NullHandleTraits
 {
-    using Handle = HKEY;
+    using Handle = H;
     static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::RegCloseKey(h); }
+    static void Close(Handle h) noexcept { Release(h); }
 };
 
+// A file, which CreateFileW gives as INVALID_HANDLE_VALUE when it failed.
 struct FileHandleTraits
 {
     using Handle = HANDLE;
@@ -64,41 +68,17 @@ struct FileHandleTraits
     static void Close(Handle h) noexcept { ::CloseHandle(h); }
 };
 
-struct KernelHandleTraits
-{
-    using Handle = HANDLE;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::CloseHandle(h); }
-};
-
-struct BitmapTraits
-{
-    using Handle = HBITMAP;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::DeleteObject(h); }
-};
-
-struct MenuTraits
-{
-    using Handle = HMENU;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::DestroyMenu(h); }
-};
-
-// Memory that a system call allocated with LocalAlloc for its caller.
-struct LocalMemoryTraits
-{
-    using Handle = HLOCAL;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::LocalFree(h); }
-};
-
-using RegKey = UniqueHandle<RegKeyTraits>;
+using RegKey = UniqueHandle<NullHandleTraits<HKEY, &::RegCloseKey>>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
-using KernelHandle = UniqueHandle<KernelHandleTraits>;
-using BitmapHandle = UniqueHandle<BitmapTraits>;
-using MenuHandle = UniqueHandle<MenuTraits>;
-using LocalMemory = UniqueHandle<LocalMemoryTraits>;
+using KernelHandle = UniqueHandle<NullHandleTraits<HANDLE, &::CloseHandle>>;
+using BitmapHandle = UniqueHandle<NullHandleTraits<HBITMAP, &::DeleteObject>>;
+using MenuHandle = UniqueHandle<NullHandleTraits<HMENU, &::DestroyMenu>>;
+// Memory that a system call allocated with LocalAlloc for its caller.
+using LocalMemory = UniqueHandle<NullHandleTraits<HLOCAL, &::LocalFree>>;
+// A module loaded with LoadLibrary.
+using LibraryHandle = UniqueHandle<NullHandleTraits<HMODULE, &::FreeLibrary>>;
+// An item id list the shell allocated for its caller with the COM task allocator.
+using ItemIdList = UniqueHandle<NullHandleTraits<PIDLIST_ABSOLUTE, &::CoTaskMemFree>>;
 
 // Keeps a global memory block locked for the owner's lifetime.
 class GlobalLockGuard

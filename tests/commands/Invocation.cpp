@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "shellhost/ContextMenuHost.h"
+
 Invocation InvokeOffset(IContextMenu* handler, UINT offset, HWND owner, DWORD mask)
 {
-    CMINVOKECOMMANDINFO info = {};
-    info.cbSize = sizeof(info);
-    info.fMask = mask;
-    info.hwnd = owner;
-    info.lpVerb = MAKEINTRESOURCEA(offset);
-    info.nShow = SW_HIDE;
+    CMINVOKECOMMANDINFO info = PickOfOffset(offset, {owner, mask, SW_HIDE});
     return InvokeWith(handler, &info);
 }
 

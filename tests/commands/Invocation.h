@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/MessageBoxWatcher.h"
+#include "support/MessageBoxWatcher.h"
 
 // What one InvokeCommand did: its result and the message boxes it opened.
 struct Invocation

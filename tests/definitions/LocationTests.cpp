@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "definitions/DefinitionFixture.h"
-#include "shell/DataObjects.h"
-#include "shell/Server.h"
-#include "shell/ShellFolders.h"
-#include "shell/Thread.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/ShellFolders.h"
+#include "support/Server.h"
+#include "support/Thread.h"
 
 namespace
 {
@@ -103,7 +103,7 @@ TEST_F(DefinitionLocations, FolderPathTooLongToJoinIsSkippedNeverCut)
         CreateFolders(folder);
         RedirectRoamingFolder(folder);
 
-        const std::wstring roaming = folder + L"\\Kestrane Software\\Lorvane\\ShellMenu.xml";
+        const std::wstring roaming = DefinitionBelow(folder);
         if (roaming.size() < MAX_PATH)
             Sandbox::WriteDefinition(roaming, MenuFile(MenuItem("Roaming")));
         else  // what the path cut to the buffer would name

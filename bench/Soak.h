@@ -1,0 +1,11 @@
+#pragma once
+
+#include "BenchWorld.h"
+#include "Plan.h"
+#include "ProcessCounters.h"
+#include "Report.h"
+#include "shellhost/ServerDll.h"
+
+// Many right-clicks in a row on the typical definition file and selection, as the
+// shell runs them, with the process counters read after the warm-up and at the end.
+SoakResult RunSoak(const Plan& plan, const ServerDll& server, BenchWorld& world, const ProcessCounters& counters);
