@@ -1,17 +1,10 @@
 #include "ClassFactory.h"
 
+#include <shlwapi.h>
+
 #include <new>
 
-#include "ComServer.h"
 #include "Module.h"
-
-namespace
-{
-const InterfaceMapEntry kClassFactoryInterfaces[] = {
-    {&IID_IClassFactory, 0},
-    {nullptr, 0},
-};
-}
 
 HRESULT CClassFactory::Create(InstanceCreator creator, REFIID iid, void** result) noexcept
 {
@@ -34,7 +27,11 @@ HRESULT CClassFactory::Create(InstanceCreator creator, REFIID iid, void** result
 
 STDMETHODIMP CClassFactory::QueryInterface(REFIID iid, void** result)
 {
-    return QueryInterfaceFromMap(static_cast<IClassFactory*>(this), kClassFactoryInterfaces, iid, result);
+    static const QITAB interfaces[] = {
+        QITABENT(CClassFactory, IClassFactory),
+        {},
+    };
+    return ::QISearch(this, interfaces, iid, result);
 }
 
 STDMETHODIMP_(ULONG) CClassFactory::AddRef()

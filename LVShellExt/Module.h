@@ -2,10 +2,8 @@
 
 #include <windows.h>
 
-class CRegistrar;
-
-// The DLL's one module object: the lock count behind DllCanUnloadNow and the
-// module's own instance handle for its resources.
+// The DLL's one module object: the lock count behind DllCanUnloadNow. Every live
+// object and every outside hold on a class object or a LockServer counts.
 class CLVShellExtModule
 {
 public:
@@ -13,15 +11,12 @@ public:
     LONG Unlock() noexcept { return ::InterlockedDecrement(&lockCount_); }
     LONG GetLockCount() const noexcept { return lockCount_; }
 
-    // The module that holds this code, not the one DllMain was told about:
-    // both are the same for the DLL, and the test programs link the code statically.
-    HINSTANCE Instance() const noexcept;
-
-    // The replacements every registry script of the module receives: APPID.
-    HRESULT AddCommonReplacements(CRegistrar& registrar) const;
-
 private:
     volatile LONG lockCount_ = 0;
 };
 
-CLVShellExtModule& Module() noexcept;
+inline CLVShellExtModule& Module() noexcept
+{
+    static CLVShellExtModule module;
+    return module;
+}

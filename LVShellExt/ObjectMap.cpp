@@ -1,15 +1,15 @@
 #include "ObjectMap.h"
 
-#include "ComServer.h"
+#include "ComObject.h"
 #include "Guids.h"
 #include "handler/ContextHandler.h"
-#include "registration/ClassRegistration.h"
+#include "resource.h"
 
 namespace
 {
 ObjectMapEntry g_objectMap[] = {
-    {&CLSID_LorvaneContextHandler, &UpdateHandlerRegistry, &CComInstance<CLorvaneContextHandler>::Create, nullptr},
-    {nullptr, nullptr, nullptr, nullptr},
+    {&CLSID_LorvaneContextHandler, IDR_CLASS_SCRIPT, &CComInstance<CLorvaneContextHandler>::Create, nullptr},
+    {nullptr, 0, nullptr, nullptr},
 };
 
 // The class object of an entry, made on first use. Two threads may race to make

@@ -8,8 +8,8 @@
 struct ObjectMapEntry
 {
     const CLSID* clsid;
-    // Writes (true) or removes (false) the class's registry entries.
-    HRESULT (*updateRegistry)(bool registering);
+    // The REGISTRY resource that writes and removes the class's entries.
+    UINT registryScript;
     InstanceCreator createInstance;
     // The class object, made on first request and kept until the DLL unloads.
     IUnknown* volatile cachedClassObject;

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "Definitions.h"
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "shell/ShellFolders.h"
 
 namespace

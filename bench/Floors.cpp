@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "Timing.h"
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "definitions/FileMask.h"
-#include "xml/ComPtr.h"
+#include "win/ComPtr.h"
 #include "xml/XmlDocument.h"
 
 namespace

@@ -19,7 +19,7 @@
 #include "Guids.h"
 #include "ProcessCounters.h"
 #include "Timing.h"
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "definitions/EntryApplies.h"
 #include "definitions/FileMask.h"
 #include "shell/DataObjects.h"

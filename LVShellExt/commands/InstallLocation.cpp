@@ -1,17 +1,24 @@
 #include "commands/InstallLocation.h"
 
-#include "Win32Handles.h"
-#include "WholePath.h"
+#include "commands/ProductNames.h"
+#include "win/Win32Handles.h"
+#include "win/WholePath.h"
 
 namespace
 {
-constexpr wchar_t kProductKey[] = L"SOFTWARE\\Kestrane Software\\Lorvane";
-constexpr wchar_t kInstallLocationValue[] = L"InstallLocation";
+// The registry views the value is read from, in order. A 32-bit installer writes it
+// into the 32-bit view, where the 32-bit DLL reads it as its own; the 64-bit DLL
+// reads its own view first and then that one.
+#ifdef _WIN64
+constexpr REGSAM kViews[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
+#else
+constexpr REGSAM kViews[] = {0};
+#endif
 
-InstallLookup ReadInstallDirectory(wchar_t (&directory)[MAX_PATH]) noexcept
+InstallLookup ReadInstallDirectory(REGSAM view, wchar_t (&directory)[MAX_PATH]) noexcept
 {
     RegKey key;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_READ, key.Put()) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_READ | view, key.Put()) != ERROR_SUCCESS)
         return InstallLookup::NoProductKey;
 
     // The value's type is not trusted either way: the data are read as text.
@@ -35,6 +42,37 @@ InstallLookup ReadInstallDirectory(wchar_t (&directory)[MAX_PATH]) noexcept
     // An empty directory would make the joined name a relative path, resolved
     // against whatever current directory or search path the host has.
     return directory[0] != L'\0' ? InstallLookup::Found : InstallLookup::Unusable;
+}
+
+// How far a lookup got, for telling the most telling of the views' failures.
+int Progress(InstallLookup lookup) noexcept
+{
+    switch (lookup)
+    {
+    case InstallLookup::NoProductKey:
+        return 0;
+    case InstallLookup::NoInstallLocation:
+        return 1;
+    case InstallLookup::Unusable:
+        return 2;
+    case InstallLookup::Found:
+        break;
+    }
+    return 3;
+}
+
+InstallLookup ReadInstallDirectory(wchar_t (&directory)[MAX_PATH]) noexcept
+{
+    InstallLookup furthest = InstallLookup::NoProductKey;
+    for (const REGSAM view : kViews)
+    {
+        const InstallLookup found = ReadInstallDirectory(view, directory);
+        if (found == InstallLookup::Found)
+            return found;
+        if (Progress(found) > Progress(furthest))
+            furthest = found;
+    }
+    return furthest;
 }
 }
 

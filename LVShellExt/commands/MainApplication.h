@@ -5,7 +5,7 @@
 #include <cstddef>
 
 // How the extension starts Lorvane.exe, the main application. The extension never
-// waits for it and learns nothing back: a start that fails goes unreported.
+// waits for it and learns nothing back but whether the start was handed over.
 
 // Parameters that open the application's menu editor.
 inline constexpr wchar_t kMenuEditorParameters[] =
@@ -19,5 +19,6 @@ inline constexpr size_t kMaxCommandLine = 32767;
 // fits whole: the path in quotes, one blank, the parameters and the null.
 bool FitsCommandLine(size_t applicationPathLength, size_t parametersLength) noexcept;
 
-// Opens the application with the parameters in a normal window.
-void StartMainApplication(const wchar_t* applicationPath, const wchar_t* parameters) noexcept;
+// Opens the application with the parameters in a normal window. ERROR_SUCCESS once
+// the start was handed over, else the system's reason why not.
+DWORD StartMainApplication(const wchar_t* applicationPath, const wchar_t* parameters) noexcept;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "handler/Selection.h"
+#include "definitions/Selection.h"
 
 // What a script run request hands to the main application: the file list of the
 // selection and the parameter string that names script, arguments and list.

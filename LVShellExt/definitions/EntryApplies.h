@@ -4,7 +4,7 @@
 #include <string>
 
 #include "definitions/MenuCommand.h"
-#include "handler/Selection.h"
+#include "definitions/Selection.h"
 
 // The text after the last backslash of a path: the whole path when it holds none,
 // empty when it ends in one (a drive root) or is null. Forward slashes are ordinary

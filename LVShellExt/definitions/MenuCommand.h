@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "xml/SharedBstr.h"
+#include "win/SharedBstr.h"
 
 // What one inserted definition entry said; the table index is its command offset.
 struct MenuCommand

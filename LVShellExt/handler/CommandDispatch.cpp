@@ -1,7 +1,10 @@
-#include "ComBoundary.h"
+#include <windows.h>
+#include <shellapi.h>
+
+#include "win/ComBoundary.h"
 #include "commands/AboutBox.h"
 #include "commands/MainApplication.h"
-#include "commands/ProductName.h"
+#include "commands/UserTexts.h"
 #include "handler/ContextHandler.h"
 
 STDMETHODIMP CLorvaneContextHandler::InvokeCommand(CMINVOKECOMMANDINFO* pici)
@@ -9,17 +12,21 @@ STDMETHODIMP CLorvaneContextHandler::InvokeCommand(CMINVOKECOMMANDINFO* pici)
     return GuardedCall([&] { return pici ? DispatchCommand(*pici) : E_INVALIDARG; });
 }
 
-// Only the owner window and the verb are read: every launch uses its own fixed
-// show command, and the boxes show whatever the caller's flags say.
+// Only the owner window, the no-interface flag (the same bit in the extended
+// record) and the verb are read: every launch uses its own fixed show command.
 HRESULT CLorvaneContextHandler::DispatchCommand(const CMINVOKECOMMANDINFO& info)
 {
     if (!IS_INTRESOURCE(info.lpVerb))
         return E_INVALIDARG;
 
+    // A caller that asked for no user interface gets the same results without boxes.
+    const HWND owner = info.hwnd;
+    const bool mayShowBoxes = (info.fMask & CMIC_MASK_FLAG_NO_UI) == 0;
+
     if (!LocateApplication())
     {
-        ::MessageBoxW(info.hwnd, L"Could not locate the Lorvane installation directory", kProductName,
-                      MB_OK | MB_ICONERROR);
+        if (mayShowBoxes)
+            ShowErrorBox(owner, kNoInstallationText);
         return S_OK;
     }
 
@@ -31,7 +38,8 @@ HRESULT CLorvaneContextHandler::DispatchCommand(const CMINVOKECOMMANDINFO& info)
     }
     if (offset == aboutCommandId)
     {
-        ShowAboutBox(info.hwnd);
+        if (mayShowBoxes)
+            ShowAboutBox(owner);
         return S_OK;
     }
 
@@ -40,33 +48,43 @@ HRESULT CLorvaneContextHandler::DispatchCommand(const CMINVOKECOMMANDINFO& info)
     if (!command || command->target.Empty())
         return E_INVALIDARG;
 
-    RunScriptRequest(*command);
+    const std::wstring refusal = RunScriptRequest(*command);
+    if (!refusal.empty() && mayShowBoxes)
+        ShowErrorBox(owner, refusal);
     return S_OK;
 }
 
 // The request counts as handled once it is reached, but the application is started
 // only with the whole target, a complete file list and a command line that is not
-// cut: a script never runs over a wrong or partial request.
-void CLorvaneContextHandler::RunScriptRequest(const MenuCommand& command)
+// cut: a script never runs over a wrong or partial request. A list that was not
+// handed over is deleted again, since nothing else would.
+std::wstring CLorvaneContextHandler::RunScriptRequest(const MenuCommand& command)
 {
     std::wstring target;
     if (!ExpandTarget(command.target.c_str(), target))
-        return;
+        return TargetNotExpandedText(command.target.c_str(), ::GetLastError());
 
     if (WriteFileList() != FileListResult::Written)
     {
+        const DWORD error = ::GetLastError();
         DiscardFileList();
-        return;
+        return FileListNotWrittenText(error);
     }
 
     const std::wstring parameters = ScriptRunParameters(target.c_str(), command.arguments.c_str(), fileListPath);
     if (!FitsCommandLine(::lstrlenW(applicationPath), parameters.size()))
     {
         DiscardFileList();
-        return;
+        return CommandLineTooLongText();
     }
 
-    StartMainApplication(applicationPath, parameters.c_str());
+    const DWORD started = StartMainApplication(applicationPath, parameters.c_str());
+    if (started != ERROR_SUCCESS)
+    {
+        DiscardFileList();
+        return NotStartedText(applicationPath, started);
+    }
+    return {};
 }
 
 FileListResult CLorvaneContextHandler::WriteFileList()

@@ -1,26 +1,21 @@
 #include "handler/ContextHandler.h"
 
-#include "ComBoundary.h"
-#include "Module.h"
+#include "win/ComBoundary.h"
+#include "win/ThisModule.h"
 #include "resource.h"
 
-namespace
+const QITAB* CLorvaneContextHandler::InterfaceMap() noexcept
 {
-constexpr UINT kNoCommandOffset = 0xFFFFFFFF;
-}
-
-const InterfaceMapEntry* CLorvaneContextHandler::InterfaceMap() noexcept
-{
-    static const InterfaceMapEntry map[] = {
-        {&IID_IShellExtInit, FaceOffset<CLorvaneContextHandler, IShellExtInit>()},
-        {&IID_IContextMenu, FaceOffset<CLorvaneContextHandler, IContextMenu>()},
-        {nullptr, 0},
+    static const QITAB map[] = {
+        QITABENT(CLorvaneContextHandler, IShellExtInit),
+        QITABENT(CLorvaneContextHandler, IContextMenu),
+        {},
     };
     return map;
 }
 
 CLorvaneContextHandler::CLorvaneContextHandler()
-    : menuBitmap(::LoadBitmapW(Module().Instance(), MAKEINTRESOURCEW(IDB_MENU_BITMAP))),
+    : menuBitmap(::LoadBitmapW(ThisModule(), MAKEINTRESOURCEW(IDB_MENU_BITMAP))),
       menuEditorCommandId(kNoCommandOffset),
       aboutCommandId(kNoCommandOffset)
 {
@@ -33,10 +28,12 @@ STDMETHODIMP CLorvaneContextHandler::Initialize(PCIDLIST_ABSOLUTE, IDataObject* 
 
 HRESULT CLorvaneContextHandler::CaptureSelection(IDataObject* dataObject)
 {
-    SelectionCounts counts{fileCount, directoryCount, itemCount};
-    const HRESULT result = AppendSelectedItems(dataObject, selection, counts);
+    SelectionCounts counts{0, 0, 0};
+    const HRESULT result = ReadSelection(dataObject, selection, counts);
+    if (FAILED(result))
+        return result;
     fileCount = counts.fileCount;
     directoryCount = counts.directoryCount;
     itemCount = counts.itemCount;
-    return result;
+    return S_OK;
 }

@@ -2,23 +2,31 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
-#include "ComServer.h"
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "commands/ScriptRequest.h"
 #include "definitions/MenuCommand.h"
 #include "handler/PopupCounters.h"
-#include "handler/Selection.h"
+#include "handler/SelectionCapture.h"
 
 struct IXMLDOMElement;
 
 // The object the shell drives for one context menu: it captures the selection,
 // builds the "Lorvane" popup from the menu definitions and runs what is picked.
 // One object serves one menu; nothing outlives it.
+//
+// Where each part lives, in the order of a right-click:
+//   construction, Initialize            ContextHandler.cpp (capture: SelectionCapture.cpp)
+//   QueryContextMenu, the fixed entries PopupMenu.cpp
+//   the definition entries              DefinitionLoading.cpp (search: DefinitionSearch.cpp)
+//   GetCommandString                    HelpText.cpp
+//   InvokeCommand, the script request   CommandDispatch.cpp
+//   LocateApplication                   ApplicationLookup.cpp
 class CLorvaneContextHandler : public IShellExtInit, public IContextMenu
 {
 public:
-    static const InterfaceMapEntry* InterfaceMap() noexcept;
+    static const QITAB* InterfaceMap() noexcept;
 
     // IShellExtInit
     STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE pidlFolder, IDataObject* pdtobj, HKEY hkeyProgID) override;
@@ -33,11 +41,15 @@ protected:
     ~CLorvaneContextHandler() = default;
 
 private:
+    // A value that no 16-bit command offset can equal.
+    static constexpr UINT kNoCommandOffset = 0xFFFFFFFF;
+
     // Selection capture.
     HRESULT CaptureSelection(IDataObject* dataObject);
 
     // Popup building within `capacity` ids (see PopupIdCapacity); returns the next
-    // free command id after the popup's items.
+    // free command id after the popup's items. Every build forgets the one before,
+    // so that offsets always mean the popup the shell shows.
     UINT BuildPopupMenu(HMENU popup, UINT idCmdFirst, UINT capacity);
     // Fills the popup from the first definition file that loads; false when the
     // build gave up, which leaves the popup without the fixed entries.
@@ -51,7 +63,9 @@ private:
 
     // Commands.
     HRESULT DispatchCommand(const CMINVOKECOMMANDINFO& info);
-    void RunScriptRequest(const MenuCommand& command);
+    // Empty once the request was handed to the application; else the text that
+    // tells the user why it was not.
+    std::wstring RunScriptRequest(const MenuCommand& command);
     FileListResult WriteFileList();
     // Removes a file list that was never handed to the application.
     void DiscardFileList() noexcept;
@@ -64,8 +78,8 @@ private:
     wchar_t applicationPath[MAX_PATH] = {};
     wchar_t installedDefinitionPath[MAX_PATH] = {};
     BitmapHandle menuBitmap;
-    // Offsets of the fixed entries; until a popup is built they hold a value that
-    // no 16-bit command offset can equal.
+    // Offsets of the fixed entries in the popup built last; without one they hold
+    // kNoCommandOffset.
     UINT menuEditorCommandId;
     UINT aboutCommandId;
     int fileCount = 0;

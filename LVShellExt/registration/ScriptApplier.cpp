@@ -1,6 +1,6 @@
 #include "registration/ScriptApplier.h"
 
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 
 namespace
 {

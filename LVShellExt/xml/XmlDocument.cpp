@@ -1,6 +1,6 @@
 #include "xml/XmlDocument.h"
 
-#include "xml/ComError.h"
+#include "win/ComError.h"
 
 extern "C" const CLSID CLSID_DOMDocument30 = {
     0xf5078f32, 0xc551, 0x11d3, {0x89, 0xb9, 0x00, 0x00, 0xf8, 0x1f, 0xe2, 0x21}};

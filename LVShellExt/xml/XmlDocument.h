@@ -4,8 +4,8 @@
 #include <ole2.h>
 #include <msxml2.h>
 
-#include "xml/ComPtr.h"
-#include "xml/SharedBstr.h"
+#include "win/ComPtr.h"
+#include "win/SharedBstr.h"
 
 // The MSXML 3.0 DOM, seen through the few operations the definition loading uses.
 // Every operation but creation raises ComError for a failing HRESULT, carrying the

@@ -51,29 +51,61 @@ TEST_F(FixedEntryTest, AboutShowsTheVersionAndTheNotice)
     StandInApplication application(sandbox_);
     auto handler = HandlerWithMenu();
 
-    // The caller's wish for no interface does not hide the box.
-    for (DWORD mask : {DWORD{0}, DWORD{CMIC_MASK_FLAG_NO_UI}})
-    {
-        SCOPED_TRACE(mask);
-        Invocation picked = InvokeOffset(handler.Get(), kAbout, owner_.Get(), mask);
-        EXPECT_EQ(S_OK, picked.result);
-        ASSERT_EQ(1u, picked.boxes.size());
-        const SeenMessageBox& box = picked.boxes[0];
-        EXPECT_EQ(kCaption, box.caption);
-        EXPECT_EQ(owner_.Get(), box.owner);
-        EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), box.icon);
-        EXPECT_TRUE(box.hasOkButton);
-        EXPECT_FALSE(box.hasCancelButton);
+    Invocation picked = InvokeOffset(handler.Get(), kAbout, owner_.Get());
+    EXPECT_EQ(S_OK, picked.result);
+    ASSERT_EQ(1u, picked.boxes.size());
+    const SeenMessageBox& box = picked.boxes[0];
+    EXPECT_EQ(kCaption, box.caption);
+    EXPECT_EQ(owner_.Get(), box.owner);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), box.icon);
+    EXPECT_TRUE(box.hasOkButton);
+    EXPECT_FALSE(box.hasCancelButton);
 
-        const std::vector<std::wstring> lines = Lines(box.text);
-        ASSERT_EQ(4u, lines.size()) << "text: " << ::testing::PrintToString(box.text);
-        EXPECT_EQ(L"Lorvane Dynamic Shell Menu v2.1", lines[0]);
-        EXPECT_EQ(L"", lines[1]);
-        EXPECT_EQ(L"Copyright (C) Kestrane Software. All rights reserved.", lines[2]);
-        EXPECT_FALSE(lines[3].empty());
-        EXPECT_LT(box.text.size(), static_cast<size_t>(MAX_PATH));
-    }
+    const std::vector<std::wstring> lines = Lines(box.text);
+    ASSERT_EQ(4u, lines.size()) << "text: " << ::testing::PrintToString(box.text);
+    EXPECT_EQ(L"Lorvane Dynamic Shell Menu v2.1", lines[0]);
+    EXPECT_EQ(L"", lines[1]);
+    EXPECT_EQ(L"Copyright (C) Kestrane Software. All rights reserved.", lines[2]);
+    EXPECT_FALSE(lines[3].empty());
+    EXPECT_LT(box.text.size(), static_cast<size_t>(MAX_PATH));
     EXPECT_TRUE(application.SettledRequests().empty());
+}
+
+TEST_F(FixedEntryTest, NoBoxOpensWhenTheCallerAsksForNoInterface)
+{
+    struct Case
+    {
+        const char* name;
+        bool installed;
+        UINT offset;
+        bool extendedRecord;
+    };
+    const Case cases[] = {
+        {"About", true, kAbout, false},
+        {"About, extended record", true, kAbout, true},
+        {"missing installation", false, kMenuEditor, false},
+        {"missing installation, extended record", false, kAbout, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.installed)
+            sandbox_.SetInstallLocation(sandbox_.InstallFolder());
+        else
+            sandbox_.RemoveProductKey();
+        auto handler = HandlerWithMenu();
+
+        CMINVOKECOMMANDINFOEX info = {};
+        info.cbSize = c.extendedRecord ? sizeof(CMINVOKECOMMANDINFOEX) : sizeof(CMINVOKECOMMANDINFO);
+        info.fMask = CMIC_MASK_FLAG_NO_UI | (c.extendedRecord ? CMIC_MASK_UNICODE : 0);
+        info.hwnd = owner_.Get();
+        info.lpVerb = MAKEINTRESOURCEA(c.offset);
+        info.lpVerbW = MAKEINTRESOURCEW(c.offset);
+        info.nShow = SW_HIDE;
+        Invocation picked = InvokeWith(handler.Get(), reinterpret_cast<CMINVOKECOMMANDINFO*>(&info));
+        EXPECT_EQ(S_OK, picked.result);
+        EXPECT_TRUE(picked.boxes.empty());
+    }
 }
 
 TEST_F(FixedEntryTest, MenuEditorStartsTheApplicationInItsEditorMode)

@@ -2,10 +2,13 @@
 // it reads, and the entries that have no action.
 #include <windows.h>
 #include <shlobj.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -234,7 +237,10 @@ TEST_F(ScriptRunTest, ARequestBeyondTheCommandLineLimitIsRefusedWhole)
 
     Invocation refused = InvokeOffset(handler.Get(), 1);
     EXPECT_EQ(S_OK, refused.result);
-    EXPECT_TRUE(refused.boxes.empty());
+    ASSERT_EQ(1u, refused.boxes.size());
+    EXPECT_EQ(L"Could not start the script: its command line would be longer than 32766 characters",
+              refused.boxes[0].text);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), refused.boxes[0].icon);
     EXPECT_EQ(1u, application_.SettledRequests().size());
     EXPECT_TRUE(FolderContents(lists).empty());
 }
@@ -258,9 +264,168 @@ TEST_F(ScriptRunTest, NoCompleteListNoRequest)
         EnvironmentOverride temp(L"TMP", c.temp.c_str());
         Invocation picked = InvokeOffset(handler.Get(), 0);
         EXPECT_EQ(S_OK, picked.result);
-        EXPECT_TRUE(picked.boxes.empty());
+        ASSERT_EQ(1u, picked.boxes.size());
+        EXPECT_EQ(L"Could not write the list of selected items to the temporary folder",
+                  Lines(picked.boxes[0].text).at(0));
+        EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), picked.boxes[0].icon);
     }
     EXPECT_TRUE(application_.SettledRequests().empty());
+}
+
+TEST_F(ScriptRunTest, AStartThatFailsIsToldAndLeavesNoList)
+{
+    const std::wstring lists = sandbox_.Folder().AddFolder(L"lists");
+    EnvironmentOverride temp(L"TMP", lists.c_str());
+    WriteMenu(MenuItemXml({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
+    auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
+    ASSERT_TRUE(::DeleteFileW(application_.Path().c_str()));
+
+    OwnerWindow owner;
+    for (int pick = 0; pick < 2; ++pick)
+    {
+        Invocation picked = InvokeOffset(handler.Get(), 0, owner.Get());
+        EXPECT_EQ(S_OK, picked.result);
+        ASSERT_EQ(1u, picked.boxes.size());
+        const SeenMessageBox& box = picked.boxes[0];
+        EXPECT_EQ(L"Lorvane Dynamic Shell Menu", box.caption);
+        EXPECT_EQ(owner.Get(), box.owner);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), box.icon);
+        const std::vector<std::wstring> lines = Lines(box.text);
+        ASSERT_EQ(3u, lines.size()) << ::testing::PrintToString(box.text);
+        EXPECT_EQ(L"Could not start " + application_.Path(), lines[0]);
+        // The system's own words for a missing file.
+        EXPECT_FALSE(lines[2].empty());
+        EXPECT_TRUE(FolderContents(lists).empty());
+    }
+
+    // Without a user interface the refusal is the same, only silent.
+    Invocation quiet = InvokeOffset(handler.Get(), 0, owner.Get(), CMIC_MASK_FLAG_NO_UI);
+    EXPECT_EQ(S_OK, quiet.result);
+    EXPECT_TRUE(quiet.boxes.empty());
+    EXPECT_TRUE(FolderContents(lists).empty());
+}
+
+// A path is created through its extended-length form, which the file functions
+// take at any length.
+std::wstring AddLongFile(const std::wstring& path)
+{
+    const std::wstring extended = L"\\\\?\\" + path;
+    for (size_t slash = extended.find(L'\\', 7); slash != std::wstring::npos; slash = extended.find(L'\\', slash + 1))
+        ::CreateDirectoryW(extended.substr(0, slash).c_str(), nullptr);
+    HANDLE file = ::CreateFileW(extended.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, file) << "creating a file of " << path.size() << " characters";
+    ::CloseHandle(file);
+    return path;
+}
+
+// A path of exactly `length` characters below `folder`, in components the file
+// system takes.
+std::wstring PathOfLength(const std::wstring& folder, size_t length, wchar_t letter)
+{
+    std::wstring path = folder;
+    while (path.size() + 1 < length)
+        path += L"\\" + std::wstring(std::min<size_t>(length - path.size() - 1, 200), letter);
+    return path;
+}
+
+TEST_F(ScriptRunTest, PathsBeyondMaxPathAreTakenWholeAndJudgedByWhatTheyName)
+{
+    WriteMenu("<menuItem><name>Shred files</name><target>C:\\Scripts\\shred.lvs</target>"
+              "<scope>Files</scope></menuItem>\n"
+              "<menuItem><name>Delete folder tree</name><target>C:\\Scripts\\tree.lvs</target>"
+              "<scope>Directories</scope></menuItem>\n");
+    const std::wstring base = sandbox_.Folder().Path();
+    // A 259-character folder: the old cut of a longer path inside it named the folder.
+    const std::wstring folder259 = PathOfLength(base + L"\\f", 259, L'f');
+    const std::wstring file259 = PathOfLength(base + L"\\g", 259, L'g');
+
+    struct Case
+    {
+        const char* name;
+        std::wstring selected;
+        std::wstring alsoPresent;  // an item the cut path would have named
+    };
+    const Case cases[] = {
+        {"299 characters inside a 259-character folder", folder259 + L"\\" + std::wstring(39, L'x'), folder259},
+        {"cut path names another file", file259 + L"-longer.txt", file259},
+        {"exactly the old limit", PathOfLength(base + L"\\h", 259, L'h'), L""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!c.alsoPresent.empty() && c.alsoPresent != folder259)
+            AddLongFile(c.alsoPresent);
+        AddLongFile(c.selected);
+
+        auto handler = Handler({c.selected});
+        ASSERT_EQ((std::vector<std::wstring>{L"Shred files", L"-", L"Menu Editor...", L"About..."}), PopupTexts());
+        const StandInRequest request = Pick(handler.Get(), 0);
+        EXPECT_EQ(FileListBytes(&c.selected, 1), request.fileList);
+    }
+}
+
+TEST_F(ScriptRunTest, ASecondInitializeReplacesTheSelection)
+{
+    WriteMenu("<menuItem><name>Merge files</name><target>C:\\Scripts\\merge.lvs</target>"
+              "<scope min=\"2\">Files</scope></menuItem>\n"
+              "<menuItem><name>Single file only</name><target>C:\\Scripts\\one.lvs</target>"
+              "<scope max=\"1\">Files</scope></menuItem>\n");
+    const std::wstring first = sandbox_.Folder().AddFile(L"first.txt");
+    const std::wstring second = sandbox_.Folder().AddFile(L"second.txt");
+    auto handler = NewHandler(DropListSelection({first}).Get());
+    ComPtr<IShellExtInit> init;
+    ASSERT_EQ(S_OK, handler->QueryInterface(IID_IShellExtInit, init.PutVoid()));
+    ASSERT_EQ(S_OK, init->Initialize(nullptr, DropListSelection({second}).Get(), nullptr));
+    menus_.push_back(QueryMenu(handler.Get()));
+
+    ASSERT_EQ((std::vector<std::wstring>{L"Single file only", L"-", L"Menu Editor...", L"About..."}), PopupTexts());
+    const StandInRequest request = Pick(handler.Get(), 0);
+    EXPECT_EQ(FileListBytes(&second, 1), request.fileList);
+}
+
+TEST_F(ScriptRunTest, OffsetsMeanThePopupBuiltLast)
+{
+    WriteMenu("<menuItem><name>Single file script</name><target>C:\\Scripts\\single-file-script.lvs</target>"
+              "<help>One file</help><scope max=\"1\">Files</scope></menuItem>\n"
+              "<menuItem><name>Any selection</name><target>C:\\Scripts\\any.lvs</target>"
+              "<help>Anything</help><scope>All</scope></menuItem>\n");
+    const std::wstring folder = sandbox_.Folder().AddFolder(L"Docs");
+    auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
+    ASSERT_EQ((std::vector<std::wstring>{L"Single file script", L"Any selection", L"-", L"Menu Editor...",
+                                         L"About..."}),
+              PopupTexts());
+
+    // The same object, a folder selected now, and another id range.
+    ComPtr<IShellExtInit> init;
+    ASSERT_EQ(S_OK, handler->QueryInterface(IID_IShellExtInit, init.PutVoid()));
+    ASSERT_EQ(S_OK, init->Initialize(nullptr, DropListSelection({folder}).Get(), nullptr));
+    QueryOptions options;
+    options.idCmdFirst = 900;
+    menus_.push_back(QueryMenu(handler.Get(), options));
+    ASSERT_EQ((std::vector<std::wstring>{L"Any selection", L"-", L"Menu Editor...", L"About..."}), PopupTexts());
+
+    const std::pair<UINT, const wchar_t*> helpLines[] = {
+        {0, L"Anything"},
+        {2, L"Launch the Lorvane Menu Editor Utility"},
+        {3, L"About the Lorvane Dynamic Shell Menu"},
+    };
+    for (const auto& [offset, help] : helpLines)
+    {
+        wchar_t text[64] = {};
+        EXPECT_EQ(S_OK, handler->GetCommandString(offset, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(text), 64));
+        EXPECT_STREQ(help, text) << "offset " << offset;
+    }
+    wchar_t none[8] = L"same";
+    EXPECT_EQ(S_OK, handler->GetCommandString(4, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(none), 8));
+    EXPECT_STREQ(L"same", none);
+
+    const StandInRequest request = Pick(handler.Get(), 0);
+    EXPECT_EQ(CommandLineFor(L"C:\\Scripts\\any.lvs", L"", request), request.commandLine);
+    EXPECT_EQ(FileListBytes(&folder, 1), request.fileList);
+    Invocation about = InvokeOffset(handler.Get(), 3);
+    ASSERT_EQ(1u, about.boxes.size());
+    EXPECT_EQ(L"Lorvane Dynamic Shell Menu v2.1", Lines(about.boxes[0].text).at(0));
+    EXPECT_EQ(E_INVALIDARG, InvokeOffset(handler.Get(), 4).result);
 }
 
 TEST_F(ScriptRunTest, EntriesWithoutTargetHaveNoAction)

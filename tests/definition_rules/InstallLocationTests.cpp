@@ -4,14 +4,18 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "commands/InstallLocation.h"
+#include "shell/ContextMenuHost.h"
+#include "shell/DataObjects.h"
 #include "shell/HandleCount.h"
 #include "shell/RegistryView.h"
 #include "shell/Sandbox.h"
+#include "shell/Server.h"
 
 namespace
 {
@@ -29,7 +33,7 @@ Located Locate(const wchar_t* fileName)
 {
     wchar_t path[MAX_PATH];
     std::fill(std::begin(path), std::end(path), L'#');
-    const bool found = LocateInstalledFile(fileName, path);
+    const bool found = LookUpInstalledFile(fileName, path) == InstallLookup::Found;
     const auto end = std::find(std::begin(path), std::end(path), L'\0');
     EXPECT_NE(std::end(path), end) << "the path must be terminated inside the field";
     return {found, std::wstring(std::begin(path), end)};
@@ -254,21 +258,38 @@ TEST_F(InstallLocationTest, NoKeyIsLeftOpen)
     EXPECT_EQ(before, ListedHandles());
 }
 
-// The lookup reads the view of the process that loaded the handler, where the
-// installer of the handler's own architecture writes.
-TEST_F(InstallLocationTest, OnlyTheHostsOwnRegistryViewCounts)
+// A 32-bit installer writes the value into the 32-bit view. The 32-bit module reads
+// that view alone, as its own; the 64-bit module reads its own view first and then
+// the 32-bit one.
+TEST_F(InstallLocationTest, The64BitModuleAlsoReadsThe32BitView)
 {
     const REGSAM otherView = OtherRegistryView();
     if (otherView == 0)
         GTEST_SKIP() << "32-bit Windows has a single registry view";
+    const bool readsOtherView = otherView == KEY_WOW64_32KEY;
 
-    OtherViewInstallLocation other(otherView, L"C:\\Other View");
-    EXPECT_FALSE(Locate(kApplication).found);
-    EXPECT_FALSE(Locate(kDefinition).found);
+    OtherViewInstallLocation other(otherView, sandbox_.InstallFolder());
+    EXPECT_EQ(readsOtherView, Locate(kApplication).found);
+    if (readsOtherView)
+    {
+        EXPECT_EQ(sandbox_.InstallFolder() + L"\\ShellMenu.xml", Locate(kDefinition).path);
+    }
 
+    // The real DLL builds its popup from the definition file found there, or gives up.
+    Sandbox::WriteDefinition(sandbox_.InstalledDefinition(),
+                             "<ShellMenu><menuItem><name>Installed entry</name>"
+                             "<target>C:\\x.lvs</target></menuItem></ShellMenu>");
+    auto handler = NewHandler(ShellSelection({sandbox_.Folder().AddFile(L"a.txt")}).Get());
+    RightClick click = QueryMenu(handler.Get());
+    const std::vector<std::wstring> expected =
+        readsOtherView ? std::vector<std::wstring>{L"Installed entry", L"-", L"Menu Editor...", L"About..."}
+                       : std::vector<std::wstring>{};
+    EXPECT_EQ(expected, MenuTexts(click.popup));
+
+    // The module's own view wins where both hold the value.
     sandbox_.SetInstallLocation(L"C:\\Own View");
     EXPECT_EQ(L"C:\\Own View\\Lorvane.exe", Locate(kApplication).path);
     EXPECT_EQ(L"C:\\Own View\\ShellMenu.xml", Locate(kDefinition).path);
-    EXPECT_EQ(L"C:\\Other View", other.Read());
+    EXPECT_EQ(sandbox_.InstallFolder(), other.Read());
 }
 }

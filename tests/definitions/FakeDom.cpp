@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "xml/ComPtr.h"
+#include "win/ComPtr.h"
 #include "xml/XmlDocument.h"
 
 namespace

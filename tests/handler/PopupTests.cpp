@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ComObject.h"
 #include "handler/ContextHandler.h"
 #include "shell/ContextMenuHost.h"
 #include "shell/DataObjects.h"
@@ -57,6 +58,23 @@ TEST_F(PopupTest, EntryAndSeparatorGoInAtTheShellsIndexWithTheBitmap)
 
     EXPECT_TRUE(click.shellItems[2].IsSeparator());
     EXPECT_EQ(L"Properties", click.shellItems[3].text);
+}
+
+TEST_F(PopupTest, IndexPastTheEndAppendsTheEntryWithItsSeparatorAfterIt)
+{
+    for (UINT indexMenu : {2u, 7u, 0xFFFFFFFFu})
+    {
+        SCOPED_TRACE(indexMenu);
+        auto handler = NewMenuHandler();
+        RightClick click = QueryMenu(handler.Get(), {indexMenu, 100, 0x7FFF, CMF_NORMAL});
+        ASSERT_EQ(4u, click.shellItems.size());
+        EXPECT_EQ(L"Open", click.shellItems[0].text);
+        EXPECT_EQ(L"Properties", click.shellItems[1].text);
+        EXPECT_EQ(L"Lorvane", click.shellItems[2].text);
+        EXPECT_NE(nullptr, click.shellItems[2].submenu);
+        EXPECT_NE(nullptr, click.shellItems[2].uncheckedBitmap);
+        EXPECT_TRUE(click.shellItems[3].IsSeparator());
+    }
 }
 
 TEST_F(PopupTest, FixedEntriesAloneTakeTheFirstTwoIds)

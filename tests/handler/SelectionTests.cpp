@@ -70,7 +70,7 @@ TEST(Selection, PathsThatNoLongerExistAreSkippedButTheCallSucceeds)
     EXPECT_EQ(1, releases);
 }
 
-TEST(Selection, OverlongPathsAreTakenCut)
+TEST(Selection, OverlongPathThatNamesNothingIsSkipped)
 {
     TempFolder folder;
     auto data = DropListSelection({folder.Path() + L"\\" + std::wstring(300, L'x')});

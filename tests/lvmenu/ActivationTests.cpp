@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "lvmenu/LvmenuRun.h"
 #include "shell/Sandbox.h"
 #include "shell/WineDetection.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "lvmenu/LvmenuRun.h"
 #include "shell/Sandbox.h"
 #include "shell/Server.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RegistryProbe.h"
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "registration/Registrar.h"
 
 namespace

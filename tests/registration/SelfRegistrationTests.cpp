@@ -10,7 +10,7 @@
 
 #include "Guids.h"
 #include "RegistryProbe.h"
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "shell/RegistryView.h"
 #include "shell/Server.h"
 #include "shell/TempFolder.h"

@@ -6,7 +6,7 @@
 
 #include "Guids.h"
 #include "shell/Server.h"
-#include "xml/ComPtr.h"
+#include "win/ComPtr.h"
 
 namespace
 {

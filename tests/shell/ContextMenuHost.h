@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "shell/MenuReader.h"
 
 // What one right-click left in the shell's menu.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "xml/ComPtr.h"
+#include "win/ComPtr.h"
 
 // The shell's own data object for real file-system paths in one folder, as Explorer
 // hands it over.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "shell/ShellFolders.h"
 
 namespace

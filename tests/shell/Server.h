@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shell/ServerDll.h"
-#include "xml/ComPtr.h"
+#include "win/ComPtr.h"
 
 // The DLL as the test program keeps it loaded from the first use on.
 ServerDll& Server();

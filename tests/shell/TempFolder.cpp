@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 
 TempFolder::TempFolder()
 {

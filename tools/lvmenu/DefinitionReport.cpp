@@ -3,7 +3,7 @@
 #include "ResultText.h"
 #include "TextFormat.h"
 #include "check/ElementLines.h"
-#include "xml/ComError.h"
+#include "win/ComError.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "handler/DefinitionSearch.h"
-#include "xml/ComPtr.h"
+#include "win/ComPtr.h"
 #include "xml/XmlDocument.h"
 
 // One place the handler's search looked at, with what the reader needs to know

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "xml/ComPtr.h"
+#include "win/ComPtr.h"
 
 // A data object that offers nothing but a CF_HDROP list of these full paths, the one
 // format the handler reads.

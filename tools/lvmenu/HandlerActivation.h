@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "Win32Handles.h"
-#include "xml/ComPtr.h"
+#include "win/Win32Handles.h"
+#include "win/ComPtr.h"
 
 struct LibraryTraits
 {

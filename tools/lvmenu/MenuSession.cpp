@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "ResultText.h"
 #include "TextFormat.h"
+#include "handler/SelectionCapture.h"
 
 bool OpenMenu(const MenuOptions& options, const std::vector<std::wstring>& paths, MenuSession& session)
 {
@@ -33,7 +34,7 @@ bool OpenMenu(const MenuOptions& options, const std::vector<std::wstring>& paths
         WriteOut(text);
         return false;
     }
-    AppendSelectedItems(session.selection.data.Get(), session.captured, session.counts);
+    ReadSelection(session.selection.data.Get(), session.captured, session.counts);
     text += L"  The handler takes " + Counted(session.counts.fileCount, L"file", L"files") + L" and " +
             Counted(session.counts.directoryCount, L"directory", L"directories") + L" (" +
             Counted(session.counts.itemCount, L"item", L"items") + L")\n";

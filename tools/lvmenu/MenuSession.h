@@ -7,7 +7,7 @@
 #include "MenuOptions.h"
 #include "MenuTree.h"
 #include "SelectionObject.h"
-#include "handler/Selection.h"
+#include "definitions/Selection.h"
 
 // One right-click as the shell plays it: a new handler, the selection handed over
 // through IShellExtInit::Initialize, and QueryContextMenu on a real menu.

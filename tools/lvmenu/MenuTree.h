@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 
 // One item of a real menu, read back with GetMenuItemInfoW.
 struct MenuRow

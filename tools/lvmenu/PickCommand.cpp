@@ -4,6 +4,7 @@
 #include "MenuSession.h"
 #include "ResultText.h"
 #include "commands/InstallLocation.h"
+#include "commands/ProductNames.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ int RunPickCommand(const std::vector<std::wstring>& arguments)
     text += row ? ItemText(*row) + L" at popup position " + std::to_wstring(row->position)
                 : std::wstring(L"no item of the popup");
     wchar_t application[MAX_PATH] = {};
-    text += LocateInstalledFile(L"Lorvane.exe", application)
+    text += LookUpInstalledFile(kApplicationFile, application) == InstallLookup::Found
                 ? L"\n  InstallLocation names the application " + std::wstring(application)
                 : std::wstring(L"\n  InstallLocation names no application: the handler will show its error box");
     WriteOut(text + L"\n");

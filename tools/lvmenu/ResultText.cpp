@@ -27,25 +27,6 @@ const NamedResult kNames[] = {
 };
 }
 
-std::wstring SystemMessage(DWORD code)
-{
-    struct LocalText
-    {
-        wchar_t* text = nullptr;
-        ~LocalText() { ::LocalFree(text); }
-    } buffer;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-        0, reinterpret_cast<wchar_t*>(&buffer.text), 0, nullptr);
-    if (length == 0 || !buffer.text)
-        return {};
-    std::wstring message(buffer.text, length);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ' ||
-                                message.back() == L'.'))
-        message.pop_back();
-    return message;
-}
-
 std::wstring HexCode(unsigned long value)
 {
     wchar_t text[16];

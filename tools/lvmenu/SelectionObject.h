@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Win32Handles.h"
-#include "xml/ComPtr.h"
+#include "win/Win32Handles.h"
+#include "win/ComPtr.h"
 
 struct ItemIdListTraits
 {

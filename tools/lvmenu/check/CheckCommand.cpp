@@ -8,12 +8,12 @@
 #include "Console.h"
 #include "ResultText.h"
 #include "TextFormat.h"
-#include "Win32Handles.h"
+#include "win/Win32Handles.h"
 #include "check/DefinitionDocument.h"
 #include "check/DefinitionRules.h"
 #include "check/ElementLines.h"
-#include "xml/ComApartment.h"
-#include "xml/ComError.h"
+#include "win/ComApartment.h"
+#include "win/ComError.h"
 
 namespace
 {

@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "check/DefinitionRules.h"
-#include "xml/ComError.h"
+#include "definitions/DefinitionVocabulary.h"
+#include "win/ComError.h"
 #include "xml/XmlDocument.h"
 
 namespace
@@ -41,9 +42,9 @@ DefinitionElement ReadElement(IXMLDOMElement* element, size_t parent)
     result.name = NodeName(element).c_str();
     if (IsEntryValueName(result.name))
         result.text = NodeText(element).c_str();
-    result.min = AttributeText(element, L"min");
-    result.max = AttributeText(element, L"max");
-    if (result.name == L"scope")
+    result.min = AttributeText(element, kMinAttribute);
+    result.max = AttributeText(element, kMaxAttribute);
+    if (result.name == kScopeElement)
         result.attributeNames = AttributeNames(element);
     result.parent = parent;
     return result;

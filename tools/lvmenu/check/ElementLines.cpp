@@ -8,7 +8,7 @@
 #include <new>
 
 #include "TextFormat.h"
-#include "xml/ComPtr.h"
+#include "win/ComPtr.h"
 
 // <msxml2.h> declares these, but no import library defines them.
 extern "C" const CLSID CLSID_SAXXMLReader30 = {

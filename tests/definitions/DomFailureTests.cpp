@@ -10,7 +10,7 @@
 
 #include "definitions/DefinitionFixture.h"
 #include "definitions/FakeDom.h"
-#include "xml/ComPtr.h"
+#include "win/ComPtr.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "xml/SharedBstr.h"
+#include "win/SharedBstr.h"
 
 #include <new>
 #include <utility>
 
-#include "xml/ComError.h"
+#include "win/ComError.h"
 
 SharedBstr::Block* SharedBstr::NewBlock(BSTR owned)
 {

@@ -1,4 +1,4 @@
-#include "WholePath.h"
+#include "win/WholePath.h"
 
 #include <shlwapi.h>
 
@@ -19,4 +19,15 @@ bool AppendWholePath(wchar_t (&path)[MAX_PATH], const wchar_t* more) noexcept
         return false;
     ::lstrcpynW(path, joined, MAX_PATH);
     return true;
+}
+
+std::wstring ExtendedLengthPath(const std::wstring& path)
+{
+    if (path.size() < MAX_PATH || path.compare(0, 4, L"\\\\?\\") == 0)
+        return path;
+    if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\')
+        return L"\\\\?\\" + path;
+    if (path.compare(0, 2, L"\\\\") == 0)
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    return path;
 }

@@ -1,12 +1,28 @@
-#include "registration/ServerRegistration.h"
+#include "ServerRegistration.h"
+
+#include <atomic>
 
 #include "Guids.h"
 #include "ObjectMap.h"
-#include "registration/ModuleScript.h"
+#include "registration/Registrar.h"
 #include "resource.h"
+#include "win/ThisModule.h"
 
 namespace
 {
+// Per-user registration, once switched on, stays on for the rest of the process.
+std::atomic<bool> g_perUser{false};
+
+// Runs one of the DLL's own REGISTRY resources. Every script receives the AppID.
+HRESULT RunModuleScript(UINT resourceId, ScriptMode mode)
+{
+    CRegistrar registrar(g_perUser ? ClassesRootTarget::CurrentUser : ClassesRootTarget::Machine);
+    const HRESULT hr = registrar.AddReplacement(L"APPID", kAppIdString);
+    if (FAILED(hr))
+        return hr;
+    return registrar.RunResource(ThisModule(), resourceId, mode);
+}
+
 // Keeps the system's default locale as the thread locale for the scope's life.
 class SystemLocaleScope
 {
@@ -22,7 +38,7 @@ private:
 
 HRESULT RunAppIdScript(ScriptMode mode)
 {
-    return RunModuleScript(IDR_APPID_SCRIPT, mode, {{L"APPID", kAppIdString}});
+    return RunModuleScript(IDR_APPID_SCRIPT, mode);
 }
 }
 
@@ -36,7 +52,7 @@ HRESULT RegisterServer()
         return hr;
     for (ObjectMapEntry* entry = ObjectMap(); entry->clsid; ++entry)
     {
-        hr = entry->updateRegistry(true);
+        hr = RunModuleScript(entry->registryScript, ScriptMode::Register);
         if (FAILED(hr))
             return hr;
     }
@@ -49,7 +65,7 @@ HRESULT UnregisterServer()
     HRESULT hr = S_OK;
     for (ObjectMapEntry* entry = ObjectMap(); entry->clsid; ++entry)
     {
-        hr = entry->updateRegistry(false);
+        hr = RunModuleScript(entry->registryScript, ScriptMode::Unregister);
         if (FAILED(hr))
             return hr;
     }
@@ -59,7 +75,7 @@ HRESULT UnregisterServer()
 HRESULT InstallServer(bool install, const wchar_t* commandLine)
 {
     if (commandLine && ::CompareStringOrdinal(commandLine, -1, L"user", -1, TRUE) == CSTR_EQUAL)
-        EnablePerUserRegistration();
+        g_perUser = true;
 
     if (!install)
         return UnregisterServer();

@@ -1,4 +1,4 @@
-#include "xml/ComError.h"
+#include "win/ComError.h"
 
 void ThrowComError(HRESULT result, IUnknown* object, REFIID iid)
 {

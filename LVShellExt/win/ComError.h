@@ -2,7 +2,7 @@
 
 #include <oaidl.h>
 
-#include "xml/ComPtr.h"
+#include "win/ComPtr.h"
 
 // The exception a failing COM call becomes inside definition loading: the failing
 // HRESULT, and the error object the callee left behind when it offered one.

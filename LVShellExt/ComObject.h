@@ -1,37 +1,17 @@
 #pragma once
 
-#include <unknwn.h>
+#include <windows.h>
+#include <shlwapi.h>
 
-#include <cstddef>
-#include <cstdint>
 #include <new>
 
 #include "Module.h"
-
-// One row of an interface map: an IID and where its face sits in the object.
-// The first row also answers IUnknown. A row with a null IID ends the map.
-struct InterfaceMapEntry
-{
-    const IID* iid;
-    std::ptrdiff_t offset;
-};
-
-// Offset of the Interface face inside a Derived object.
-template <class Derived, class Interface>
-std::ptrdiff_t FaceOffset() noexcept
-{
-    // Any non-null address works; the cast only applies the base-class adjustment.
-    constexpr std::uintptr_t probe = 0x1000;
-    Derived* object = reinterpret_cast<Derived*>(probe);
-    return reinterpret_cast<std::uintptr_t>(static_cast<Interface*>(object)) - probe;
-}
-
-// QueryInterface over an interface map; adds the reference on the face handed out.
-HRESULT QueryInterfaceFromMap(void* object, const InterfaceMapEntry* map, REFIID iid, void** result) noexcept;
+#include "win/ThisModule.h"
 
 // A creatable COM object around a class T that declares its interfaces and
-// `static const InterfaceMapEntry* InterfaceMap()`. The reference count is plain
-// arithmetic: the class lives in one apartment. Each live object locks the module.
+// `static const QITAB* InterfaceMap()`, whose first row also answers IUnknown.
+// The reference count is plain arithmetic: the class lives in one apartment.
+// Each live object locks the module.
 template <class T>
 class CComInstance final : public T
 {
@@ -50,6 +30,7 @@ public:
         }
         catch (...)
         {
+            StayLoadedAfterThrow();
             return E_OUTOFMEMORY;
         }
 
@@ -62,7 +43,7 @@ public:
 
     STDMETHODIMP QueryInterface(REFIID iid, void** result) override
     {
-        return QueryInterfaceFromMap(this, T::InterfaceMap(), iid, result);
+        return ::QISearch(static_cast<T*>(this), T::InterfaceMap(), iid, result);
     }
 
     STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }

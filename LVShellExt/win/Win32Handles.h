@@ -85,11 +85,20 @@ struct MenuTraits
     static void Close(Handle h) noexcept { ::DestroyMenu(h); }
 };
 
+// Memory that a system call allocated with LocalAlloc for its caller.
+struct LocalMemoryTraits
+{
+    using Handle = HLOCAL;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::LocalFree(h); }
+};
+
 using RegKey = UniqueHandle<RegKeyTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using BitmapHandle = UniqueHandle<BitmapTraits>;
 using MenuHandle = UniqueHandle<MenuTraits>;
+using LocalMemory = UniqueHandle<LocalMemoryTraits>;
 
 // Keeps a global memory block locked for the owner's lifetime.
 class GlobalLockGuard

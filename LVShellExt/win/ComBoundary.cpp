@@ -1,11 +1,13 @@
-#include "ComBoundary.h"
+#include "win/ComBoundary.h"
 
 #include <new>
 
-#include "xml/ComError.h"
+#include "win/ComError.h"
+#include "win/ThisModule.h"
 
 HRESULT CurrentExceptionToHResult() noexcept
 {
+    StayLoadedAfterThrow();
     try
     {
         throw;

@@ -1,0 +1,73 @@
+#include "handler/SelectionCapture.h"
+
+#include <shellapi.h>
+
+#include <utility>
+
+#include "win/Win32Handles.h"
+#include "win/WholePath.h"
+
+namespace
+{
+// The drop list's path at `index`, however long; empty when it cannot be read.
+std::wstring DroppedPath(HDROP drop, UINT index)
+{
+    const UINT length = ::DragQueryFileW(drop, index, nullptr, 0);
+    if (length == 0)
+        return {};
+    std::wstring path(length + 1, L'\0');
+    const UINT copied = ::DragQueryFileW(drop, index, &path[0], length + 1);
+    path.resize(copied <= length ? copied : 0);
+    return path;
+}
+}
+
+HRESULT ReadSelection(IDataObject* dataObject, SelectionList& selection, SelectionCounts& counts)
+{
+    if (!dataObject)
+        return E_INVALIDARG;
+
+    FORMATETC format = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    StorageMedium medium;
+    if (FAILED(dataObject->GetData(&format, medium.Put())))
+        return E_INVALIDARG;
+    medium.MarkFilled();
+
+    GlobalLockGuard lock(medium.Global());
+    const auto drop = static_cast<HDROP>(lock.Get());
+    if (!drop)
+        return E_INVALIDARG;
+
+    const UINT pathCount = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    if (pathCount == 0)
+        return E_INVALIDARG;
+
+    // Gathered apart and taken over at the end, so that running out of memory midway
+    // leaves the list and its counters as they were. Each call describes its own
+    // selection alone: a second Initialize replaces the first one's.
+    SelectionList accepted;
+    SelectionCounts found{0, 0, 0};
+    for (UINT index = 0; index < pathCount; ++index)
+    {
+        // Taken whole: a path cut to MAX_PATH may name the item's folder or another
+        // item, and a script would then run over what the user never selected.
+        std::wstring path = DroppedPath(drop, index);
+        if (path.empty())
+            continue;
+
+        const DWORD attributes = ::GetFileAttributesW(ExtendedLengthPath(path).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            continue;
+
+        accepted.push_back(SelectedItem{std::move(path)});
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            ++found.directoryCount;
+        else
+            ++found.fileCount;
+        ++found.itemCount;
+    }
+
+    selection.swap(accepted);
+    counts = found;
+    return S_OK;
+}
