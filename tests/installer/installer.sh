@@ -168,6 +168,21 @@ union() { LC_ALL=C sort -u "$@"; }
 # Every file and folder of drive C: but Windows' own folder, where the installer
 # keeps its caches.
 files() { (cd "$drive_c" && find . -path ./windows -prune -o -print | LC_ALL=C sort); }
+
+# snapshot NAME: the registry, without the installer's records, and the files, kept as
+# $work/NAME.registry and $work/NAME.files.
+snapshot() {
+    registry | without_installer_records >"$work/$1.registry"
+    files >"$work/$1.files"
+}
+# The files and folders added since snapshot NAME.
+new_files() { files | added "$work/$1.files" -; }
+# expect_as_in NAME WHEN: the registry and the files are as snapshot NAME kept them.
+expect_as_in() {
+    snapshot now
+    expect_same "the registry $2" "$work/$1.registry" "$work/now.registry"
+    expect_same "the files $2" "$work/$1.files" "$work/now.files"
+}
 # What a package for ARCHES puts below the folder FOLDER (given as files lists it).
 package_files() {
     local folder=$1 arch
@@ -230,6 +245,12 @@ shell_entries() {
 folder_record() {
     echo "$1\\Software\\Kestrane Software\\$PRODUCT_TITLE: \"InstallFolder\"=\"$(reg_text "$2")\\\\\""
 }
+# expected_registry HIVE FOLDER BEFORE REGISTERED: the registry lines of BEFORE (a
+# snapshot's file) with what regsvr32 registered (the file REGISTERED), the shell
+# entries and the record of FOLDER, below HIVE.
+expected_registry() {
+    { shell_entries "$1"; folder_record "$1" "$2"; } | with_keys | union "$3" "$4" -
+}
 # regsvr32 of the prefix for a DLL of ARCH (x86 or x64).
 regsvr32_for() {
     if [ "$1" = x86 ] && [ -d "$drive_c/windows/syswow64" ]; then
@@ -239,6 +260,14 @@ regsvr32_for() {
     fi
 }
 built_dll() { [ "$1" = x86 ] && echo "$LV_X86_BUILD/LVShellExt.dll" || echo "$LV_X64_BUILD/LVShellExt.dll"; }
+# expect_built_dlls FOLDER ARCH...: the installed FOLDER\ARCH\LVShellExt.dll are the built DLLs.
+expect_built_dlls() {
+    local folder=$1 arch
+    shift
+    for arch in "$@"; do
+        expect_same_file "the $arch DLL" "$(built_dll "$arch")" "$(linux_path "$folder\\$arch\\LVShellExt.dll")"
+    done
+}
 
 # registered_by_regsvr32 [--user] FOLDER ARCH...: the lines that regsvr32 (with /n
 # /i:user for --user) adds for the built DLLs placed at FOLDER\ARCH\LVShellExt.dll,

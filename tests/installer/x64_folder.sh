@@ -15,11 +15,10 @@ no_dll_left() {
 step "InstallLocation names one folder in the 64-bit view, another in the 32-bit view"
 plant_lorvane 'C:\Apps\Lorvane 64' 64
 plant_lorvane 'C:\Apps\Lorvane 32' 32
-files >"$work/files-before"
+snapshot before
 expect_msiexec 0 /i "$x64_package"
-files >"$work/files-after"
+new_files before >"$work/new-files"
 package_files "./Apps/Lorvane 64" x64 x86 >"$work/expected"
-added "$work/files-before" "$work/files-after" >"$work/new-files"
 expect_same "the files the package added" "$work/expected" "$work/new-files"
 
 step "Lorvane removed with its InstallLocation, then the package"

@@ -4,16 +4,13 @@
 # and nothing changes.
 source "$(dirname "$0")/installer.sh"
 fresh_prefix "$LV_WIN32_TEMPLATE"
-registry >"$work/before"
-files >"$work/files-before"
+snapshot before
 
 step "$(basename "$x64_package"), as a double-click starts it"
 install_with_ui "$x64_package"
 expect_line "the x64 package" "$work/shown" "result: 1633"
 expect_msiexec 1633 /i "$x64_package"
-registry >"$work/after"
-expect_same "the registry" "$work/before" "$work/after"
-files >"$work/files-after"
-expect_same "the files" "$work/files-before" "$work/files-after"
+expect_as_in before "after the refusals"
+expect_equal "the versions installed" "" "$(installed_versions)"
 
 finish

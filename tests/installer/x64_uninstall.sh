@@ -10,7 +10,7 @@ plant_lorvane "$DEFAULT_FOLDER" 32 64
 cp "$LV_SOURCE/examples/ShellMenu.xml" "$(linux_path "$DEFAULT_FOLDER")/"
 wine reg add 'HKLM\Software\Classes\AppID\LVShellExt.DLL' /v RunAs /d 'Interactive User' /f /reg:64 >/dev/null ||
     fail "the other program's value"
-registry | without_installer_records >"$work/before"
+snapshot before
 
 expect_msiexec 0 /i "$x64_package"
 
@@ -19,14 +19,14 @@ for place in Roaming Local; do
     copy=$(linux_path "$(user_folder)\\AppData\\$place\\Kestrane Software\\Lorvane")
     mkdir -p "$copy" && cp "$LV_SOURCE/examples/ShellMenu.xml" "$copy/"
 done
-files >"$work/files-installed"
+snapshot installed
 
 expect_msiexec 0 /x "$x64_package"
-registry | without_installer_records >"$work/after"
-expect_same "the registry after the uninstall, against the one before the install" "$work/before" "$work/after"
-files >"$work/files-after"
-package_files "./Program Files/Kestrane Software/Lorvane" x64 x86 | grep -vxF -f - "$work/files-installed" \
-    >"$work/files-expected"
-expect_same "the files after the uninstall" "$work/files-expected" "$work/files-after"
+snapshot after
+expect_same "the registry after the uninstall, against the one before the install" \
+    "$work/before.registry" "$work/after.registry"
+package_files "./Program Files/Kestrane Software/Lorvane" x64 x86 | grep -vxF -f - "$work/installed.files" \
+    >"$work/expected-files"
+expect_same "the files after the uninstall" "$work/expected-files" "$work/after.files"
 
 finish

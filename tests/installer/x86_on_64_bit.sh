@@ -3,16 +3,13 @@
 # Explorer there loads only the x64 DLL, which the x64 package brings.
 source "$(dirname "$0")/installer.sh"
 fresh_prefix "$LV_WIN64_TEMPLATE"
-registry >"$work/before"
-files >"$work/files-before"
+snapshot before
 
 step "$(basename "$x86_package"), as a double-click starts it"
 install_with_ui "$x86_package"
 expect_line "the x86 package" "$work/shown" "result: 1603"
 expect_box "This package is for 32-bit Windows. On 64-bit Windows, install the x64 package: it holds both DLLs."
-registry >"$work/after"
-expect_same "the registry" "$work/before" "$work/after"
-files >"$work/files-after"
-expect_same "the files" "$work/files-before" "$work/files-after"
+expect_as_in before "after the refusal"
+expect_equal "the versions installed" "" "$(installed_versions)"
 
 finish

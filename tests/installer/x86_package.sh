@@ -10,28 +10,22 @@ step "Lorvane installed, with its menu definitions"
 plant_lorvane "$DEFAULT_FOLDER" 32
 write_definitions "$DEFAULT_FOLDER\\ShellMenu.xml"
 registered_by_regsvr32 "$DEFAULT_FOLDER" x86 >"$work/by-regsvr32" || fail "regsvr32"
-registry | without_installer_records >"$work/before"
-files >"$work/files-before"
+snapshot before
 
 expect_msiexec 0 /i "$x86_package"
-files >"$work/files-after"
-added "$work/files-before" "$work/files-after" >"$work/new-files"
+new_files before >"$work/new-files"
 package_files "./Program Files/Kestrane Software/Lorvane" x86 >"$work/expected-files"
 expect_same "the files the package added" "$work/expected-files" "$work/new-files"
-expect_same_file "the x86 DLL" "$(built_dll x86)" "$(linux_path "$DEFAULT_FOLDER\\x86\\LVShellExt.dll")"
-registry | without_installer_records >"$work/after"
-{ shell_entries HKLM; folder_record HKLM "$DEFAULT_FOLDER"; } | with_keys |
-    union "$work/before" "$work/by-regsvr32" - >"$work/expected"
-expect_same "the registry after the install" "$work/expected" "$work/after"
+expect_built_dlls "$DEFAULT_FOLDER" x86
+snapshot after
+expected_registry HKLM "$DEFAULT_FOLDER" "$work/before.registry" "$work/by-regsvr32" >"$work/expected"
+expect_same "the registry after the install" "$work/expected" "$work/after.registry"
 
 step "lvmenu show"
 expect_activation x86 "Handler: through COM: CoCreateInstance found the registered class $CLSID" \
     "$DEFAULT_FOLDER\\x86\\LVShellExt.dll" "$DEFAULT_FOLDER\\ShellMenu.xml"
 
 expect_msiexec 0 /x "$x86_package"
-registry | without_installer_records >"$work/removed"
-expect_same "the registry after the uninstall" "$work/before" "$work/removed"
-files >"$work/files-removed"
-expect_same "the files after the uninstall" "$work/files-before" "$work/files-removed"
+expect_as_in before "after the uninstall"
 
 finish

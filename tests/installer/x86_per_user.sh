@@ -10,27 +10,21 @@ folder=$(user_programs)
 step "The user's own menu definitions"
 write_definitions "$(user_folder)\\AppData\\Roaming\\Kestrane Software\\Lorvane\\ShellMenu.xml"
 registered_by_regsvr32 --user "$folder" x86 >"$work/by-regsvr32" || fail "regsvr32"
-registry | without_installer_records >"$work/before"
-files >"$work/files-before"
+snapshot before
 
 expect_msiexec 0 /i "$x86_package" ALLUSERS=
-files >"$work/files-after"
-added "$work/files-before" "$work/files-after" >"$work/new-files"
-user_package_files x86 | LC_ALL=C sort >"$work/expected-files"
+new_files before >"$work/new-files"
+user_package_files x86 >"$work/expected-files"
 expect_same "the files the package added" "$work/expected-files" "$work/new-files"
-registry | without_installer_records >"$work/after"
-{ shell_entries HKCU; folder_record HKCU "$folder"; } | with_keys |
-    union "$work/before" "$work/by-regsvr32" - >"$work/expected"
-expect_same "the registry after the install per user" "$work/expected" "$work/after"
+snapshot after
+expected_registry HKCU "$folder" "$work/before.registry" "$work/by-regsvr32" >"$work/expected"
+expect_same "the registry after the install per user" "$work/expected" "$work/after.registry"
 
 step "lvmenu show"
 expect_activation x86 "Handler: from the per-user registration, loaded by path." \
     "$folder\\x86\\LVShellExt.dll" "$(user_folder)\\AppData\\Roaming\\Kestrane Software\\Lorvane\\ShellMenu.xml"
 
 expect_msiexec 0 /x "$x86_package" ALLUSERS=
-registry | without_installer_records >"$work/removed"
-expect_same "the registry after the uninstall" "$work/before" "$work/removed"
-files >"$work/files-removed"
-expect_same "the files after the uninstall" "$work/files-before" "$work/files-removed"
+expect_as_in before "after the uninstall"
 
 finish
