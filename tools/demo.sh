@@ -56,12 +56,11 @@ mkdir -p "$install"
 cp "$build/bin/Lorvane.exe" "$root/examples/ShellMenu.xml" "$install/"
 note "Lorvane.exe      a stand-in for the main application: it records every request it gets"
 note "ShellMenu.xml    the menu definitions, from examples/ShellMenu.xml"
-# Lorvane's own installer records its folder in both views, for both DLLs.
-for view in 32 64; do
-    wine reg add 'HKLM\SOFTWARE\Kestrane Software\Lorvane' /v InstallLocation \
-        /d 'C:\Program Files\Kestrane Software\Lorvane\' /f /reg:$view >/dev/null
-done
-note "InstallLocation written to HKLM\\SOFTWARE\\Kestrane Software\\Lorvane, in both registry views"
+# Lorvane's installer, a 32-bit program, writes the 32-bit view, where both DLLs and
+# the shell extension's package find it.
+wine reg add 'HKLM\SOFTWARE\Kestrane Software\Lorvane' /v InstallLocation \
+    /d 'C:\Program Files\Kestrane Software\Lorvane\' /f /reg:32 >/dev/null
+note "InstallLocation written to HKLM\\SOFTWARE\\WOW6432Node\\Kestrane Software\\Lorvane"
 
 step "Installing the shell extension: msiexec /i $(basename "$package") /qn"
 if wine msiexec /i "Z:${package//\//\\}" /qn; then
