@@ -6,8 +6,8 @@
 source "$(dirname "$0")/installer.sh"
 fresh_prefix "$LV_WIN64_TEMPLATE"
 
-step "Lorvane installed, with its menu definitions"
-plant_lorvane "$DEFAULT_FOLDER" 32 64
+step "Lorvane installed by its 32-bit installer, with its menu definitions"
+plant_lorvane "$DEFAULT_FOLDER" 32
 write_definitions "$DEFAULT_FOLDER\\ShellMenu.xml"
 
 expect_msiexec 0 /i "$x64_package"
