@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Console.h"
-#include "shell/MessageBoxWatcher.h"
+#include "support/MessageBoxWatcher.h"
 
 int wmain(int argc, wchar_t** argv)
 {
