@@ -26,7 +26,6 @@
 #include "definitions/FileMask.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
-#include "shellhost/DefinitionText.h"
 #include "shellhost/ServerDll.h"
 #include "win/ComApartment.h"
 #include "win/ComPtr.h"
@@ -108,7 +107,7 @@ Row TypicalRightClick(const Plan& plan, const ServerDll& server, BenchWorld& wor
 Row EmptyRightClick(const Plan& plan, const ServerDll& server, BenchWorld& world)
 {
     GeneratedDefinition empty;
-    empty.xml = MenuFile({});
+    empty.xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<menu/>\n";
     const PairedMedians medians = TimeTypicalSelection(plan, server, world, empty);
     return {"right-click, no entries",
             "as typical, with a definition file whose root is empty",
