@@ -49,8 +49,7 @@ double TimeHandler(const ServerDll& server, IDataObject* selection, Timed timed,
         Problem("creating a handler", result);
         return 0;
     }
-    ComPtr<IContextMenu> menu;
-    init->QueryInterface(IID_IContextMenu, menu.PutVoid());
+    const ComPtr<IContextMenu> menu = init.Query<IContextMenu>();
     const MenuHandle shellMenu = ExplorerMenu();
 
     double start = Now();
