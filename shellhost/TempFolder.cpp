@@ -1,8 +1,8 @@
 #include "shellhost/TempFolder.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
+#include "win/WholePath.h"
 #include "win/Win32Handles.h"
 
 TempFolder::TempFolder()
@@ -15,15 +15,41 @@ TempFolder::TempFolder()
     CreateFolders(path_);
 }
 
+namespace
+{
+// Deletes a folder and everything below it, through extended-length paths so that
+// items beyond MAX_PATH go too. SHFileOperation is not used: under Wine it fails on
+// such paths, and empties the current folder instead.
+void DeleteTree(const std::wstring& folder)
+{
+    const std::wstring extended = ExtendedLengthPath(folder);
+    WIN32_FIND_DATAW found = {};
+    const FindHandle search(::FindFirstFileW((extended + L"\\*").c_str(), &found));
+    if (search)
+    {
+        do
+        {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring item = folder + L"\\" + name;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                DeleteTree(item);
+            else
+            {
+                ::SetFileAttributesW(ExtendedLengthPath(item).c_str(), FILE_ATTRIBUTE_NORMAL);
+                ::DeleteFileW(ExtendedLengthPath(item).c_str());
+            }
+        } while (::FindNextFileW(search.Get(), &found));
+    }
+    ::RemoveDirectoryW(extended.c_str());
+}
+}
+
 TempFolder::~TempFolder()
 {
-    // SHFileOperation wants a double-NUL-terminated list.
-    std::wstring from = path_ + L'\0';
-    SHFILEOPSTRUCTW operation = {};
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = from.c_str();
-    operation.fFlags = FOF_NO_UI;
-    ::SHFileOperationW(&operation);
+    DeleteTree(path_);
 }
 
 std::wstring TempFolder::AddFile(const std::wstring& name, const std::string& bytes) const

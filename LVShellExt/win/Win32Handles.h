@@ -68,8 +68,17 @@ struct FileHandleTraits
     static void Close(Handle h) noexcept { ::CloseHandle(h); }
 };
 
+// A directory search, which FindFirstFileW gives as INVALID_HANDLE_VALUE when it failed.
+struct FindHandleTraits
+{
+    using Handle = HANDLE;
+    static Handle Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static void Close(Handle h) noexcept { ::FindClose(h); }
+};
+
 using RegKey = UniqueHandle<NullHandleTraits<HKEY, &::RegCloseKey>>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
+using FindHandle = UniqueHandle<FindHandleTraits>;
 using KernelHandle = UniqueHandle<NullHandleTraits<HANDLE, &::CloseHandle>>;
 using BitmapHandle = UniqueHandle<NullHandleTraits<HBITMAP, &::DeleteObject>>;
 using MenuHandle = UniqueHandle<NullHandleTraits<HMENU, &::DestroyMenu>>;
