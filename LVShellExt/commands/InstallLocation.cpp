@@ -5,9 +5,6 @@
 
 namespace
 {
-constexpr wchar_t kProductKey[] = L"SOFTWARE\\Kestrane Software\\Lorvane";
-constexpr wchar_t kInstallLocationValue[] = L"InstallLocation";
-
 // The registry views the value is read from, in order. A 32-bit installer writes it
 // into the 32-bit view, where the 32-bit DLL reads it as its own; the 64-bit DLL
 // reads its own view first and then that one.

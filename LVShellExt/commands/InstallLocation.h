@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+// Where the product's installer records the installation directory, below HKLM.
+inline constexpr wchar_t kProductKey[] = L"SOFTWARE\\Kestrane Software\\Lorvane";
+inline constexpr wchar_t kInstallLocationValue[] = L"InstallLocation";
+
 // What the installation lookup found.
 enum class InstallLookup
 {

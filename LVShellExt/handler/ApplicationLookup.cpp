@@ -1,7 +1,8 @@
 #include "commands/InstallLocation.h"
+#include "commands/MainApplication.h"
 #include "handler/ContextHandler.h"
 
 bool CLorvaneContextHandler::LocateApplication()
 {
-    return LocateInstalledFile(L"Lorvane.exe", applicationPath);
+    return LocateInstalledFile(kMainApplicationFile, applicationPath);
 }
