@@ -85,7 +85,7 @@ std::wstring InstallReason(InstallLookup install)
     switch (install)
     {
     case InstallLookup::NoProductKey:
-        return L"no install key HKLM\\SOFTWARE\\Kestrane Software\\Lorvane";
+        return L"no install key HKLM\\" + std::wstring(kProductKey);
     case InstallLookup::NoInstallLocation:
         return L"the install key has no readable InstallLocation value";
     case InstallLookup::Unusable:
@@ -94,6 +94,8 @@ std::wstring InstallReason(InstallLookup install)
         break;
     }
     return L"found";
+}
+
 }
 
 std::wstring Outcome(const TriedLocation& location)
@@ -112,7 +114,6 @@ std::wstring Outcome(const TriedLocation& location)
         break;
     }
     return InstallReason(location.install) + L": the handler gives up here";
-}
 }
 
 DefinitionReport SearchLikeTheHandler()

@@ -34,5 +34,8 @@ struct DefinitionReport
 
 DefinitionReport SearchLikeTheHandler();
 
+// What became of one place: "used", or why it was passed over or ended the search.
+std::wstring Outcome(const TriedLocation& location);
+
 // The report for the reader: the file used, then every place in order.
 std::wstring FormatDefinitionReport(const DefinitionReport& report);

@@ -1,14 +1,11 @@
 #include "PickCommand.h"
 
+#include "CommandLine.h"
 #include "Console.h"
 #include "MenuSession.h"
 #include "ResultText.h"
 #include "commands/InstallLocation.h"
-
-namespace
-{
-constexpr wchar_t kPickUsage[] = L"usage: lvmenu pick [--dll FILE] [--first-id N] OFFSET PATH...\n";
-}
+#include "commands/MainApplication.h"
 
 int RunPickCommand(const std::vector<std::wstring>& arguments)
 {
@@ -18,11 +15,10 @@ int RunPickCommand(const std::vector<std::wstring>& arguments)
     const bool parsed = ParseMenuOptions(arguments, false, options, error);
     if (parsed && !options.positional.empty() && !ParseNumber(options.positional[0], 0, 0xFFFF, offset))
         error = L"OFFSET must be a number from 0 to 65535, not " + options.positional[0];
-    if (!parsed || options.positional.size() < 2 || !error.empty())
-    {
-        WriteError((error.empty() ? std::wstring() : L"lvmenu pick: " + error + L"\n") + kPickUsage);
-        return 2;
-    }
+    if (!parsed || !error.empty())
+        return UsageError(L"pick", error);
+    if (options.positional.size() < 2)
+        return UsageError(L"pick", L"name an OFFSET and at least one PATH");
 
     MenuSession session;
     const std::vector<std::wstring> paths(options.positional.begin() + 1, options.positional.end());
@@ -39,7 +35,7 @@ int RunPickCommand(const std::vector<std::wstring>& arguments)
     text += item ? ItemText(*item) + L" at popup position " + std::to_wstring(item->position)
                 : std::wstring(L"no item of the popup");
     wchar_t application[MAX_PATH] = {};
-    text += LocateInstalledFile(L"Lorvane.exe", application)
+    text += LocateInstalledFile(kMainApplicationFile, application)
                 ? L"\n  InstallLocation names the application " + std::wstring(application)
                 : std::wstring(L"\n  InstallLocation names no application: the handler will show its error box");
     WriteOut(text + L"\n");

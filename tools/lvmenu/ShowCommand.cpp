@@ -1,24 +1,19 @@
 #include "ShowCommand.h"
 
+#include "CommandLine.h"
 #include "Console.h"
 #include "DefinitionReport.h"
 #include "Explanation.h"
 #include "MenuSession.h"
 
-namespace
-{
-constexpr wchar_t kShowUsage[] = L"usage: lvmenu show [--dll FILE] [--first-id N] [--explain] PATH...\n";
-}
-
 int RunShowCommand(const std::vector<std::wstring>& arguments)
 {
     MenuOptions options;
     std::wstring error;
-    if (!ParseMenuOptions(arguments, true, options, error) || options.positional.empty())
-    {
-        WriteError((error.empty() ? std::wstring() : L"lvmenu show: " + error + L"\n") + kShowUsage);
-        return 2;
-    }
+    if (!ParseMenuOptions(arguments, true, options, error))
+        return UsageError(L"show", error);
+    if (options.positional.empty())
+        return UsageError(L"show", L"name at least one PATH");
 
     MenuSession session;
     if (!OpenMenu(options, options.positional, session))
