@@ -9,9 +9,11 @@
 #include "Console.h"
 #include "ResultText.h"
 #include "TextFormat.h"
+#include "check/CommonFaults.h"
 #include "check/DefinitionDocument.h"
 #include "check/DefinitionRules.h"
 #include "check/ElementLines.h"
+#include "shellhost/TempFolder.h"
 #include "win/ComApartment.h"
 #include "win/ComError.h"
 #include "win/FullPath.h"
@@ -52,8 +54,9 @@ bool OpenForReading(const std::wstring& path, ULONGLONG& size, std::wstring& pro
 
 // The one finding for a file the document does not load. The DOM's own parse error is
 // used when it names a line; otherwise (Wine's DOM names none) the SAX reader's, whose
-// position is the last one it had reached, at or just before the fault.
-Finding NotLoaded(const XmlParseError& domError, const ElementLines& lines, bool empty)
+// position is the last one it had reached, at or just before the fault. A common
+// cause found in the bytes leads, in plain words, with the parser's own after it.
+Finding NotLoaded(const XmlParseError& domError, const ElementLines& lines, bool empty, CommonFault fault)
 {
     const std::wstring domReason = TrimmedEnd(domError.reason.c_str());
 
@@ -79,13 +82,30 @@ Finding NotLoaded(const XmlParseError& domError, const ElementLines& lines, bool
         reason = domReason.empty() || domReason == L"error" ? L"the parser gives no reason" : domReason;
     }
 
-    std::wstring message = L"not well-formed XML: " + reason;
+    std::wstring message = L"not well-formed XML: ";
+    std::wstring fix = line > 0 ? L"correct the XML at or just after that point" : L"make it a well-formed XML document";
+    if (fault == CommonFault::BareAmpersand)
+    {
+        message += L"a & that starts no entity such as &amp; or &lt;; the parser says: ";
+        fix = L"write &amp; for each & in text or attribute values";
+    }
+    else if (fault == CommonFault::NotUtf8)
+    {
+        message += L"the file is not UTF-8, and declares no other encoding; the parser says: ";
+        fix = L"save the file as UTF-8";
+    }
+    // One finding, one line: the parser's words may run over several.
+    for (wchar_t& c : reason)
+    {
+        if (c == L'\r' || c == L'\n')
+            c = L' ';
+    }
+    message += reason;
     if (line > 0)
         message += L" (the parser stopped at line " + std::to_wstring(line) + L", column " +
                    std::to_wstring(column) + L")";
     message += L"; the handler does not load such a file and looks for its next copy instead";
-    return {line, Severity::Error, message,
-            line > 0 ? L"correct the XML at or just after that point" : L"make it a well-formed XML document"};
+    return {line, Severity::Error, message, fix};
 }
 
 size_t ErrorCount(const std::vector<Finding>& findings)
@@ -154,7 +174,8 @@ DefinitionLint LintDefinitionFile(const std::wstring& fullPath, bool empty)
         XmlParseError parseError;
         if (!ReadDefinitionDocument(fullPath, elements, parseError))
         {
-            lint.findings = {NotLoaded(parseError, ReadElementLines(fullPath), empty)};
+            lint.findings = {NotLoaded(parseError, ReadElementLines(fullPath), empty,
+                                       FindCommonFault(ReadFileBytes(fullPath)))};
         }
         else
         {

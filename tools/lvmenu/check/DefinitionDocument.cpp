@@ -43,8 +43,7 @@ DefinitionElement ReadElement(IXMLDOMElement* element, size_t parent)
         result.text = NodeText(element).c_str();
     result.min = AttributeText(element, L"min");
     result.max = AttributeText(element, L"max");
-    if (result.name == L"scope")
-        result.attributeNames = AttributeNames(element);
+    result.attributeNames = AttributeNames(element);
     result.parent = parent;
     return result;
 }
