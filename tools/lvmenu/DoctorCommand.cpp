@@ -116,6 +116,11 @@ public:
     {
         CheckExplorer();
         const bool classFound = CheckClass();
+        if (!classFound)
+        {
+            Skip(L"DLL file", L"not looked for without a registered class");
+            Skip(L"Architecture", L"not read without a registered class");
+        }
         const bool fileFound = classFound && CheckFile();
         const bool rightMachine = fileFound && CheckMachine();
         for (const wchar_t* type : kShellTypes)
