@@ -10,6 +10,7 @@
 
 #include "lvmenu/LvmenuRun.h"
 #include "shellhost/TempFolder.h"
+#include "win/WholePath.h"
 
 namespace
 {
@@ -27,15 +28,43 @@ const wchar_t* OwnMachine()
     return sizeof(void*) == 8 ? L"64-bit (x64)" : L"32-bit (x86)";
 }
 
-// A folder path of about `length` characters below the temporary folder.
-std::wstring DeepFolder(const TempFolder& folder, size_t length)
+// A folder path of at least `length` characters below a temporary folder, with files,
+// taken down again from the deepest folder up: the temporary folder's own removal
+// (SHFileOperation) is not made for paths beyond MAX_PATH.
+class DeepFolder
 {
-    std::wstring path = folder.Path();
-    while (path.size() < length)
-        path += L"\\" + std::wstring(40, L'd');
-    CreateFolders(path);
-    return path;
-}
+public:
+    DeepFolder(const TempFolder& folder, size_t length)
+    {
+        std::wstring path = folder.Path();
+        while (path.size() < length)
+        {
+            path += L"\\" + std::wstring(40, L'd');
+            folders_.push_back(path);
+        }
+        CreateFolders(path);
+    }
+    ~DeepFolder()
+    {
+        for (const std::wstring& file : files_)
+            ::DeleteFileW(ExtendedLengthPath(file).c_str());
+        for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
+            ::RemoveDirectoryW(ExtendedLengthPath(*folder).c_str());
+    }
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+
+    std::wstring AddFile(const std::wstring& name, const std::string& bytes)
+    {
+        files_.push_back(folders_.back() + L"\\" + name);
+        WriteFileBytes(files_.back(), bytes);
+        return files_.back();
+    }
+
+private:
+    std::vector<std::wstring> folders_;
+    std::vector<std::wstring> files_;
+};
 
 // The built DLL with the machine of the other architecture in its header: what a
 // loader of this architecture refuses as a bad EXE format.
@@ -51,11 +80,9 @@ std::wstring OtherMachineDll(const TempFolder& folder)
 TEST(LvmenuCommandLine, EachLineGivesItsStreamsAndStatus)
 {
     TempFolder folder;
-    const std::wstring deep = DeepFolder(folder, 300);
-    const std::wstring longFile = deep + L"\\a.txt";
-    WriteFileBytes(longFile, "a");
-    const std::wstring longDefinition = deep + L"\\ShellMenu.xml";
-    WriteFileBytes(longDefinition, "<menu/>");
+    DeepFolder deep(folder, 300);
+    const std::wstring longFile = deep.AddFile(L"a.txt", "a");
+    const std::wstring longDefinition = deep.AddFile(L"ShellMenu.xml", "<menu/>");
     const std::wstring item = folder.AddFile(L"a.txt", "a");
     const std::wstring otherDll = OtherMachineDll(folder);
     const std::wstring otherBitness = sizeof(void*) == 8 ? L"32-bit" : L"64-bit";

@@ -207,7 +207,7 @@ TEST(LvmenuDoctor, EachBrokenLinkIsItsOwnProblem)
         std::wstring fix; // a part of the fix
     } cases[] = {
         {"no class", [](Chain&) { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kClassKey); }, L"Class",
-         L"regsvr32.exe \"" + ServerDllFullPath() + L"\""},
+         L"regsvr32" + std::wstring(sizeof(void*) == 8 ? L"" : L".exe") + L" \"" + ServerDllFullPath() + L"\""},
         {"the DLL file missing",
          [](Chain& chain) { chain.SetServer(chain.sandbox.Folder() / L"gone\\LVShellExt.dll"); }, L"DLL file",
          L"regsvr32"},
