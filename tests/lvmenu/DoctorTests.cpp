@@ -177,7 +177,7 @@ TEST(LvmenuDoctor, AWholeChainHolds)
 {
     const Chain chain;
     const std::map<std::wstring, DoctorLine> lines = ExpectProblems({}, L"");
-    EXPECT_EQ(L"registered per machine (HKLM\\Software\\Classes\\) (" +
+    EXPECT_EQ(L"registered per machine in HKLM\\Software\\Classes (" +
                   std::wstring(sizeof(void*) == 8 ? L"64" : L"32") + L"-bit view): " + ServerDllFullPath(),
               lines.at(L"Class").text);
     EXPECT_EQ(chain.sandbox.RoamingDefinition() +

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <iterator>
+
 #include "ClassRegistration.h"
 #include "CommandLine.h"
 #include "Console.h"
@@ -219,14 +221,15 @@ private:
                     RegisterCommand(DllToRegister()) + L" (add /n /i:user for this user alone)");
             return false;
         }
+        // "Software\Classes", as a key is named in text.
+        const std::wstring classes(kClassesKey, std::size(kClassesKey) - 2);
         std::wstring text;
         if (!registration_.perUser.empty())
-            text = L"registered per user (HKCU\\" + std::wstring(kClassesKey) + L")" + inView + L": " +
-                   registration_.perUser;
+            text = L"registered per user in HKCU\\" + classes + inView + L": " + registration_.perUser;
         if (!registration_.perMachine.empty())
-            text += (text.empty() ? L"registered per machine (HKLM\\" : L"; per machine too (HKLM\\") +
-                    std::wstring(kClassesKey) + L")" + (text.empty() ? inView : L"") + L": " +
-                    registration_.perMachine;
+            text += (text.empty() ? L"registered per machine in HKLM\\" + classes + inView
+                                  : L"; per machine too, in HKLM\\" + classes) +
+                    L": " + registration_.perMachine;
         if (!registration_.perUser.empty() && !registration_.perMachine.empty())
             text += L"; the user's comes first";
         Ok(L"Class", text);
