@@ -45,9 +45,11 @@ bench: configure-x86
 	tools/wine-run.sh $(CURDIR)/$(BUILD_DIR)/wine-template $(CURDIR)/$(BUILD_DIR)/bin/lvbench.exe
 
 # The handler registered in a demo Wine prefix, with lvmenu playing Explorer.
-demo: configure-x86
+# The 64-bit build gives the DLL that 64-bit Explorer loads, and the lvmenu that checks it.
+demo: configure-x86 configure-x64
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target LVShellExt lvmenu LorvaneStandIn
-	tools/demo.sh $(BUILD_DIR)
+	cmake --build build/x64 -j $(JOBS) --target LVShellExt lvmenu
+	tools/demo.sh $(BUILD_DIR) build/x64
 
 clean:
 	rm -rf build

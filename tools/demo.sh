@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The demo: a fresh Wine prefix plays a Windows machine where Lorvane is installed,
 # the handler is registered for the current user, and lvmenu plays Explorer.
-#   demo.sh BUILD_DIR     (BUILD_DIR holds LVShellExt.dll and bin/)
+#   demo.sh BUILD_DIR BUILD_DIR_64   (each holds LVShellExt.dll and bin/; the first the
+#                                     32-bit build, the second the 64-bit one)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
+build64=$(cd "$2" && pwd)
 demo=$root/build/demo
 
 export WINEPREFIX=$demo/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -17,6 +19,10 @@ note() { printf '   %s\n' "$*"; }
 lvmenu() {
     printf '\n%s$ lvmenu %s%s\n' "$bold" "$*" "$plain"
     wine "$build/bin/lvmenu.exe" "$@" || true
+}
+lvmenu64() {
+    printf '\n%s$ x64\\lvmenu %s%s\n' "$bold" "$*" "$plain"
+    wine "$build64/bin/lvmenu.exe" "$@"
 }
 
 # Prints each request that the stand-in Lorvane.exe recorded: its command line and
@@ -67,6 +73,39 @@ if wine 'C:\windows\syswow64\regsvr32.exe' /s /n /i:user \
     note "registered below HKCU\\Software\\Classes"
 else
     note "regsvr32 failed with exit status $?"
+    exit 1
+fi
+
+step "Registering the 64-bit handler for 64-bit Explorer, and the shell entries"
+mkdir -p "$install/x64"
+cp "$build64/LVShellExt.dll" "$install/x64/"
+if wine 'C:\windows\system32\regsvr32.exe' /s /n /i:user \
+    'C:\Program Files\Kestrane Software\Lorvane\x64\LVShellExt.dll'; then
+    note "x64\\LVShellExt.dll registered below HKCU\\Software\\Classes in the 64-bit view"
+else
+    note "regsvr32 failed with exit status $?"
+    exit 1
+fi
+# The class the example file enters, so that it is spelled in one place.
+clsid=$(sed -n 's/^@="\({.*}\)"\r*$/\1/p' "$root/examples/LVShellExt-ShellEntries.reg" | head -n 1)
+for type in '*' Directory Drive; do
+    for view in 32 64; do
+        wine reg add "HKCU\\Software\\Classes\\$type\\shellex\\ContextMenuHandlers\\Lorvane" /ve /d "$clsid" \
+            /f /reg:$view >/dev/null
+    done
+done
+for view in 32 64; do
+    wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Shell Extensions\Approved' /v "$clsid" /f \
+        /reg:$view >/dev/null
+done
+note "files (*), folders (Directory) and drives (Drive) name $clsid below HKCU\\Software\\Classes,"
+note "and Shell Extensions\\Approved lists it"
+
+step "Is there a Lorvane entry at all? lvmenu doctor, the 64-bit one, as Explorer is 64-bit"
+if lvmenu64 doctor; then
+    note "(every link holds: lvmenu doctor exits with status 0)"
+else
+    note "lvmenu doctor found a problem; exit status $?"
     exit 1
 fi
 
