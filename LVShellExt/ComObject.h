@@ -6,6 +6,7 @@
 #include <new>
 
 #include "Module.h"
+#include "win/ThisModule.h"
 
 // A creatable COM object around a class T that declares its interfaces and
 // `static const QITAB* InterfaceMap()`, whose first row also answers IUnknown.
@@ -29,6 +30,7 @@ public:
         }
         catch (...)
         {
+            StayLoadedAfterThrow();
             return E_OUTOFMEMORY;
         }
 

@@ -48,25 +48,29 @@ GeneratedDefinition GenerateDefinition(int entries)
             continue;
         }
         const std::wstring number = std::to_wstring(i);
-        std::string values = TextElement("target", L"%USERPROFILE%\\Scripts\\task-" + number) +
-                             TextElement("arguments", L"--quiet --level " + std::to_wstring(i % 7)) +
-                             TextElement("help", L"Runs task " + number + L" over the selected files");
+        std::vector<std::string> values = {
+            TextElement("target", L"%USERPROFILE%\\Scripts\\task-" + number),
+            TextElement("arguments", L"--quiet --level " + std::to_wstring(i % 7)),
+            TextElement("help", L"Runs task " + number + L" over the selected files"),
+        };
         bool applies = true;
         if (i % 2)
         {
             // Masked entries admit files by scope, so each one matches its mask.
             const MaskChoice& mask = kMasks[(i / 2) % (sizeof(kMasks) / sizeof(kMasks[0]))];
-            values += TextElement("mask", mask.mask) + "<scope>Files</scope>";
+            values.push_back(TextElement("mask", mask.mask));
+            values.push_back("<scope>Files</scope>");
             result.masks.push_back(mask.mask);
             applies = mask.matchesSelection;
         }
         else
         {
             const ScopeChoice& scope = kScopes[(i / 2) % (sizeof(kScopes) / sizeof(kScopes[0]))];
-            values += scope.element;
+            if (*scope.element)
+                values.push_back(scope.element);
             applies = scope.admitsFiles;
         }
-        items += MenuItem("Task " + std::to_string(i), values);
+        items += IndentedMenuItem("Task " + std::to_string(i), values);
         result.applyingEntries += applies ? 1 : 0;
     }
     result.xml = MenuFile(items);

@@ -4,6 +4,7 @@
 #include <msxml2.h>
 
 #include "Timing.h"
+#include "definitions/DefinitionVocabulary.h"
 #include "win/ComPtr.h"
 #include "win/SharedBstr.h"
 #include "xml/XmlDocument.h"
@@ -22,7 +23,7 @@ ComPtr<IXMLDOMElement> FirstMenuItem(IXMLDOMDocument2* document, const std::wstr
     if (FAILED(result) || loaded != VARIANT_TRUE)
         return nullptr;
 
-    const SharedBstr tag(L"menuItem");
+    const SharedBstr tag(kMenuItemElement);
     ComPtr<IXMLDOMNodeList> items;
     ComPtr<IXMLDOMNode> first;
     ComPtr<IXMLDOMElement> element;
@@ -45,7 +46,7 @@ double TimeDescendantLookups(const std::wstring& path, int lookups, bool& found)
         return 0;
     found = true;
 
-    const SharedBstr tag(L"name");
+    const SharedBstr tag(kNameElement);
     const double start = Now();
     for (int i = 0; i < lookups; ++i)
     {

@@ -26,7 +26,6 @@
 #include "definitions/FileMask.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
-#include "shellhost/DefinitionText.h"
 #include "shellhost/ServerDll.h"
 #include "win/ComApartment.h"
 #include "win/ComPtr.h"
@@ -50,8 +49,7 @@ double TimeHandler(const ServerDll& server, IDataObject* selection, Timed timed,
         Problem("creating a handler", result);
         return 0;
     }
-    ComPtr<IContextMenu> menu;
-    init->QueryInterface(IID_IContextMenu, menu.PutVoid());
+    const ComPtr<IContextMenu> menu = init.Query<IContextMenu>();
     const MenuHandle shellMenu = ExplorerMenu();
 
     double start = Now();
@@ -108,7 +106,7 @@ Row TypicalRightClick(const Plan& plan, const ServerDll& server, BenchWorld& wor
 Row EmptyRightClick(const Plan& plan, const ServerDll& server, BenchWorld& world)
 {
     GeneratedDefinition empty;
-    empty.xml = MenuFile({});
+    empty.xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<menu/>\n";
     const PairedMedians medians = TimeTypicalSelection(plan, server, world, empty);
     return {"right-click, no entries",
             "as typical, with a definition file whose root is empty",

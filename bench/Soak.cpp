@@ -22,8 +22,7 @@ void RightClickCycle(const ServerDll& server, IDataObject* selection, int expect
         Problem("creating a handler", result);
         return;
     }
-    ComPtr<IContextMenu> menu;
-    init->QueryInterface(IID_IContextMenu, menu.PutVoid());
+    const ComPtr<IContextMenu> menu = init.Query<IContextMenu>();
     result = init->Initialize(nullptr, selection, nullptr);
     if (result != S_OK)
         Problem("Initialize", result);

@@ -36,6 +36,14 @@ std::string MenuItem(const std::string& name, const std::string& more)
     return "  <menuItem><name>" + name + "</name>" + more + "</menuItem>\n";
 }
 
+std::string IndentedMenuItem(const std::string& name, const std::vector<std::string>& values)
+{
+    std::string item = "  <menuItem>\n    <name>" + name + "</name>\n";
+    for (const std::string& value : values)
+        item += "    " + value + "\n";
+    return item + "  </menuItem>\n";
+}
+
 std::string Separator(const std::string& more)
 {
     return more.empty() ? "  <separator/>\n" : "  <separator>" + more + "</separator>\n";

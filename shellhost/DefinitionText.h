@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The text of a ShellMenu.xml, built in UTF-8 for a case or a benchmark. Pieces taken
 // as std::string are XML already; wide texts are escaped.
@@ -14,6 +15,10 @@ std::string MenuFile(const std::string& entries);
 
 // A menuItem entry named `name`, with more elements after its name.
 std::string MenuItem(const std::string& name, const std::string& more = {});
+
+// A menuItem laid out as people write one, as in the sample file: each element on a
+// line of its own below the entry's.
+std::string IndentedMenuItem(const std::string& name, const std::vector<std::string>& values);
 
 // A separator entry, with the elements it holds.
 std::string Separator(const std::string& more = {});

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The demo: a fresh Wine prefix plays a Windows machine where Lorvane is installed,
-# the handler is registered for the current user, and lvmenu plays Explorer.
-#   demo.sh BUILD_DIR BUILD_DIR_64   (each holds LVShellExt.dll and bin/; the first the
-#                                     32-bit build, the second the 64-bit one)
+# the shell extension is installed with its package, and lvmenu plays Explorer.
+#   demo.sh BUILD_DIR PACKAGE BUILD_DIR_64
+#     BUILD_DIR holds bin/; PACKAGE is the x64 .msi; BUILD_DIR_64 holds the 64-bit bin/,
+#     whose lvmenu checks what 64-bit Explorer loads
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
-build64=$(cd "$2" && pwd)
+package=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+build64=$(cd "$3" && pwd)
 demo=$root/build/demo
 
 export WINEPREFIX=$demo/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -58,48 +60,24 @@ drive_c=$WINEPREFIX/drive_c
 step "Installing Lorvane: C:\\Program Files\\Kestrane Software\\Lorvane"
 install=$drive_c/Program\ Files/Kestrane\ Software/Lorvane
 mkdir -p "$install"
-cp "$build/bin/Lorvane.exe" "$build/LVShellExt.dll" "$root/examples/ShellMenu.xml" "$install/"
+cp "$build/bin/Lorvane.exe" "$root/examples/ShellMenu.xml" "$install/"
 note "Lorvane.exe      a stand-in for the main application: it records every request it gets"
-note "LVShellExt.dll   the shell extension"
 note "ShellMenu.xml    the menu definitions, from examples/ShellMenu.xml"
-# The 32-bit handler reads the 32-bit view of the registry.
+# Lorvane's installer, a 32-bit program, writes the 32-bit view, where both DLLs and
+# the shell extension's package find it.
 wine reg add 'HKLM\SOFTWARE\Kestrane Software\Lorvane' /v InstallLocation \
     /d 'C:\Program Files\Kestrane Software\Lorvane\' /f /reg:32 >/dev/null
-note "InstallLocation written to HKLM\\SOFTWARE\\Kestrane Software\\Lorvane"
+note "InstallLocation written to HKLM\\SOFTWARE\\WOW6432Node\\Kestrane Software\\Lorvane"
 
-step "Registering the handler for this user: regsvr32 /n /i:user LVShellExt.dll"
-if wine 'C:\windows\syswow64\regsvr32.exe' /s /n /i:user \
-    'C:\Program Files\Kestrane Software\Lorvane\LVShellExt.dll'; then
-    note "registered below HKCU\\Software\\Classes"
+step "Installing the shell extension: msiexec /i $(basename "$package") /qn"
+if wine msiexec /i "Z:${package//\//\\}" /qn; then
+    (cd "$install" && find x64 x86 -type f | sed 's/^/   /')
+    note "the two DLLs below Lorvane's folder, each registered in its own registry view and"
+    note "entered for files, folders and drives"
 else
-    note "regsvr32 failed with exit status $?"
+    note "msiexec failed with exit status $?"
     exit 1
 fi
-
-step "Registering the 64-bit handler for 64-bit Explorer, and the shell entries"
-mkdir -p "$install/x64"
-cp "$build64/LVShellExt.dll" "$install/x64/"
-if wine 'C:\windows\system32\regsvr32.exe' /s /n /i:user \
-    'C:\Program Files\Kestrane Software\Lorvane\x64\LVShellExt.dll'; then
-    note "x64\\LVShellExt.dll registered below HKCU\\Software\\Classes in the 64-bit view"
-else
-    note "regsvr32 failed with exit status $?"
-    exit 1
-fi
-# The class the example file enters, so that it is spelled in one place.
-clsid=$(sed -n 's/^@="\({.*}\)"\r*$/\1/p' "$root/examples/LVShellExt-ShellEntries.reg" | head -n 1)
-for type in '*' Directory Drive; do
-    for view in 32 64; do
-        wine reg add "HKCU\\Software\\Classes\\$type\\shellex\\ContextMenuHandlers\\Lorvane" /ve /d "$clsid" \
-            /f /reg:$view >/dev/null
-    done
-done
-for view in 32 64; do
-    wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Shell Extensions\Approved' /v "$clsid" /f \
-        /reg:$view >/dev/null
-done
-note "files (*), folders (Directory) and drives (Drive) name $clsid below HKCU\\Software\\Classes,"
-note "and Shell Extensions\\Approved lists it"
 
 step "Is there a Lorvane entry at all? lvmenu doctor, the 64-bit one, as Explorer is 64-bit"
 if lvmenu64 doctor; then

@@ -3,15 +3,9 @@
 #include <memory>
 #include <new>
 
-#include "commands/ProductName.h"
+#include "commands/ProductNames.h"
+#include "commands/UserTexts.h"
 #include "win/ThisModule.h"
-
-namespace
-{
-constexpr wchar_t kNotice[] = L"\r\n\r\n"
-                              L"Copyright (C) Kestrane Software. All rights reserved.\r\n"
-                              L"Runs your Lorvane scripts from the Explorer context menu.";
-}
 
 bool ReadModuleVersion(WORD& major, WORD& minor, WORD& build, WORD& revision) noexcept
 {
@@ -46,12 +40,12 @@ bool ReadModuleVersion(WORD& major, WORD& minor, WORD& build, WORD& revision) no
 
 std::wstring AboutText(WORD major, WORD minor)
 {
-    return std::wstring(kProductName) + L" v" + std::to_wstring(major) + L"." + std::to_wstring(minor) + kNotice;
+    return std::wstring(kProductName) + L" v" + std::to_wstring(major) + L"." + std::to_wstring(minor) + kAboutNotice;
 }
 
 std::wstring AboutText()
 {
-    return std::wstring(kProductName) + kNotice;
+    return std::wstring(kProductName) + kAboutNotice;
 }
 
 void ShowAboutBox(HWND owner)

@@ -1,5 +1,6 @@
 #include "commands/InstallLocation.h"
 
+#include "commands/ProductNames.h"
 #include "win/Win32Handles.h"
 #include "win/WholePath.h"
 

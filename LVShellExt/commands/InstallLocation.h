@@ -2,10 +2,6 @@
 
 #include <windows.h>
 
-// Where the product's installer records the installation directory, below HKLM.
-inline constexpr wchar_t kProductKey[] = L"SOFTWARE\\Kestrane Software\\Lorvane";
-inline constexpr wchar_t kInstallLocationValue[] = L"InstallLocation";
-
 // What the installation lookup found.
 enum class InstallLookup
 {
@@ -22,8 +18,3 @@ enum class InstallLookup
 // the result says how far the furthest got. Anything but Found leaves an empty path:
 // a cut path is never handed out.
 InstallLookup LookUpInstalledFile(const wchar_t* fileName, wchar_t (&path)[MAX_PATH]) noexcept;
-
-inline bool LocateInstalledFile(const wchar_t* fileName, wchar_t (&path)[MAX_PATH]) noexcept
-{
-    return LookUpInstalledFile(fileName, path) == InstallLookup::Found;
-}

@@ -7,9 +7,6 @@
 // How the extension starts Lorvane.exe, the main application. The extension never
 // waits for it and learns nothing back but whether the start was handed over.
 
-// The application's file in the installation directory.
-inline constexpr wchar_t kMainApplicationFile[] = L"Lorvane.exe";
-
 // Parameters that open the application's menu editor.
 inline constexpr wchar_t kMenuEditorParameters[] =
     L"/utility \"KestraneSoftware.Lorvane.Modules.MenuEditor.MenuEditorUtility\"";

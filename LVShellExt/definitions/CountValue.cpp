@@ -2,14 +2,11 @@
 
 #include <climits>
 
+#include "win/Text.h"
+
 namespace
 {
 constexpr int kNoNumber = -1;
-
-bool IsWhiteSpace(wchar_t c) noexcept
-{
-    return c == L' ' || (c >= L'\t' && c <= L'\r');
-}
 
 bool IsDigit(wchar_t c) noexcept
 {
@@ -21,7 +18,7 @@ int ScanCountValue(const wchar_t* text) noexcept
 {
     if (!text)
         return kNoNumber;
-    while (IsWhiteSpace(*text))
+    while (IsAsciiSpace(*text))
         ++text;
 
     const bool negative = *text == L'-';

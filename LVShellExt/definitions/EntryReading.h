@@ -1,9 +1,12 @@
 #pragma once
 
-#include "definitions/MenuCommand.h"
-#include "win/SharedBstr.h"
+#include <windows.h>
+#include <msxml2.h>
 
-struct IXMLDOMElement;
+#include "definitions/MenuCommand.h"
+#include "win/ComPtr.h"
+#include "win/SharedBstr.h"
+#include "xml/XmlDocument.h"
 
 // How the values of one definition entry are read from the elements below it.
 // Every DOM failure leaves as ComError; nothing here catches.
@@ -36,6 +39,24 @@ enum class EntryKind
 };
 
 EntryKind KindOfEntry(IXMLDOMElement* child);
+
+// Calls `visit(kind, element)` for every entry of the document, in document order,
+// until it returns false. Only the root's own children are entries; the root's name
+// does not matter.
+template <class Visit>
+void ForEachEntry(IXMLDOMDocument2* document, Visit&& visit)
+{
+    const ComPtr<IXMLDOMElement> root = DocumentElement(document);
+    for (ComPtr<IXMLDOMNode> node = FirstChild(root.Get()); node; node = NextSibling(node.Get()))
+    {
+        if (NodeType(node.Get()) != NODE_ELEMENT)
+            continue;
+        const ComPtr<IXMLDOMElement> element = AsElement(node.Get());
+        const EntryKind kind = KindOfEntry(element.Get());
+        if (kind != EntryKind::NotAnEntry && !visit(kind, element.Get()))
+            return;
+    }
+}
 
 // The whole record of one entry, every value read before anything is decided. A
 // separator reads only its mask and scope; its texts stay empty.

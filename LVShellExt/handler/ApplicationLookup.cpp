@@ -1,8 +1,8 @@
 #include "commands/InstallLocation.h"
-#include "commands/MainApplication.h"
+#include "commands/ProductNames.h"
 #include "handler/ContextHandler.h"
 
 bool CLorvaneContextHandler::LocateApplication()
 {
-    return LocateInstalledFile(kMainApplicationFile, applicationPath);
+    return LookUpInstalledFile(kApplicationFile, applicationPath) == InstallLookup::Found;
 }

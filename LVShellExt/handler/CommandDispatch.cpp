@@ -4,7 +4,7 @@
 #include "win/ComBoundary.h"
 #include "commands/AboutBox.h"
 #include "commands/MainApplication.h"
-#include "commands/UserMessages.h"
+#include "commands/UserTexts.h"
 #include "handler/ContextHandler.h"
 
 STDMETHODIMP CLorvaneContextHandler::InvokeCommand(CMINVOKECOMMANDINFO* pici)

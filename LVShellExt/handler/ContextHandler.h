@@ -15,6 +15,14 @@ struct IXMLDOMElement;
 // The object the shell drives for one context menu: it captures the selection,
 // builds the "Lorvane" popup from the menu definitions and runs what is picked.
 // One object serves one menu; nothing outlives it.
+//
+// Where each part lives, in the order of a right-click:
+//   construction, Initialize            ContextHandler.cpp (capture: SelectionCapture.cpp)
+//   QueryContextMenu, the fixed entries PopupMenu.cpp
+//   the definition entries              DefinitionLoading.cpp (search: DefinitionSearch.cpp)
+//   GetCommandString                    HelpText.cpp
+//   InvokeCommand, the script request   CommandDispatch.cpp
+//   LocateApplication                   ApplicationLookup.cpp
 class CLorvaneContextHandler : public IShellExtInit, public IContextMenu
 {
 public:

@@ -8,6 +8,7 @@
 #include "handler/MenuItems.h"
 #include "win/ComApartment.h"
 #include "win/ComError.h"
+#include "win/ThisModule.h"
 #include "xml/XmlDocument.h"
 
 namespace
@@ -46,33 +47,23 @@ bool CLorvaneContextHandler::AddDefinitionEntries(HMENU popup, PopupCounters& co
             break;
         }
 
-        // Only the root's own children are entries; the root's name does not matter.
-        const ComPtr<IXMLDOMElement> root = DocumentElement(document.Get());
-        for (ComPtr<IXMLDOMNode> node = FirstChild(root.Get()); node; node = NextSibling(node.Get()))
-        {
-            if (NodeType(node.Get()) != NODE_ELEMENT)
-                continue;
-            const ComPtr<IXMLDOMElement> element = AsElement(node.Get());
-            switch (KindOfEntry(element.Get()))
-            {
-            case EntryKind::MenuItem:
-                AddMenuItemEntry(popup, element.Get(), counters);
-                break;
-            case EntryKind::Separator:
-                AddSeparatorEntry(popup, element.Get(), counters);
-                break;
-            case EntryKind::NotAnEntry:
-                break;
-            }
-        }
+        ForEachEntry(document.Get(), [&](EntryKind kind, IXMLDOMElement* element) {
+            if (kind == EntryKind::MenuItem)
+                AddMenuItemEntry(popup, element, counters);
+            else
+                AddSeparatorEntry(popup, element, counters);
+            return true;
+        });
     }
     catch (const ComError&)
     {
         // What was inserted before the failure stays; the fixed entries follow.
+        StayLoadedAfterThrow();
     }
     catch (const std::bad_alloc&)
     {
         // Treated like a failing DOM call: nothing may escape the shell's call.
+        StayLoadedAfterThrow();
     }
     return true;
 }
@@ -100,7 +91,7 @@ void CLorvaneContextHandler::AddSeparatorEntry(HMENU popup, IXMLDOMElement* entr
         return;
 
     ReserveRecord(commands);
-    InsertSeparatorItem(popup, counters.nextCommandId, counters.nextPosition);
+    InsertSeparatorItem(popup, counters.nextPosition);
     commands.push_back(std::move(record));
     counters.Advance();
 }

@@ -2,18 +2,29 @@
 
 #include <shlobj.h>
 
+#include "commands/ProductNames.h"
 #include "win/WholePath.h"
 #include "xml/XmlDocument.h"
 
 namespace
 {
-constexpr wchar_t kDefinitionInFolder[] = L"Kestrane Software\\Lorvane\\ShellMenu.xml";
-constexpr wchar_t kDefinitionFile[] = L"ShellMenu.xml";
 
 void Report(DefinitionSearchObserver* observer, IXMLDOMDocument2* document, const PlaceTried& tried)
 {
     if (observer)
         observer->Tried(tried, document);
+}
+
+// The definition file's path below an application-data folder; false, with the
+// folder unchanged, when the whole path would not fit.
+bool JoinDefinitionPath(wchar_t (&path)[MAX_PATH]) noexcept
+{
+    wchar_t joined[MAX_PATH];
+    ::lstrcpynW(joined, path, MAX_PATH);
+    if (!AppendWholePath(joined, kDefinitionFolder) || !AppendWholePath(joined, kDefinitionFile))
+        return false;
+    ::lstrcpynW(path, joined, MAX_PATH);
+    return true;
 }
 
 // The copy in one of the user's application-data folders. A folder that cannot be
@@ -28,7 +39,7 @@ PlaceOutcome LoadFromFolder(IXMLDOMDocument2* document, DefinitionPlace place, D
         path[0] = L'\0';
         outcome = PlaceOutcome::NoFolder;
     }
-    else if (!AppendWholePath(path, kDefinitionInFolder))
+    else if (!JoinDefinitionPath(path))
         outcome = PlaceOutcome::PathTooLong;
     else if (LoadXmlFile(document, path))
         outcome = PlaceOutcome::Loaded;

@@ -1,14 +1,12 @@
 #include <climits>
 #include <string>
 
-#include "win/ComBoundary.h"
+#include "commands/UserTexts.h"
 #include "handler/ContextHandler.h"
+#include "win/ComBoundary.h"
 
 namespace
 {
-constexpr wchar_t kMenuEditorHelp[] = L"Launch the Lorvane Menu Editor Utility";
-constexpr wchar_t kAboutHelp[] = L"About the Lorvane Dynamic Shell Menu";
-
 // The shell keeps command offsets in 16 bits, as the popup's numbering does.
 constexpr UINT_PTR kLargestOffset = 0xFFFF;
 

@@ -2,9 +2,14 @@
 
 #include <windows.h>
 
-// An enabled text item with a command id, inserted by position.
+// The three shapes of item the handler puts into menus, each inserted by position.
+// They return what InsertMenuItemW returns.
+
+// An enabled text item with a command id.
 BOOL InsertTextItem(HMENU menu, const wchar_t* text, UINT commandId, UINT position) noexcept;
 
-// A separator inserted by position. The id is accepted for symmetry with
-// InsertTextItem but not applied: separators carry no command id.
-BOOL InsertSeparatorItem(HMENU menu, UINT commandId, UINT position) noexcept;
+// A separator; it carries no command id.
+BOOL InsertSeparatorItem(HMENU menu, UINT position) noexcept;
+
+// An enabled text item that opens `popup`; it carries no command id either.
+BOOL InsertPopupItem(HMENU menu, const wchar_t* text, HMENU popup, UINT position) noexcept;

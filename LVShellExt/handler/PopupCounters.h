@@ -23,9 +23,9 @@ struct PopupCounters
 // Items after the definition entries: a separator, "Menu Editor..." and "About...".
 inline constexpr UINT kItemsAfterEntries = 3;
 inline constexpr UINT kFixedEntries = 2;
-// Ids that QueryContextMenu reports on top of the popup's: the popup entry and
-// the separator after it.
-inline constexpr UINT kShellMenuItems = 2;
+// Ids that QueryContextMenu reports on top of the popup's: one for the popup entry
+// and one for the separator after it, although neither carries an id.
+inline constexpr UINT kEntryAndSeparatorIds = 2;
 
 // Ids the popup's items may take from the shell's range idCmdFirst..idCmdLast.
 // Never past idCmdLast, where the next handler's ids begin, and never so many
@@ -35,6 +35,6 @@ inline UINT PopupIdCapacity(UINT idCmdFirst, UINT idCmdLast) noexcept
     if (idCmdLast < idCmdFirst)
         return 0;
     const unsigned long long granted = static_cast<unsigned long long>(idCmdLast) - idCmdFirst + 1;
-    const unsigned long long limit = 0xFFFF - kShellMenuItems;
+    const unsigned long long limit = 0xFFFF - kEntryAndSeparatorIds;
     return static_cast<UINT>(granted < limit ? granted : limit);
 }

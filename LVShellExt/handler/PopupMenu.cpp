@@ -1,6 +1,7 @@
-#include "win/ComBoundary.h"
+#include "commands/UserTexts.h"
 #include "handler/ContextHandler.h"
 #include "handler/MenuItems.h"
+#include "win/ComBoundary.h"
 
 namespace
 {
@@ -34,23 +35,11 @@ STDMETHODIMP CLorvaneContextHandler::QueryContextMenu(HMENU hmenu, UINT indexMen
         const UINT entryPosition =
             shellItems >= 0 && indexMenu > static_cast<UINT>(shellItems) ? static_cast<UINT>(shellItems) : indexMenu;
 
-        MENUITEMINFOW entry = {};
-        entry.cbSize = sizeof(entry);
-        entry.fMask = MIIM_STATE | MIIM_SUBMENU | MIIM_TYPE;
-        entry.fType = MFT_STRING;
-        entry.fState = MFS_ENABLED;
-        entry.hSubMenu = popup.Get();
-        entry.dwTypeData = const_cast<wchar_t*>(L"Lorvane");
-        if (!::InsertMenuItemW(hmenu, entryPosition, TRUE, &entry))
+        if (!InsertPopupItem(hmenu, kPopupEntryText, popup.Get(), entryPosition))
             return IdsUsed(0);
         // The shell's menu owns the popup from here on.
         popup.Release();
-
-        MENUITEMINFOW separator = {};
-        separator.cbSize = sizeof(separator);
-        separator.fMask = MIIM_TYPE;
-        separator.fType = MFT_SEPARATOR;
-        ::InsertMenuItemW(hmenu, entryPosition + 1, TRUE, &separator);
+        InsertSeparatorItem(hmenu, entryPosition + 1);
 
         if (menuBitmap)
             ::SetMenuItemBitmaps(hmenu, entryPosition, MF_BYPOSITION, menuBitmap.Get(), nullptr);
@@ -58,7 +47,7 @@ STDMETHODIMP CLorvaneContextHandler::QueryContextMenu(HMENU hmenu, UINT indexMen
         // The popup entry and its separator count as two ids although they carry none;
         // the report never claims more than the shell granted.
         const unsigned long long granted = static_cast<unsigned long long>(idCmdLast) - idCmdFirst + 1;
-        const unsigned long long reported = static_cast<unsigned long long>(popupIds) + kShellMenuItems;
+        const unsigned long long reported = static_cast<unsigned long long>(popupIds) + kEntryAndSeparatorIds;
         return IdsUsed(static_cast<UINT>(reported < granted ? reported : granted));
     });
 }
@@ -83,15 +72,15 @@ void CLorvaneContextHandler::AddFixedEntries(HMENU popup, UINT idCmdFirst, Popup
 {
     if (counters.nextCommandId > idCmdFirst)
     {
-        InsertSeparatorItem(popup, counters.nextCommandId, counters.nextPosition);
+        InsertSeparatorItem(popup, counters.nextPosition);
         counters.Advance();
     }
 
     menuEditorCommandId = counters.nextPosition;
-    InsertTextItem(popup, L"Menu Editor...", counters.nextCommandId, counters.nextPosition);
+    InsertTextItem(popup, kMenuEditorText, counters.nextCommandId, counters.nextPosition);
     counters.Advance();
 
     aboutCommandId = counters.nextPosition;
-    InsertTextItem(popup, L"About...", counters.nextCommandId, counters.nextPosition);
+    InsertTextItem(popup, kAboutText, counters.nextCommandId, counters.nextPosition);
     counters.Advance();
 }

@@ -2,14 +2,10 @@
 
 #include <string>
 
+#include "win/LastError.h"
+
 namespace
 {
-HRESULT LastErrorResult()
-{
-    const DWORD error = ::GetLastError();
-    return error == ERROR_SUCCESS ? E_FAIL : HRESULT_FROM_WIN32(error);
-}
-
 // The whole path, however long: a cut path would register a server that is not there.
 HRESULT ModulePath(HMODULE module, std::wstring& path)
 {

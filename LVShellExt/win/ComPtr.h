@@ -44,6 +44,16 @@ public:
     }
     void** PutVoid() noexcept { return reinterpret_cast<void**>(Put()); }
 
+    // The same object seen through interface I; null when it does not answer I.
+    template <class I>
+    ComPtr<I> Query() const noexcept
+    {
+        ComPtr<I> result;
+        if (p_)
+            p_->QueryInterface(__uuidof(I), result.PutVoid());
+        return result;
+    }
+
 private:
     T* p_ = nullptr;
 };

@@ -33,7 +33,7 @@ Located Locate(const wchar_t* fileName)
 {
     wchar_t path[MAX_PATH];
     std::fill(std::begin(path), std::end(path), L'#');
-    const bool found = LocateInstalledFile(fileName, path);
+    const bool found = LookUpInstalledFile(fileName, path) == InstallLookup::Found;
     const auto end = std::find(std::begin(path), std::end(path), L'\0');
     EXPECT_NE(std::end(path), end) << "the path must be terminated inside the field";
     return {found, std::wstring(std::begin(path), end)};

@@ -469,7 +469,8 @@ class InstallerExampleTest : public ::testing::Test
 protected:
     static constexpr wchar_t kApproved[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
     static constexpr const wchar_t* kHandlerKeys[] = {L"*\\shellex\\ContextMenuHandlers\\Lorvane",
-                                                      L"Directory\\shellex\\ContextMenuHandlers\\Lorvane"};
+                                                      L"Directory\\shellex\\ContextMenuHandlers\\Lorvane",
+                                                      L"Drive\\shellex\\ContextMenuHandlers\\Lorvane"};
 
     void SetUp() override { Clean(); }
     void TearDown() override { Clean(); }
@@ -496,7 +497,7 @@ protected:
     }
 };
 
-TEST_F(InstallerExampleTest, EntersTheHandlerForFilesAndFoldersAndTakesItBack)
+TEST_F(InstallerExampleTest, EntersTheHandlerForFilesFoldersAndDrivesAndTakesItBack)
 {
     const std::wstring clsid = GuidText(CLSID_LorvaneContextHandler);
     ASSERT_EQ(0u, Import(L"LVShellExt-ShellEntries.reg"));

@@ -29,7 +29,7 @@ ComPtr<IContextMenu> NewHandler(IDataObject* selection)
         EXPECT_EQ(S_OK, hr) << "Initialize";
     }
 
-    ComPtr<IContextMenu> menu;
-    EXPECT_EQ(S_OK, init->QueryInterface(IID_IContextMenu, menu.PutVoid()));
+    ComPtr<IContextMenu> menu = init.Query<IContextMenu>();
+    EXPECT_TRUE(menu) << "QueryInterface(IContextMenu)";
     return menu;
 }

@@ -3,6 +3,7 @@
 #include "ResultText.h"
 #include "TextFormat.h"
 #include "check/ElementLines.h"
+#include "commands/ProductNames.h"
 #include "win/ComError.h"
 #include "win/Text.h"
 
@@ -85,7 +86,7 @@ std::wstring InstallReason(InstallLookup install)
     switch (install)
     {
     case InstallLookup::NoProductKey:
-        return L"no install key HKLM\\" + std::wstring(kProductKey);
+        return std::wstring(L"no install key HKLM\\") + kProductKey;
     case InstallLookup::NoInstallLocation:
         return L"the install key has no readable InstallLocation value";
     case InstallLookup::Unusable:
@@ -95,7 +96,6 @@ std::wstring InstallReason(InstallLookup install)
     }
     return L"found";
 }
-
 }
 
 std::wstring Outcome(const TriedLocation& location)

@@ -13,7 +13,7 @@
 #include "TextFormat.h"
 #include "check/CheckCommand.h"
 #include "commands/InstallLocation.h"
-#include "commands/MainApplication.h"
+#include "commands/ProductNames.h"
 #include "shellhost/RegistryView.h"
 #include "shellhost/ServerDll.h"
 #include "win/FullPath.h"
@@ -320,9 +320,9 @@ private:
     {
         const std::wstring setLocation = L"reg add \"HKLM\\" + std::wstring(kProductKey) + L"\" /v " +
                                          kInstallLocationValue + L" /d \"FOLDER\" /f /reg:32, where FOLDER holds " +
-                                         kMainApplicationFile;
+                                         kApplicationFile;
         wchar_t application[MAX_PATH] = {};
-        const InstallLookup lookup = LookUpInstalledFile(kMainApplicationFile, application);
+        const InstallLookup lookup = LookUpInstalledFile(kApplicationFile, application);
         switch (lookup)
         {
         case InstallLookup::Found:
@@ -343,16 +343,16 @@ private:
         }
         if (lookup != InstallLookup::Found)
         {
-            Skip(kMainApplicationFile, L"not looked for without an installation directory");
+            Skip(kApplicationFile, L"not looked for without an installation directory");
             return;
         }
         const std::wstring path = application;
         const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
         Ok(L"InstallLocation", L"names " + folder);
         if (IsFile(path))
-            Ok(kMainApplicationFile, path + L" exists");
+            Ok(kApplicationFile, path + L" exists");
         else
-            Problem(kMainApplicationFile, L"there is no " + path + L", so every entry ends in an error box",
+            Problem(kApplicationFile, L"there is no " + path + L", so every entry ends in an error box",
                     L"install Lorvane into " + folder + L", or " + setLocation);
     }
 

@@ -2,6 +2,7 @@
 
 #include "ResultText.h"
 #include "TextFormat.h"
+#include "definitions/DefinitionVocabulary.h"
 #include "definitions/EntryReading.h"
 #include "definitions/FileMask.h"
 #include "handler/PopupCounters.h"
@@ -56,8 +57,8 @@ std::wstring EntryTitle(size_t number, EntryKind kind, const MenuCommand* record
 {
     std::wstring title = L"  entry " + std::to_wstring(number) + L", ";
     if (kind == EntryKind::Separator)
-        return title + L"separator";
-    title += L"menuItem";
+        return title + kSeparatorElement;
+    title += kMenuItemElement;
     if (record)
         title += L" " + Quoted(record->name.c_str());
     return title;
@@ -102,27 +103,19 @@ std::wstring ExplainEntries(IXMLDOMDocument2* document, const SelectionList& sel
     size_t applicable = 0;
     try
     {
-        const ComPtr<IXMLDOMElement> root = DocumentElement(document);
-        for (ComPtr<IXMLDOMNode> node = FirstChild(root.Get()); node; node = NextSibling(node.Get()))
-        {
-            if (NodeType(node.Get()) != NODE_ELEMENT)
-                continue;
-            const ComPtr<IXMLDOMElement> element = AsElement(node.Get());
-            const EntryKind kind = KindOfEntry(element.Get());
-            if (kind == EntryKind::NotAnEntry)
-                continue;
+        ForEachEntry(document, [&](EntryKind kind, IXMLDOMElement* element) {
             ++number;
             MenuCommand record;
             try
             {
-                record = kind == EntryKind::MenuItem ? ReadMenuItemEntry(element.Get())
-                                                     : ReadSeparatorEntry(element.Get());
+                record = kind == EntryKind::MenuItem ? ReadMenuItemEntry(element)
+                                                     : ReadSeparatorEntry(element);
             }
             catch (const ComError& error)
             {
                 text += EntryTitle(number, kind, nullptr) + L": left out: reading it failed with " +
                         ResultText(error.Error()) + L"; the handler reads no entry after it\n";
-                return text;
+                return false;
             }
 
             text += EntryTitle(number, kind, &record) + L": ";
@@ -130,7 +123,7 @@ std::wstring ExplainEntries(IXMLDOMDocument2* document, const SelectionList& sel
             if (verdict.failedTest != EntryTest::None)
             {
                 text += L"left out: " + DescribeFailure(verdict, record, selection) + L"\n";
-                continue;
+                return true;
             }
             const size_t offset = applicable++;
             if (offset >= shown)
@@ -138,7 +131,7 @@ std::wstring ExplainEntries(IXMLDOMDocument2* document, const SelectionList& sel
                 text += L"left out: it applies, but no command id was left (ids " + std::to_wstring(build.firstId) +
                         L" to " + std::to_wstring(build.lastId) + L" leave room for " +
                         Counted(room, L"definition entry", L"definition entries") + L")\n";
-                continue;
+                return true;
             }
             const MenuEntry& item = build.click.popupItems[offset];
             text += L"shown at offset " + std::to_wstring(offset) + L"\n";
@@ -148,7 +141,8 @@ std::wstring ExplainEntries(IXMLDOMDocument2* document, const SelectionList& sel
                 text += L"    but the menu holds " + ItemText(item) +
                         L" there: the file changed since the handler read it, or the DLL is another build "
                         L"than this lvmenu\n";
-        }
+            return true;
+        });
     }
     catch (const ComError& error)
     {

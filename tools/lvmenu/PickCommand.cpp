@@ -5,7 +5,7 @@
 #include "MenuSession.h"
 #include "ResultText.h"
 #include "commands/InstallLocation.h"
-#include "commands/MainApplication.h"
+#include "commands/ProductNames.h"
 
 int RunPickCommand(const std::vector<std::wstring>& arguments)
 {
@@ -35,7 +35,7 @@ int RunPickCommand(const std::vector<std::wstring>& arguments)
     text += item ? ItemText(*item) + L" at popup position " + std::to_wstring(item->position)
                 : std::wstring(L"no item of the popup");
     wchar_t application[MAX_PATH] = {};
-    text += LocateInstalledFile(kMainApplicationFile, application)
+    text += LookUpInstalledFile(kApplicationFile, application) == InstallLookup::Found
                 ? L"\n  InstallLocation names the application " + std::wstring(application)
                 : std::wstring(L"\n  InstallLocation names no application: the handler will show its error box");
     WriteOut(text + L"\n");

@@ -3,10 +3,11 @@
 #include "ClassRegistration.h"
 #include "Console.h"
 #include "ModuleFile.h"
+#include "Version.h"
 
 int RunVersionCommand()
 {
-    std::wstring text = L"lvmenu " LV_FILE_VERSION L", " + MachineText(OwnMachine()) + L"\n";
+    std::wstring text = L"lvmenu " LV_VERSION_TEXT L", " + MachineText(OwnMachine()) + L"\n";
     const std::wstring server = ReadClassRegistration().Effective();
     if (server.empty())
     {

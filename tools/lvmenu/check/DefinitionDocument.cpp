@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "check/DefinitionRules.h"
+#include "definitions/DefinitionVocabulary.h"
 #include "win/ComError.h"
 #include "xml/XmlDocument.h"
 
@@ -41,8 +42,8 @@ DefinitionElement ReadElement(IXMLDOMElement* element, size_t parent)
     result.name = NodeName(element).c_str();
     if (IsEntryValueName(result.name))
         result.text = NodeText(element).c_str();
-    result.min = AttributeText(element, L"min");
-    result.max = AttributeText(element, L"max");
+    result.min = AttributeText(element, kMinAttribute);
+    result.max = AttributeText(element, kMaxAttribute);
     result.attributeNames = AttributeNames(element);
     result.parent = parent;
     return result;

@@ -4,6 +4,7 @@
 
 #include "TextFormat.h"
 #include "definitions/CountValue.h"
+#include "definitions/DefinitionVocabulary.h"
 #include "definitions/EntryApplies.h"
 #include "win/Text.h"
 
@@ -12,16 +13,8 @@ namespace
 constexpr int kNoBound = -1;
 constexpr size_t kNone = static_cast<size_t>(-1);
 
-constexpr wchar_t kMenuItem[] = L"menuItem";
-constexpr wchar_t kSeparator[] = L"separator";
-
-// The values each kind of entry reads, in the handler's order.
-constexpr const wchar_t* kItemValues[] = {L"name", L"target", L"arguments", L"help", L"mask", L"scope"};
-constexpr const wchar_t* kSeparatorValues[] = {L"mask", L"scope"};
 // What only a menu item reads; a separator passes over these.
-constexpr const wchar_t* kItemOnlyValues[] = {L"name", L"target", L"arguments", L"help"};
-
-constexpr const wchar_t* kScopeWords[] = {L"Files", L"Directories", L"All"};
+constexpr const wchar_t* kItemOnlyValues[] = {kNameElement, kTargetElement, kArgumentsElement, kHelpElement};
 
 bool IsBlank(const std::wstring& text)
 {
@@ -43,8 +36,8 @@ bool IsMisspelling(const std::wstring& name, const wchar_t* wanted)
 
 bool LooksLikeEntry(const std::wstring& name)
 {
-    return name == kMenuItem || name == kSeparator || IsMisspelling(name, kMenuItem) ||
-           IsMisspelling(name, kSeparator);
+    return name == kMenuItemElement || name == kSeparatorElement || IsMisspelling(name, kMenuItemElement) ||
+           IsMisspelling(name, kSeparatorElement);
 }
 
 // Sign and decimal digits, nothing more, so that the handler's reading of the leading
@@ -164,19 +157,19 @@ public:
         for (size_t child = 1; child < root.end; child = elements_[child].end)
         {
             const std::wstring& name = elements_[child].name;
-            if (name == kMenuItem)
+            if (name == kMenuItemElement)
             {
                 CheckMenuItem(child);
                 ++report_.menuItems;
             }
-            else if (name == kSeparator)
+            else if (name == kSeparatorElement)
             {
                 CheckSeparator(child);
                 ++report_.separators;
             }
             else if (LooksLikeEntry(name))
             {
-                const wchar_t* meant = IsMisspelling(name, kMenuItem) ? kMenuItem : kSeparator;
+                const wchar_t* meant = IsMisspelling(name, kMenuItemElement) ? kMenuItemElement : kSeparatorElement;
                 Add(child, Severity::Error,
                     Tag(name) + L" is not an entry: the handler takes only elements named exactly menuItem or "
                                 L"separator (letter case counts, no prefix), so it never shows this one",
@@ -233,11 +226,11 @@ private:
 
     void CheckMenuItem(size_t entry)
     {
-        for (const wchar_t* value : kItemValues)
+        for (const wchar_t* value : kMenuItemValues)
             CheckRepeats(entry, value);
-        CheckMisspellings(entry, kItemValues);
+        CheckMisspellings(entry, kMenuItemValues);
 
-        const size_t name = FirstInside(entry, L"name");
+        const size_t name = FirstInside(entry, kNameElement);
         const bool hasName = name != kNone && !IsBlank(elements_[name].text);
         if (!hasName)
         {
@@ -246,7 +239,7 @@ private:
                               : L"menu item's <name> is empty, so the handler shows it without text",
                 L"write the item's text as <name>text</name>");
         }
-        const size_t target = FirstInside(entry, L"target");
+        const size_t target = FirstInside(entry, kTargetElement);
         if (target == kNone || IsBlank(elements_[target].text))
         {
             const std::wstring label = hasName ? L"menu item " + Quoted(Trimmed(elements_[name].text)) : L"menu item";
@@ -256,12 +249,12 @@ private:
                 L"name the script to run as <target>script</target>");
         }
 
-        CheckCommandLineValue(entry, L"target");
-        CheckCommandLineValue(entry, L"arguments");
+        CheckCommandLineValue(entry, kTargetElement);
+        CheckCommandLineValue(entry, kArgumentsElement);
         CheckSelectionRules(entry);
         CheckStrayCounts(entry);
         CheckEntryAttributes(entry);
-        CheckNearMisses(entry, kItemValues);
+        CheckNearMisses(entry, kMenuItemValues);
     }
 
     // The handler puts the target and the arguments between quotes on Lorvane.exe's
@@ -272,7 +265,7 @@ private:
         if (at == kNone)
             return;
         const std::wstring& text = elements_[at].text;
-        const bool isTarget = std::wstring(value) == L"target";
+        const bool isTarget = std::wstring(value) == kTargetElement;
         if (text.find(L'"') != std::wstring::npos)
         {
             Add(at, Severity::Warning,
@@ -285,9 +278,9 @@ private:
         if (!isTarget && FindVariable(text, variable) != std::wstring::npos)
         {
             Add(at, Severity::Warning,
-                L"<arguments> holds " + variable +
-                    L", which is passed on as written: the handler expands environment variables in <target>, not "
-                    L"in <arguments>",
+                Tag(kArgumentsElement) + L" holds " + variable +
+                    L", which is passed on as written: the handler expands environment variables in " +
+                    Tag(kTargetElement) + L", not in " + Tag(kArgumentsElement),
                 L"write the value itself, or let the script read the variable");
         }
     }
@@ -299,11 +292,11 @@ private:
         const DefinitionElement& element = elements_[entry];
         for (const std::wstring& name : element.attributeNames)
         {
-            if (name == L"min" || name == L"max" || name.compare(0, 5, L"xmlns") == 0)
+            if (name == kMinAttribute || name == kMaxAttribute || name.compare(0, 5, L"xmlns") == 0)
                 continue;
             const std::wstring local = LocalName(name);
-            const bool isValue = element.name == kMenuItem ? IsEntryValueName(local)
-                                                            : local == L"mask" || local == L"scope";
+            const bool isValue = element.name == kMenuItemElement ? IsEntryValueName(local)
+                                                                   : local == kMaskElement || local == kScopeElement;
             Add(entry, Severity::Warning,
                 L"attribute " + name + L" of " + Tag(element.name) +
                     L" is ignored: the handler reads an entry's values only from the elements inside it",
@@ -394,18 +387,18 @@ private:
 
     void CheckSelectionRules(size_t entry)
     {
-        const size_t mask = FirstInside(entry, L"mask");
+        const size_t mask = FirstInside(entry, kMaskElement);
         if (mask != kNone)
             CheckMask(mask);
 
-        const size_t scope = FirstInside(entry, L"scope");
+        const size_t scope = FirstInside(entry, kScopeElement);
         if (scope == kNone)
             return;
         CheckScopeWord(scope);
         CheckCountNames(scope);
 
-        const int minCount = CheckCount(scope, elements_[scope].min, L"min", L"no lower bound");
-        const int maxCount = CheckCount(scope, elements_[scope].max, L"max", L"no upper bound");
+        const int minCount = CheckCount(scope, elements_[scope].min, kMinAttribute, L"no lower bound");
+        const int maxCount = CheckCount(scope, elements_[scope].max, kMaxAttribute, L"no upper bound");
         if (maxCount < kNoBound)
         {
             Add(scope, Severity::Error,
@@ -442,7 +435,7 @@ private:
             const std::vector<std::wstring> patterns = MaskPatterns(text);
             std::wstring fix = L"give each pattern an entry of its own";
             for (size_t i = 0; i < patterns.size(); ++i)
-                fix += (i == 0 ? L": " : L", ") + Tag(L"mask") + patterns[i] + Tag(L"/mask");
+                fix += (i == 0 ? L": " : L", ") + Tag(kMaskElement) + patterns[i] + Tag(L"/" + std::wstring(kMaskElement));
             Add(mask, Severity::Error,
                 L"mask " + Quoted(text) +
                     L" is a list, but a mask is one pattern, matched whole against each name, separator and all, "
@@ -481,7 +474,7 @@ private:
     {
         for (const std::wstring& name : elements_[scope].attributeNames)
         {
-            for (const wchar_t* wanted : {L"min", L"max"})
+            for (const wchar_t* wanted : {kMinAttribute, kMaxAttribute})
             {
                 if (!IsMisspelling(name, wanted))
                     continue;
@@ -520,13 +513,13 @@ private:
         for (size_t i = entry; i < elements_[entry].end; ++i)
         {
             const DefinitionElement& element = elements_[i];
-            if (element.name == L"scope")
+            if (element.name == kScopeElement)
                 continue;
             for (const auto* attribute : {&element.min, &element.max})
             {
                 if (!*attribute)
                     continue;
-                const wchar_t* name = attribute == &element.min ? L"min" : L"max";
+                const wchar_t* name = attribute == &element.min ? kMinAttribute : kMaxAttribute;
                 Add(i, Severity::Warning,
                     name + (L" on " + Tag(element.name)) +
                         L" is ignored: the handler reads min and max only on the entry's first <scope>",
@@ -542,8 +535,8 @@ private:
 
 bool IsEntryValueName(const std::wstring& name)
 {
-    return std::find_if(std::begin(kItemValues), std::end(kItemValues),
-                        [&](const wchar_t* value) { return name == value; }) != std::end(kItemValues);
+    return std::find_if(std::begin(kMenuItemValues), std::end(kMenuItemValues),
+                        [&](const wchar_t* value) { return name == value; }) != std::end(kMenuItemValues);
 }
 
 DefinitionReport CheckDefinition(const DefinitionElements& elements)

@@ -1,8 +1,8 @@
-#include "commands/UserMessages.h"
+#include "commands/UserTexts.h"
 
 #include "win/SystemMessage.h"
 #include "commands/MainApplication.h"
-#include "commands/ProductName.h"
+#include "commands/ProductNames.h"
 
 namespace
 {
