@@ -48,6 +48,7 @@ const wchar_t* PlaceName(DefinitionPlace place)
     }
     return L"installation directory (InstallLocation)";
 }
+}
 
 std::wstring NotLoadedReason(const TriedLocation& location)
 {
@@ -81,6 +82,8 @@ std::wstring NotLoadedReason(const TriedLocation& location)
     return text + L")";
 }
 
+namespace
+{
 std::wstring InstallReason(InstallLookup install)
 {
     switch (install)

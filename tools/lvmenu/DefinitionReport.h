@@ -34,6 +34,9 @@ struct DefinitionReport
 
 DefinitionReport SearchLikeTheHandler();
 
+// Why a copy that was tried did not load: "missing", or the parser's reason and where.
+std::wstring NotLoadedReason(const TriedLocation& location);
+
 // What became of one place: "used", or why it was passed over or ended the search.
 std::wstring Outcome(const TriedLocation& location);
 

@@ -365,8 +365,7 @@ private:
         {
             if (location.outcome == PlaceOutcome::NotLoaded && location.fileExists)
             {
-                Problem(topic, location.path + L" is " + Outcome(location).substr(std::wstring(L"passed over: ").size()) +
-                                   L"; the handler passes over it",
+                Problem(topic, location.path + L" is " + NotLoadedReason(location) + L"; the handler passes over it",
                         L"lvmenu check " + Quoted(location.path));
                 return;
             }

@@ -251,10 +251,18 @@ private:
 
         CheckCommandLineValue(entry, kTargetElement);
         CheckCommandLineValue(entry, kArgumentsElement);
+        CheckWhatEveryEntryReads(entry, kMenuItemValues);
+    }
+
+    // What both kinds of entry read alike: the selection rules, and the attributes and
+    // elements they pass over.
+    template <size_t N>
+    void CheckWhatEveryEntryReads(size_t entry, const wchar_t* const (&values)[N])
+    {
         CheckSelectionRules(entry);
         CheckStrayCounts(entry);
         CheckEntryAttributes(entry);
-        CheckNearMisses(entry, kMenuItemValues);
+        CheckNearMisses(entry, values);
     }
 
     // The handler puts the target and the arguments between quotes on Lorvane.exe's
@@ -344,11 +352,7 @@ private:
         for (const wchar_t* value : kSeparatorValues)
             CheckRepeats(entry, value);
         CheckMisspellings(entry, kSeparatorValues);
-
-        CheckSelectionRules(entry);
-        CheckStrayCounts(entry);
-        CheckEntryAttributes(entry);
-        CheckNearMisses(entry, kSeparatorValues);
+        CheckWhatEveryEntryReads(entry, kSeparatorValues);
     }
 
     void CheckRepeats(size_t entry, const wchar_t* value)
