@@ -71,10 +71,12 @@ soak: configure
 	done; \
 	exit $$status
 
-# The handler installed with its package in a demo Wine prefix, with lvmenu playing Explorer.
+# The handler installed with its package in a demo Wine prefix, with lvmenu playing Explorer;
+# the 64-bit lvmenu checks what 64-bit Explorer loads.
 demo: msi
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target lvmenu LorvaneStandIn
-	tools/demo.sh $(BUILD_DIR) build/msi/LVShellExt-*-x64.msi
+	cmake --build build/x64 -j $(JOBS) --target lvmenu
+	tools/demo.sh $(BUILD_DIR) build/msi/LVShellExt-*-x64.msi build/x64
 
 clean:
 	rm -rf build

@@ -10,7 +10,7 @@ TempFolder::TempFolder()
     wchar_t temp[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, temp);
     static LONG sequence = 0;
-    path_ = std::wstring(temp) + L"lvtest-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+    path_ = std::wstring(temp) + L"lv-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
             std::to_wstring(::InterlockedIncrement(&sequence));
     CreateFolders(path_);
 }

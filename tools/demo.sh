@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The demo: a fresh Wine prefix plays a Windows machine where Lorvane is installed,
 # the shell extension is installed with its package, and lvmenu plays Explorer.
-#   demo.sh BUILD_DIR PACKAGE   (BUILD_DIR holds bin/; PACKAGE is the x64 .msi)
+#   demo.sh BUILD_DIR PACKAGE BUILD_DIR_64
+#     BUILD_DIR holds bin/; PACKAGE is the x64 .msi; BUILD_DIR_64 holds the 64-bit bin/,
+#     whose lvmenu checks what 64-bit Explorer loads
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 package=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+build64=$(cd "$3" && pwd)
 demo=$root/build/demo
 
 export WINEPREFIX=$demo/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -18,6 +21,10 @@ note() { printf '   %s\n' "$*"; }
 lvmenu() {
     printf '\n%s$ lvmenu %s%s\n' "$bold" "$*" "$plain"
     wine "$build/bin/lvmenu.exe" "$@" || true
+}
+lvmenu64() {
+    printf '\n%s$ x64\\lvmenu %s%s\n' "$bold" "$*" "$plain"
+    wine "$build64/bin/lvmenu.exe" "$@"
 }
 
 # Prints each request that the stand-in Lorvane.exe recorded: its command line and
@@ -69,6 +76,14 @@ if wine msiexec /i "Z:${package//\//\\}" /qn; then
     note "entered for files, folders and drives"
 else
     note "msiexec failed with exit status $?"
+    exit 1
+fi
+
+step "Is there a Lorvane entry at all? lvmenu doctor, the 64-bit one, as Explorer is 64-bit"
+if lvmenu64 doctor; then
+    note "(every link holds: lvmenu doctor exits with status 0)"
+else
+    note "lvmenu doctor found a problem; exit status $?"
     exit 1
 fi
 

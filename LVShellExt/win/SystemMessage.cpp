@@ -4,7 +4,8 @@
 
 std::wstring SystemMessage(DWORD code)
 {
-    // Inserts are ignored: the caller has no arguments for them.
+    // The caller has no arguments for inserts: the text is cut before the first one
+    // rather than shown with its placeholder.
     LocalMemory buffer;
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(
@@ -14,6 +15,14 @@ std::wstring SystemMessage(DWORD code)
     if (length == 0 || !text)
         return {};
     std::wstring message(text, length);
+    for (size_t percent = message.find(L'%'); percent != std::wstring::npos; percent = message.find(L'%', percent + 1))
+    {
+        if (percent + 1 < message.size() && message[percent + 1] >= L'1' && message[percent + 1] <= L'9')
+        {
+            message.resize(percent);
+            break;
+        }
+    }
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ' ||
                                 message.back() == L'.'))
         message.pop_back();

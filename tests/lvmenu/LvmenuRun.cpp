@@ -8,12 +8,25 @@
 #include "shellhost/ServerDll.h"
 #include "win/FullPath.h"
 
-ProgramRun Lvmenu(const std::vector<std::wstring>& arguments)
+namespace
+{
+std::wstring CommandLine(const std::vector<std::wstring>& arguments)
 {
     std::wstring commandLine;
     for (const std::wstring& argument : arguments)
         commandLine += (commandLine.empty() ? L"" : L" ") + QuoteArgument(argument);
-    return RunConsoleProgram(L"lvmenu.exe", commandLine);
+    return commandLine;
+}
+}
+
+ProgramRun Lvmenu(const std::vector<std::wstring>& arguments)
+{
+    return RunConsoleProgram(L"lvmenu.exe", CommandLine(arguments));
+}
+
+SeparateRun LvmenuSeparately(const std::vector<std::wstring>& arguments)
+{
+    return RunConsoleProgramSeparately(L"lvmenu.exe", CommandLine(arguments));
 }
 
 std::vector<std::wstring> WithDll(std::vector<std::wstring> arguments)

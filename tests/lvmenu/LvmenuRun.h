@@ -9,6 +9,9 @@
 // lvmenu.exe run under Wine with these arguments, each quoted.
 ProgramRun Lvmenu(const std::vector<std::wstring>& arguments);
 
+// The same, with standard output and standard error apart.
+SeparateRun LvmenuSeparately(const std::vector<std::wstring>& arguments);
+
 // The arguments that name the built DLL: "--dll" and its path.
 std::vector<std::wstring> WithDll(std::vector<std::wstring> arguments);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lvmenu/LvmenuRun.h"
+#include "shellhost/ShellFolders.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "win/Win32Handles.h"
@@ -160,6 +161,39 @@ TEST(LvmenuShow, AnEmptyPopupWhenTheHandlerGivesUp)
         << run.output;
 }
 
+// A draft is shown as if it were the first copy searched; the installed copies and the
+// user's roaming folder are as they were before.
+TEST(LvmenuShow, ADraftIsSearchedFirstAndNamed)
+{
+    Sandbox sandbox;
+    Sandbox::WriteDefinition(sandbox.RoamingDefinition(), kTwoItemsAndASeparator);
+    const std::string installed = MenuFile("<menuItem><name>Installed</name><target>i</target></menuItem>\n");
+    Sandbox::WriteDefinition(sandbox.InstalledDefinition(), installed);
+    sandbox.SetInstallLocation(sandbox.InstallFolder());
+    const std::wstring draft =
+        sandbox.Folder().AddFile(L"Draft.xml", MenuFile("<menuItem><name>Drafted</name><target>d</target></menuItem>\n"));
+    const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
+    std::wstring roamingBefore;
+    ASSERT_TRUE(ReadShellFolder(L"AppData", roamingBefore));
+
+    const ProgramRun run = Lvmenu(WithDll({L"show", L"--file", draft, L"--explain", file}));
+    EXPECT_EQ(0u, run.exitCode) << run.output;
+    const std::vector<std::wstring> draftLines = LinesAfter(run.output, L"Draft: " + draft + L", searched first as its copy ");
+    ASSERT_EQ(1u, draftLines.size()) << run.output;
+    const std::wstring copy = draftLines[0].substr(0, draftLines[0].find(L"; the menu below is the draft's"));
+    EXPECT_NE(copy, draftLines[0]) << "the draft was not used";
+    EXPECT_TRUE(HasLine(run.output, L"Definition file: " + copy)) << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"    0         0       1       \"Drafted\"")) << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"  entry 1, menuItem \"Drafted\": shown at offset 0")) << run.output;
+
+    EXPECT_EQ(kTwoItemsAndASeparator, ReadFileBytes(sandbox.RoamingDefinition()));
+    EXPECT_EQ(installed, ReadFileBytes(sandbox.InstalledDefinition()));
+    std::wstring roamingAfter;
+    ASSERT_TRUE(ReadShellFolder(L"AppData", roamingAfter));
+    EXPECT_EQ(roamingBefore, roamingAfter);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(copy.c_str())) << "the draft's copy is left behind";
+}
+
 TEST(LvmenuShow, ExitStatusTellsUsageErrorsFromFailures)
 {
     Sandbox sandbox;
@@ -173,13 +207,13 @@ TEST(LvmenuShow, ExitStatusTellsUsageErrorsFromFailures)
     } cases[] = {
         {{}, 2, L"usage:"},
         {{L"frobnicate"}, 2, L"usage:"},
-        {{L"show"}, 2, L"usage: lvmenu show [--dll FILE] [--first-id N] [--explain] PATH..."},
+        {{L"show"}, 2, L"usage: lvmenu show [--dll FILE] [--file DRAFT.xml] [--first-id N] [--explain] [--] PATH..."},
         {{L"show", L"--first-id", L"0", file}, 2, L"lvmenu show: --first-id takes a number from 1 to 32767, not 0"},
         {{L"show", L"--first-id", L"seven", file}, 2,
          L"lvmenu show: --first-id takes a number from 1 to 32767, not seven"},
         {{L"show", L"--first-id"}, 2, L"lvmenu show: --first-id needs a value"},
         {{L"show", L"--verbose", file}, 2, L"lvmenu show: unknown option --verbose"},
-        {{L"pick", file}, 2, L"usage: lvmenu pick [--dll FILE] [--first-id N] OFFSET PATH..."},
+        {{L"pick", file}, 2, L"usage: lvmenu pick [--dll FILE] [--first-id N] [--] OFFSET PATH..."},
         {{L"pick", L"first", file}, 2, L"lvmenu pick: OFFSET must be a number from 0 to 65535, not first"},
         {{L"pick", L"--explain", L"0", file}, 2, L"lvmenu pick: unknown option --explain"},
         {{L"show", L"--dll", BuiltServerPath(), missing}, 1, L"lvmenu: no such file or folder: " + missing},

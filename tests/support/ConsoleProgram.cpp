@@ -26,7 +26,11 @@ std::wstring QuoteArgument(const std::wstring& argument)
     return quoted + L"\"";
 }
 
-ProgramRun RunConsoleProgram(const std::wstring& program, const std::wstring& arguments)
+namespace
+{
+// Starts the program with its output on `output` and its errors on `errors`, reads the
+// output to its end and waits for the exit.
+DWORD RunWithStreams(const std::wstring& program, const std::wstring& arguments, HANDLE errors, std::string& bytes)
 {
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     HANDLE readEnd = nullptr;
@@ -34,7 +38,7 @@ ProgramRun RunConsoleProgram(const std::wstring& program, const std::wstring& ar
     if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0))
     {
         ADD_FAILURE() << "CreatePipe failed, error " << ::GetLastError();
-        return {~0u, {}};
+        return ~0u;
     }
     KernelHandle reader(readEnd);
     KernelHandle writer(writeEnd);
@@ -45,7 +49,7 @@ ProgramRun RunConsoleProgram(const std::wstring& program, const std::wstring& ar
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
+    startup.hStdError = errors ? errors : writeEnd;
 
     const std::wstring path = ProgramDirectory() + program;
     std::wstring commandLine = QuoteArgument(path) + L" " + arguments;
@@ -54,13 +58,12 @@ ProgramRun RunConsoleProgram(const std::wstring& program, const std::wstring& ar
                           &process))
     {
         ADD_FAILURE() << "cannot start " << std::string(path.begin(), path.end()) << ", error " << ::GetLastError();
-        return {~0u, {}};
+        return ~0u;
     }
     KernelHandle processHandle(process.hProcess);
     KernelHandle threadHandle(process.hThread);
     writer.Reset();
 
-    std::string bytes;
     char buffer[4096];
     DWORD read = 0;
     while (::ReadFile(readEnd, buffer, sizeof(buffer), &read, nullptr) && read != 0)
@@ -69,5 +72,40 @@ ProgramRun RunConsoleProgram(const std::wstring& program, const std::wstring& ar
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exitCode = ~0u;
     ::GetExitCodeProcess(process.hProcess, &exitCode);
+    return exitCode;
+}
+}
+
+ProgramRun RunConsoleProgram(const std::wstring& program, const std::wstring& arguments)
+{
+    std::string bytes;
+    const DWORD exitCode = RunWithStreams(program, arguments, nullptr, bytes);
     return {exitCode, FromUtf8(bytes)};
+}
+
+SeparateRun RunConsoleProgramSeparately(const std::wstring& program, const std::wstring& arguments)
+{
+    wchar_t folder[MAX_PATH] = {};
+    wchar_t name[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, folder);
+    ::GetTempFileNameW(folder, L"err", 0, name);
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    const FileHandle errors(::CreateFileW(name, GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                                          CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!errors)
+    {
+        ADD_FAILURE() << "cannot create a file for standard error, error " << ::GetLastError();
+        return {~0u, {}, {}};
+    }
+    std::string bytes;
+    const DWORD exitCode = RunWithStreams(program, arguments, errors.Get(), bytes);
+
+    std::string errorBytes;
+    char buffer[4096];
+    DWORD read = 0;
+    ::SetFilePointer(errors.Get(), 0, nullptr, FILE_BEGIN);
+    while (::ReadFile(errors.Get(), buffer, sizeof(buffer), &read, nullptr) && read != 0)
+        errorBytes.append(buffer, read);
+    return {exitCode, FromUtf8(bytes), FromUtf8(errorBytes)};
 }

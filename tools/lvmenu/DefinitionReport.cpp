@@ -48,6 +48,7 @@ const wchar_t* PlaceName(DefinitionPlace place)
     }
     return L"installation directory (InstallLocation)";
 }
+}
 
 std::wstring NotLoadedReason(const TriedLocation& location)
 {
@@ -81,6 +82,8 @@ std::wstring NotLoadedReason(const TriedLocation& location)
     return text + L")";
 }
 
+namespace
+{
 std::wstring InstallReason(InstallLookup install)
 {
     switch (install)
@@ -95,6 +98,7 @@ std::wstring InstallReason(InstallLookup install)
         break;
     }
     return L"found";
+}
 }
 
 std::wstring Outcome(const TriedLocation& location)
@@ -113,7 +117,6 @@ std::wstring Outcome(const TriedLocation& location)
         break;
     }
     return InstallReason(location.install) + L": the handler gives up here";
-}
 }
 
 DefinitionReport SearchLikeTheHandler()

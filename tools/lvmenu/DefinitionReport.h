@@ -34,5 +34,11 @@ struct DefinitionReport
 
 DefinitionReport SearchLikeTheHandler();
 
+// Why a copy that was tried did not load: "missing", or the parser's reason and where.
+std::wstring NotLoadedReason(const TriedLocation& location);
+
+// What became of one place: "used", or why it was passed over or ended the search.
+std::wstring Outcome(const TriedLocation& location);
+
 // The report for the reader: the file used, then every place in order.
 std::wstring FormatDefinitionReport(const DefinitionReport& report);

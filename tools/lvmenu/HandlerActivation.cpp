@@ -1,42 +1,13 @@
 #include "HandlerActivation.h"
 
+#include "ClassRegistration.h"
 #include "Guids.h"
+#include "ModuleFile.h"
 #include "ResultText.h"
 #include "win/FullPath.h"
 
 namespace
 {
-// The handler's CLSID as the registry spells it, braces included.
-std::wstring ClassText()
-{
-    wchar_t text[40] = {};
-    ::StringFromGUID2(CLSID_LorvaneContextHandler, text, 40);
-    return text;
-}
-
-std::wstring ServerKeyPath(const wchar_t* classesKey)
-{
-    return std::wstring(classesKey) + L"CLSID\\" + ClassText() + L"\\InprocServer32";
-}
-
-// The default value of a class's InprocServer32 key (RRF_RT_REG_SZ takes an
-// expandable string too, expanded); empty when absent.
-std::wstring RegisteredServer(HKEY root, const wchar_t* classesKey)
-{
-    wchar_t path[MAX_PATH * 2] = {};
-    DWORD bytes = sizeof(path) - sizeof(wchar_t);
-    if (::RegGetValueW(root, ServerKeyPath(classesKey).c_str(), nullptr, RRF_RT_REG_SZ,
-                       nullptr, path, &bytes) != ERROR_SUCCESS)
-        return {};
-    return path;
-}
-
-bool SamePath(const std::wstring& a, const std::wstring& b)
-{
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                  TRUE) == CSTR_EQUAL;
-}
-
 // The module whose image holds the object's interface table: where its code runs from.
 std::wstring ModuleOf(IUnknown* object)
 {
@@ -61,7 +32,15 @@ HRESULT LoadFromFile(const std::wstring& path, ActivatedHandler& handler, std::w
 {
     handler.server = std::make_unique<ServerDll>(path);
     if (!handler.server->Loaded())
-        return Failed(handler.server->LoadResult(), error, L"LoadLibrary(" + path + L")");
+    {
+        const HRESULT result = Failed(handler.server->LoadResult(), error, L"LoadLibrary(" + path + L")");
+        const WORD machine = ReadModuleFile(path).machine;
+        if (result == HRESULT_FROM_WIN32(ERROR_BAD_EXE_FORMAT) && machine != IMAGE_FILE_MACHINE_UNKNOWN &&
+            machine != OwnMachine())
+            error += L"\n  " + path + L" is " + MachineText(machine) + L", and this lvmenu is " +
+                     MachineText(OwnMachine()) + L": run the " + Bitness(machine) + L" lvmenu instead";
+        return result;
+    }
     if (!handler.server->ExportsClassObjects())
     {
         error = path + L" exports no DllGetClassObject";
@@ -93,8 +72,9 @@ HRESULT ActivateHandler(const std::wstring& dllPath, ActivatedHandler& handler, 
     {
         // Windows' HKEY_CLASSES_ROOT shows HKCU\Software\Classes merged in, the
         // per-user entry first; where the two differ, COM here does not see it.
-        const std::wstring perUser = RegisteredServer(HKEY_CURRENT_USER, L"Software\\Classes\\");
-        const std::wstring shown = RegisteredServer(HKEY_CLASSES_ROOT, L"");
+        const ClassRegistration registration = ReadClassRegistration();
+        const std::wstring& perUser = registration.perUser;
+        const std::wstring& shown = registration.shown;
         if (!perUser.empty() && !SamePath(perUser, shown))
         {
             result = LoadFromFile(perUser, handler, error);
@@ -116,7 +96,8 @@ HRESULT ActivateHandler(const std::wstring& dllPath, ActivatedHandler& handler, 
             {
                 error = L"the handler class " + ClassText() +
                         L" is not registered: CoCreateInstance returned " + ResultText(result) +
-                        L"\n  Register LVShellExt.dll with regsvr32, or name it with --dll FILE.";
+                        L"\n  Register LVShellExt.dll with regsvr32, or name it with --dll FILE; lvmenu doctor says "
+                        L"what is missing.";
                 return result;
             }
             handler.how = L"through COM: CoCreateInstance found the registered class " + ClassText();

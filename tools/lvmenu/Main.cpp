@@ -1,31 +1,42 @@
 // lvmenu: what will the Lorvane menu show for these items, and why not that entry?
+// And when there is no Lorvane entry at all, why not?
 #include <windows.h>
 
 #include <new>
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "Console.h"
+#include "DoctorCommand.h"
 #include "PickCommand.h"
 #include "ShowCommand.h"
+#include "VersionCommand.h"
 #include "check/CheckCommand.h"
 #include "win/ComApartment.h"
 
 namespace
 {
-constexpr wchar_t kUsage[] =
-    L"usage:\n"
-    L"  lvmenu show [--dll FILE] [--first-id N] [--explain] PATH...\n"
-    L"      the handler's menu for these items, and the definition file it came from;\n"
-    L"      --explain says why each entry that is not in the menu was left out\n"
-    L"  lvmenu pick [--dll FILE] [--first-id N] OFFSET PATH...\n"
-    L"      builds the menu and invokes the item at that command offset\n"
-    L"  lvmenu check FILE\n"
-    L"      lints a definition file\n"
-    L"Without --dll the handler is activated through COM, as the shell does.\n";
-
 int Dispatch(const std::wstring& command, const std::vector<std::wstring>& arguments)
 {
+    if (IsHelpWord(command))
+    {
+        WriteOut(ProgramUsage());
+        return 0;
+    }
+    if (command == L"--version")
+        return RunVersionCommand();
+    if (CommandUsage(command).empty())
+    {
+        WriteError(L"lvmenu: unknown " + std::wstring(IsOptionWord(command) ? L"option " : L"command ") + command +
+                   L"\n" + ProgramUsage());
+        return kUsageStatus;
+    }
+    if (AsksForHelp(arguments))
+    {
+        WriteOut(CommandUsage(command));
+        return 0;
+    }
     if (command == L"check")
         return RunCheckCommand(arguments);
 
@@ -40,8 +51,7 @@ int Dispatch(const std::wstring& command, const std::vector<std::wstring>& argum
         return RunShowCommand(arguments);
     if (command == L"pick")
         return RunPickCommand(arguments);
-    WriteError(kUsage);
-    return 2;
+    return RunDoctorCommand(arguments);
 }
 }
 
@@ -49,8 +59,8 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2)
     {
-        WriteError(kUsage);
-        return 2;
+        WriteError(ProgramUsage());
+        return kUsageStatus;
     }
     try
     {

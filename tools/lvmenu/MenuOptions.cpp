@@ -1,5 +1,7 @@
 #include "MenuOptions.h"
 
+#include "CommandLine.h"
+
 bool ParseNumber(const std::wstring& text, unsigned long low, unsigned long high, unsigned long& value)
 {
     if (text.empty() || text.size() > 9)
@@ -17,17 +19,23 @@ bool ParseNumber(const std::wstring& text, unsigned long low, unsigned long high
     return true;
 }
 
-bool ParseMenuOptions(const std::vector<std::wstring>& arguments, bool allowExplain, MenuOptions& options,
+bool ParseMenuOptions(const std::vector<std::wstring>& arguments, bool showOptions, MenuOptions& options,
                       std::wstring& error)
 {
     for (size_t i = 0; i < arguments.size(); ++i)
     {
         const std::wstring& argument = arguments[i];
-        if (argument == L"--explain" && allowExplain)
+        if (argument == kEndOfOptions)
+        {
+            options.positional.insert(options.positional.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                      arguments.end());
+            return true;
+        }
+        if (argument == L"--explain" && showOptions)
         {
             options.explain = true;
         }
-        else if (argument == L"--dll" || argument == L"--first-id")
+        else if (argument == L"--dll" || argument == L"--first-id" || (argument == L"--file" && showOptions))
         {
             if (i + 1 == arguments.size())
             {
@@ -35,9 +43,9 @@ bool ParseMenuOptions(const std::vector<std::wstring>& arguments, bool allowExpl
                 return false;
             }
             const std::wstring& value = arguments[++i];
-            if (argument == L"--dll")
+            if (argument == L"--dll" || argument == L"--file")
             {
-                options.dllPath = value;
+                (argument == L"--dll" ? options.dllPath : options.draftFile) = value;
                 continue;
             }
             unsigned long firstId = 0;
@@ -48,7 +56,7 @@ bool ParseMenuOptions(const std::vector<std::wstring>& arguments, bool allowExpl
             }
             options.firstId = static_cast<UINT>(firstId);
         }
-        else if (argument.size() > 2 && argument.compare(0, 2, L"--") == 0)
+        else if (IsOptionWord(argument))
         {
             error = L"unknown option " + argument;
             return false;

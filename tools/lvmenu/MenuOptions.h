@@ -11,14 +11,16 @@ struct MenuOptions
     std::wstring dllPath;  // empty: activate the registered class through COM
     UINT firstId = 1;      // idCmdFirst; idCmdLast is always kLastCommandId
     bool explain = false;  // show only
+    std::wstring draftFile; // show only: a definition file searched before all others
     std::vector<std::wstring> positional;
 };
 
 // The top of the range the shell's own view grants its handlers.
 inline constexpr UINT kLastCommandId = 0x7FFF;
 
-// False, with a message for the user, on an unknown or incomplete option.
-bool ParseMenuOptions(const std::vector<std::wstring>& arguments, bool allowExplain, MenuOptions& options,
+// False, with a message for the user, on an unknown or incomplete option. "--" ends
+// the options; what follows is positional, dashes and all.
+bool ParseMenuOptions(const std::vector<std::wstring>& arguments, bool showOptions, MenuOptions& options,
                       std::wstring& error);
 
 // A plain decimal number within [low, high]; false for anything else.

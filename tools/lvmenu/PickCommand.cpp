@@ -1,15 +1,11 @@
 #include "PickCommand.h"
 
+#include "CommandLine.h"
 #include "Console.h"
 #include "MenuSession.h"
 #include "ResultText.h"
 #include "commands/InstallLocation.h"
 #include "commands/ProductNames.h"
-
-namespace
-{
-constexpr wchar_t kPickUsage[] = L"usage: lvmenu pick [--dll FILE] [--first-id N] OFFSET PATH...\n";
-}
 
 int RunPickCommand(const std::vector<std::wstring>& arguments)
 {
@@ -19,11 +15,10 @@ int RunPickCommand(const std::vector<std::wstring>& arguments)
     const bool parsed = ParseMenuOptions(arguments, false, options, error);
     if (parsed && !options.positional.empty() && !ParseNumber(options.positional[0], 0, 0xFFFF, offset))
         error = L"OFFSET must be a number from 0 to 65535, not " + options.positional[0];
-    if (!parsed || options.positional.size() < 2 || !error.empty())
-    {
-        WriteError((error.empty() ? std::wstring() : L"lvmenu pick: " + error + L"\n") + kPickUsage);
-        return 2;
-    }
+    if (!parsed || !error.empty())
+        return UsageError(L"pick", error);
+    if (options.positional.size() < 2)
+        return UsageError(L"pick", L"name an OFFSET and at least one PATH");
 
     MenuSession session;
     const std::vector<std::wstring> paths(options.positional.begin() + 1, options.positional.end());

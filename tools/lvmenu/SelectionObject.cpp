@@ -4,6 +4,7 @@
 #include "TextFormat.h"
 #include "shellhost/DataObjects.h"
 #include "win/FullPath.h"
+#include "win/WholePath.h"
 
 namespace
 {
@@ -20,13 +21,21 @@ bool MakeSelectionObject(const std::vector<std::wstring>& paths, SelectionObject
     for (const std::wstring& given : paths)
     {
         const std::wstring path = FullPath(given);
-        if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        if (::GetFileAttributesW(ExtendedLengthPath(path).c_str()) == INVALID_FILE_ATTRIBUTES)
         {
             error = L"no such file or folder: " + path;
             return false;
         }
         ItemIdList item;
         const HRESULT result = ParseItem(path, item);
+        if (FAILED(result) && path.size() >= MAX_PATH)
+        {
+            error = path + L" is " + std::to_wstring(path.size()) +
+                    L" characters long: the shell names items by paths shorter than MAX_PATH (260 characters), "
+                    L"so Explorer shows no menu for it either; select it through a shorter path, for example a "
+                    L"drive letter made with subst";
+            return false;
+        }
         if (FAILED(result))
         {
             error = L"SHParseDisplayName(" + path + L") returned " + ResultText(result);

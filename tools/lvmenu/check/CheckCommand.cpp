@@ -5,16 +5,21 @@
 
 #include <new>
 
+#include "CommandLine.h"
 #include "Console.h"
 #include "ResultText.h"
 #include "TextFormat.h"
+#include "check/CommonFaults.h"
 #include "check/DefinitionDocument.h"
 #include "check/DefinitionRules.h"
 #include "check/ElementLines.h"
+#include "shellhost/TempFolder.h"
 #include "win/ComApartment.h"
 #include "win/ComError.h"
+#include "win/FullPath.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"
+#include "win/WholePath.h"
 
 namespace
 {
@@ -49,8 +54,9 @@ bool OpenForReading(const std::wstring& path, ULONGLONG& size, std::wstring& pro
 
 // The one finding for a file the document does not load. The DOM's own parse error is
 // used when it names a line; otherwise (Wine's DOM names none) the SAX reader's, whose
-// position is the last one it had reached, at or just before the fault.
-Finding NotLoaded(const XmlParseError& domError, const ElementLines& lines, bool empty)
+// position is the last one it had reached, at or just before the fault. A common
+// cause found in the bytes leads, in plain words, with the parser's own after it.
+Finding NotLoaded(const XmlParseError& domError, const ElementLines& lines, bool empty, CommonFault fault)
 {
     const std::wstring domReason = TrimmedEnd(domError.reason.c_str());
 
@@ -76,77 +82,72 @@ Finding NotLoaded(const XmlParseError& domError, const ElementLines& lines, bool
         reason = domReason.empty() || domReason == L"error" ? L"the parser gives no reason" : domReason;
     }
 
-    std::wstring message = L"not well-formed XML: " + reason;
+    std::wstring message = L"not well-formed XML: ";
+    std::wstring fix = line > 0 ? L"correct the XML at or just after that point" : L"make it a well-formed XML document";
+    if (fault == CommonFault::BareAmpersand)
+    {
+        message += L"a & that starts no entity such as &amp; or &lt;; the parser says: ";
+        fix = L"write &amp; for each & in text or attribute values";
+    }
+    else if (fault == CommonFault::NotUtf8)
+    {
+        message += L"the file is not UTF-8, and declares no other encoding; the parser says: ";
+        fix = L"save the file as UTF-8";
+    }
+    // One finding, one line: the parser's words may run over several.
+    for (wchar_t& c : reason)
+    {
+        if (c == L'\r' || c == L'\n')
+            c = L' ';
+    }
+    message += reason;
     if (line > 0)
         message += L" (the parser stopped at line " + std::to_wstring(line) + L", column " +
                    std::to_wstring(column) + L")";
     message += L"; the handler does not load such a file and looks for its next copy instead";
-    return {line, Severity::Error, message,
-            line > 0 ? L"correct the XML at or just after that point" : L"make it a well-formed XML document"};
+    return {line, Severity::Error, message, fix};
 }
 
-int Report(const std::wstring& file, const std::vector<Finding>& findings, const std::wstring& checked)
+size_t ErrorCount(const std::vector<Finding>& findings)
 {
     size_t errors = 0;
     for (const Finding& finding : findings)
     {
-        WriteOut(FormatFinding(file, finding) + L"\n");
         if (finding.severity == Severity::Error)
             ++errors;
     }
-    WriteOut(file + L": " + Counted(errors, L"error", L"errors") + L", " +
-             Counted(findings.size() - errors, L"warning", L"warnings") + L"; " + checked + L".\n");
-    return errors > 0 ? kErrorsFound : kClean;
+    return errors;
 }
 
-// Lints a file known to be readable. DOM failures end here, while the apartment that
-// their error objects belong to is still open.
-int CheckReadableFile(const std::wstring& file, const std::wstring& fullPath, bool empty)
+int Report(const std::wstring& file, const DefinitionLint& lint)
 {
-    try
+    if (!lint.checked)
     {
-        DefinitionElements elements;
-        XmlParseError parseError;
-        if (!ReadDefinitionDocument(fullPath, elements, parseError))
-            return Report(file, {NotLoaded(parseError, ReadElementLines(fullPath), empty)}, L"no entries checked");
-
-        // Both parsers see the same elements in the same order; should they ever not,
-        // the findings go without lines rather than with wrong ones.
-        const ElementLines lines = ReadElementLines(fullPath);
-        if (lines.complete && lines.lines.size() == elements.size())
-        {
-            for (size_t i = 0; i < elements.size(); ++i)
-                elements[i].line = lines.lines[i];
-        }
-
-        const DefinitionReport report = CheckDefinition(elements);
-        return Report(file, report.findings,
-                      Counted(static_cast<size_t>(report.menuItems), L"menu item", L"menu items") + L" and " +
-                          Counted(static_cast<size_t>(report.separators), L"separator", L"separators") +
-                          L" checked");
+        WriteError(L"lvmenu check: the XML document service failed on " + file + L" (" + lint.summary + L")\n");
+        return kCannotCheck;
     }
-    catch (const ComError& error)
-    {
-        WriteError(L"lvmenu check: the XML document service failed on " + file + L" (" +
-                   HexCode(static_cast<unsigned long>(error.Error())) + L")\n");
-    }
-    return kCannotCheck;
+    for (const Finding& finding : lint.findings)
+        WriteOut(FormatFinding(file, finding) + L"\n");
+    WriteOut(file + L": " + lint.summary + L".\n");
+    return lint.errors > 0 ? kErrorsFound : kClean;
 }
 
 int CheckFile(const std::wstring& file)
 {
-    wchar_t fullPath[MAX_PATH] = {};
-    const DWORD length = ::GetFullPathNameW(file.c_str(), MAX_PATH, fullPath, nullptr);
-    if (length == 0 || length >= MAX_PATH)
-    {
-        WriteError(L"lvmenu check: cannot read " + file + L": the path is not valid or too long\n");
-        return kCannotCheck;
-    }
+    const std::wstring fullPath = FullPath(file);
     ULONGLONG size = 0;
     std::wstring problem;
-    if (!OpenForReading(fullPath, size, problem))
+    if (!OpenForReading(ExtendedLengthPath(fullPath), size, problem))
     {
         WriteError(L"lvmenu check: cannot read " + file + L": " + problem + L"\n");
+        return kCannotCheck;
+    }
+    if (fullPath.size() >= MAX_PATH)
+    {
+        // The handler names its copies within MAX_PATH, so it never loads such a file.
+        WriteError(L"lvmenu check: cannot read " + file + L": its full path is " + std::to_wstring(fullPath.size()) +
+                   L" characters long, and lvmenu check, like the handler, reads definition files by paths "
+                   L"shorter than MAX_PATH (260 characters); copy it to a shorter path to check it\n");
         return kCannotCheck;
     }
 
@@ -157,20 +158,72 @@ int CheckFile(const std::wstring& file)
                    L")\n");
         return kCannotCheck;
     }
-    return CheckReadableFile(file, fullPath, size == 0);
+    return Report(file, LintDefinitionFile(fullPath, size == 0));
 }
+}
+
+// DOM failures end here, while the apartment that their error objects belong to is
+// still open.
+DefinitionLint LintDefinitionFile(const std::wstring& fullPath, bool empty)
+{
+    DefinitionLint lint;
+    std::wstring checked = L"no entries checked";
+    try
+    {
+        DefinitionElements elements;
+        XmlParseError parseError;
+        if (!ReadDefinitionDocument(fullPath, elements, parseError))
+        {
+            lint.findings = {NotLoaded(parseError, ReadElementLines(fullPath), empty,
+                                       FindCommonFault(ReadFileBytes(fullPath)))};
+        }
+        else
+        {
+            // Both parsers see the same elements in the same order; should they ever
+            // not, the findings go without lines rather than with wrong ones.
+            const ElementLines lines = ReadElementLines(fullPath);
+            if (lines.complete && lines.lines.size() == elements.size())
+            {
+                for (size_t i = 0; i < elements.size(); ++i)
+                    elements[i].line = lines.lines[i];
+            }
+            DefinitionReport report = CheckDefinition(elements);
+            lint.findings = std::move(report.findings);
+            checked = Counted(static_cast<size_t>(report.menuItems), L"menu item", L"menu items") + L" and " +
+                      Counted(static_cast<size_t>(report.separators), L"separator", L"separators") + L" checked";
+        }
+    }
+    catch (const ComError& error)
+    {
+        lint.summary = HexCode(static_cast<unsigned long>(error.Error()));
+        return lint;
+    }
+    lint.checked = true;
+    lint.errors = ErrorCount(lint.findings);
+    lint.summary = Counted(lint.errors, L"error", L"errors") + L", " +
+                   Counted(lint.findings.size() - lint.errors, L"warning", L"warnings") + L"; " + checked;
+    return lint;
 }
 
 int RunCheckCommand(const std::vector<std::wstring>& arguments)
 {
-    if (arguments.size() != 1)
+    std::vector<std::wstring> files;
+    for (size_t i = 0; i < arguments.size(); ++i)
     {
-        WriteError(L"usage: lvmenu check FILE\n");
-        return kCannotCheck;
+        if (arguments[i] == kEndOfOptions)
+        {
+            files.insert(files.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
+            break;
+        }
+        if (IsOptionWord(arguments[i]))
+            return UsageError(L"check", L"unknown option " + arguments[i]);
+        files.push_back(arguments[i]);
     }
+    if (files.size() != 1)
+        return UsageError(L"check", files.empty() ? L"name the FILE to check" : L"name one FILE only");
     try
     {
-        return CheckFile(arguments[0]);
+        return CheckFile(files[0]);
     }
     catch (const std::bad_alloc&)
     {

@@ -44,8 +44,7 @@ DefinitionElement ReadElement(IXMLDOMElement* element, size_t parent)
         result.text = NodeText(element).c_str();
     result.min = AttributeText(element, kMinAttribute);
     result.max = AttributeText(element, kMaxAttribute);
-    if (result.name == kScopeElement)
-        result.attributeNames = AttributeNames(element);
+    result.attributeNames = AttributeNames(element);
     result.parent = parent;
     return result;
 }

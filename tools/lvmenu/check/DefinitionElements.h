@@ -15,7 +15,7 @@ struct DefinitionElement
     std::wstring text; // text content; read only for the elements that hold entry values
     std::optional<std::wstring> min;
     std::optional<std::wstring> max;
-    std::vector<std::wstring> attributeNames; // read only for scope elements
+    std::vector<std::wstring> attributeNames;
     long line = 0;     // where its start tag ends; 0 when unknown
     size_t parent = kNoParent;
     size_t end = 0;    // one past the last element inside it

@@ -61,6 +61,82 @@ std::wstring Tag(const std::wstring& name)
     return L"<" + name + L">";
 }
 
+// Edits (insertions, deletions, changes, swaps of neighbours) between two names,
+// ignoring ASCII letter case; counting stops past `limit`.
+size_t EditDistance(const std::wstring& a, const std::wstring& b, size_t limit)
+{
+    const size_t width = b.size() + 1;
+    std::vector<size_t> rows(3 * width);
+    size_t* before = &rows[0];
+    size_t* previous = &rows[width];
+    size_t* current = &rows[2 * width];
+    for (size_t j = 0; j < width; ++j)
+        previous[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+    {
+        current[0] = i;
+        size_t best = current[0];
+        for (size_t j = 1; j < width; ++j)
+        {
+            const bool same = AsciiLower(a[i - 1]) == AsciiLower(b[j - 1]);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+            if (i > 1 && j > 1 && AsciiLower(a[i - 1]) == AsciiLower(b[j - 2]) &&
+                AsciiLower(a[i - 2]) == AsciiLower(b[j - 1]))
+                current[j] = std::min(current[j], before[j - 2] + 1);
+            best = std::min(best, current[j]);
+        }
+        if (best > limit)
+            return best;
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
+// A name a letter or two away from a value name: one edit for short names, two for
+// longer ones, so that <targt>, <argument> and <nmae> are caught and <item> is not.
+bool IsNearMiss(const std::wstring& name, const wchar_t* wanted)
+{
+    const std::wstring value = wanted;
+    const size_t limit = value.size() <= 4 ? 1 : 2;
+    return !EqualsIgnoringAsciiCase(name, value) && EditDistance(name, value, limit) <= limit;
+}
+
+// A reference to an environment variable, %NAME%, and where it starts; npos for none.
+size_t FindVariable(const std::wstring& text, std::wstring& variable)
+{
+    for (size_t start = text.find(L'%'); start != std::wstring::npos; start = text.find(L'%', start + 1))
+    {
+        const size_t end = text.find(L'%', start + 1);
+        if (end == std::wstring::npos)
+            return std::wstring::npos;
+        const std::wstring name = text.substr(start + 1, end - start - 1);
+        if (!name.empty() && name.find_first_of(L" \t\"") == std::wstring::npos)
+        {
+            variable = L"%" + name + L"%";
+            return start;
+        }
+    }
+    return std::wstring::npos;
+}
+
+// The patterns of a mask written as a list, split at ';' and ','.
+std::vector<std::wstring> MaskPatterns(const std::wstring& mask)
+{
+    std::vector<std::wstring> patterns;
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t end = mask.find_first_of(L";,", start);
+        const std::wstring pattern = Trimmed(mask.substr(start, end == std::wstring::npos ? end : end - start));
+        if (!pattern.empty())
+            patterns.push_back(pattern);
+        if (end == std::wstring::npos)
+            return patterns;
+        start = end + 1;
+    }
+}
+
 class Checker
 {
 public:
@@ -173,8 +249,91 @@ private:
                 L"name the script to run as <target>script</target>");
         }
 
+        CheckCommandLineValue(entry, kTargetElement);
+        CheckCommandLineValue(entry, kArgumentsElement);
+        CheckWhatEveryEntryReads(entry, kMenuItemValues);
+    }
+
+    // What both kinds of entry read alike: the selection rules, and the attributes and
+    // elements they pass over.
+    template <size_t N>
+    void CheckWhatEveryEntryReads(size_t entry, const wchar_t* const (&values)[N])
+    {
         CheckSelectionRules(entry);
         CheckStrayCounts(entry);
+        CheckEntryAttributes(entry);
+        CheckNearMisses(entry, values);
+    }
+
+    // The handler puts the target and the arguments between quotes on Lorvane.exe's
+    // command line, and expands environment variables in the target alone.
+    void CheckCommandLineValue(size_t entry, const wchar_t* value)
+    {
+        const size_t at = FirstInside(entry, value);
+        if (at == kNone)
+            return;
+        const std::wstring& text = elements_[at].text;
+        const bool isTarget = std::wstring(value) == kTargetElement;
+        if (text.find(L'"') != std::wstring::npos)
+        {
+            Add(at, Severity::Warning,
+                Tag(value) + L" holds a double quote, but the handler passes it to Lorvane.exe between quotes of "
+                             L"its own (" + (isTarget ? L"/runScript" : L"/scriptArguments") +
+                    L" \"...\"), so the quote ends that argument early and Lorvane.exe splits the rest otherwise",
+                L"remove the double quotes: the handler quotes the value itself");
+        }
+        std::wstring variable;
+        if (!isTarget && FindVariable(text, variable) != std::wstring::npos)
+        {
+            Add(at, Severity::Warning,
+                Tag(kArgumentsElement) + L" holds " + variable +
+                    L", which is passed on as written: the handler expands environment variables in " +
+                    Tag(kTargetElement) + L", not in " + Tag(kArgumentsElement),
+                L"write the value itself, or let the script read the variable");
+        }
+    }
+
+    // Entries take everything from the elements inside them; min and max are told
+    // about by CheckStrayCounts.
+    void CheckEntryAttributes(size_t entry)
+    {
+        const DefinitionElement& element = elements_[entry];
+        for (const std::wstring& name : element.attributeNames)
+        {
+            if (name == kMinAttribute || name == kMaxAttribute || name.compare(0, 5, L"xmlns") == 0)
+                continue;
+            const std::wstring local = LocalName(name);
+            const bool isValue = element.name == kMenuItemElement ? IsEntryValueName(local)
+                                                                   : local == kMaskElement || local == kScopeElement;
+            Add(entry, Severity::Warning,
+                L"attribute " + name + L" of " + Tag(element.name) +
+                    L" is ignored: the handler reads an entry's values only from the elements inside it",
+                isValue ? L"write it as an element inside the entry, " + Tag(local) + L"..." + Tag(L"/" + local)
+                        : std::wstring(L"remove it"));
+        }
+    }
+
+    // An element inside the entry whose name is not a value's, but a letter or two
+    // away from one: most likely that value, misspelt, and so never read.
+    template <size_t N>
+    void CheckNearMisses(size_t entry, const wchar_t* const (&values)[N])
+    {
+        for (size_t i = entry + 1; i < elements_[entry].end; ++i)
+        {
+            const std::wstring& name = elements_[i].name;
+            if (IsEntryValueName(name) || LooksLikeEntry(name))
+                continue;
+            for (const wchar_t* value : values)
+            {
+                if (!IsNearMiss(LocalName(name), value))
+                    continue;
+                Add(i, Severity::Warning,
+                    Tag(name) + L" is not read: the handler knows no such value, and it is likely a misspelling of " +
+                        Tag(value),
+                    std::wstring(L"rename it ") + value);
+                break;
+            }
+        }
     }
 
     void CheckSeparator(size_t entry)
@@ -193,9 +352,7 @@ private:
         for (const wchar_t* value : kSeparatorValues)
             CheckRepeats(entry, value);
         CheckMisspellings(entry, kSeparatorValues);
-
-        CheckSelectionRules(entry);
-        CheckStrayCounts(entry);
+        CheckWhatEveryEntryReads(entry, kSeparatorValues);
     }
 
     void CheckRepeats(size_t entry, const wchar_t* value)
@@ -276,6 +433,18 @@ private:
                     L"each selected item, so it matches nothing and the entry never shows",
                 namePart.empty() ? std::wstring(L"write a name pattern without a folder, such as *.txt")
                                  : L"write only the name pattern, " + namePart);
+        }
+        else if (text.find_first_of(L";,") != std::wstring::npos)
+        {
+            const std::vector<std::wstring> patterns = MaskPatterns(text);
+            std::wstring fix = L"give each pattern an entry of its own";
+            for (size_t i = 0; i < patterns.size(); ++i)
+                fix += (i == 0 ? L": " : L", ") + Tag(kMaskElement) + patterns[i] + Tag(L"/" + std::wstring(kMaskElement));
+            Add(mask, Severity::Error,
+                L"mask " + Quoted(text) +
+                    L" is a list, but a mask is one pattern, matched whole against each name, separator and all, "
+                    L"so it matches no ordinary name and the entry never shows",
+                fix);
         }
         else if (text.empty())
         {

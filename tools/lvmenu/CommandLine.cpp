@@ -1,0 +1,95 @@
+#include "CommandLine.h"
+
+#include "Console.h"
+
+namespace
+{
+struct CommandText
+{
+    const wchar_t* name;
+    const wchar_t* synopsis;
+    const wchar_t* description;
+};
+
+const CommandText kCommands[] = {
+    {L"doctor", L"lvmenu doctor",
+     L"why there is no Lorvane entry at all: checks the registration, the shell entries, the DLL,\n"
+     L"the installation and the definition file in the order the shell meets them; each line is OK\n"
+     L"or the problem with the command that fixes it. Exit status 0 when all hold, 1 otherwise"},
+    {L"show", L"lvmenu show [--dll FILE] [--file DRAFT.xml] [--first-id N] [--explain] [--] PATH...",
+     L"the handler's menu for these items, and the definition file it came from;\n"
+     L"--explain says why each entry that is not in the menu was left out;\n"
+     L"--file uses a draft definition file as if it were the first place searched"},
+    {L"pick", L"lvmenu pick [--dll FILE] [--first-id N] [--] OFFSET PATH...",
+     L"builds the menu and invokes the item at that command offset"},
+    {L"check", L"lvmenu check [--] FILE", L"lints a definition file"},
+};
+
+const CommandText* Find(const std::wstring& command)
+{
+    for (const CommandText& text : kCommands)
+    {
+        if (command == text.name)
+            return &text;
+    }
+    return nullptr;
+}
+
+std::wstring Indented(const wchar_t* text)
+{
+    std::wstring indented = L"      ";
+    for (const wchar_t* c = text; *c; ++c)
+    {
+        indented += *c;
+        if (*c == L'\n')
+            indented += L"      ";
+    }
+    return indented + L"\n";
+}
+}
+
+bool IsHelpWord(const std::wstring& word)
+{
+    return word == L"--help" || word == L"-h" || word == L"/?";
+}
+
+bool AsksForHelp(const std::vector<std::wstring>& arguments)
+{
+    for (const std::wstring& argument : arguments)
+    {
+        if (argument == kEndOfOptions)
+            return false;
+        if (IsHelpWord(argument))
+            return true;
+    }
+    return false;
+}
+
+bool IsOptionWord(const std::wstring& word)
+{
+    return word.size() > 1 && word[0] == L'-';
+}
+
+std::wstring CommandUsage(const std::wstring& command)
+{
+    const CommandText* text = Find(command);
+    return text ? L"usage: " + std::wstring(text->synopsis) + L"\n" + Indented(text->description) : std::wstring();
+}
+
+std::wstring ProgramUsage()
+{
+    std::wstring usage = L"usage:\n";
+    for (const CommandText& text : kCommands)
+        usage += L"  " + std::wstring(text.synopsis) + L"\n" + Indented(text.description);
+    return usage + L"  lvmenu --version\n"
+                   L"      lvmenu's version, and the version and architecture of the DLL it would load\n"
+                   L"  lvmenu --help, lvmenu COMMAND --help (or -h, /?)\n"
+                   L"Without --dll the handler is activated through COM, as the shell does.\n"
+                   L"Use the lvmenu of the Explorer in question: on 64-bit Windows the 64-bit one.\n";
+}
+
+int UsageError(const std::wstring& command, const std::wstring& problem)
+{
+    WriteError(L"lvmenu " + command + L": " + problem + L"\n" + CommandUsage(command));
+    return kUsageStatus;
+}

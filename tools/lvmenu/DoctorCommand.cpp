@@ -1,0 +1,425 @@
+#include "DoctorCommand.h"
+
+#include <windows.h>
+
+#include <iterator>
+
+#include "ClassRegistration.h"
+#include "CommandLine.h"
+#include "Console.h"
+#include "DefinitionReport.h"
+#include "HandlerActivation.h"
+#include "ModuleFile.h"
+#include "TextFormat.h"
+#include "check/CheckCommand.h"
+#include "commands/InstallLocation.h"
+#include "commands/ProductNames.h"
+#include "shellhost/RegistryView.h"
+#include "shellhost/ServerDll.h"
+#include "win/FullPath.h"
+#include "win/Text.h"
+
+namespace
+{
+// Where the shell looks for context-menu handlers: every file, every folder, every
+// drive, each below the classes key as the entry named for the product.
+constexpr const wchar_t* kShellTypes[] = {L"*", L"Directory", L"Drive"};
+constexpr wchar_t kHandlerEntry[] = L"\\shellex\\ContextMenuHandlers\\Lorvane";
+constexpr wchar_t kApprovedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
+// The first build of Windows 11, whose first context menu holds only the new commands.
+constexpr DWORD kWindows11Build = 22000;
+
+enum class Status
+{
+    Ok,
+    Problem,
+    NotChecked,
+};
+
+struct Link
+{
+    std::wstring topic;
+    Status status;
+    std::wstring text;
+    std::wstring fix; // a command, or what to run; problems only
+};
+
+std::wstring FormatLink(const Link& link)
+{
+    static constexpr const wchar_t* kStatus[] = {L"OK", L"PROBLEM", L"--"};
+    std::wstring text = Padded(kStatus[static_cast<int>(link.status)], 9) + link.topic + L": " + link.text + L"\n";
+    if (link.status == Status::Problem)
+        text += Padded(L"", 9) + L"fix: " + link.fix + L"\n";
+    return text;
+}
+
+struct WindowsVersion
+{
+    DWORD major = 0;
+    DWORD minor = 0;
+    DWORD build = 0;
+};
+
+// The version Windows really is: RtlGetVersion answers without the compatibility
+// shims that GetVersionEx applies to programs without a manifest.
+WindowsVersion ReadWindowsVersion()
+{
+    using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
+    const auto rtlGetVersion = reinterpret_cast<RtlGetVersionFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+    OSVERSIONINFOW info = {};
+    info.dwOSVersionInfoSize = sizeof(info);
+    if (!rtlGetVersion || rtlGetVersion(&info) != 0)
+        return {};
+    return {info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber};
+}
+
+std::wstring DefaultValue(HKEY root, const std::wstring& key)
+{
+    wchar_t value[MAX_PATH] = {};
+    DWORD bytes = sizeof(value) - sizeof(wchar_t);
+    if (::RegGetValueW(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &bytes) != ERROR_SUCCESS)
+        return {};
+    return value;
+}
+
+bool HasValue(HKEY root, const wchar_t* key, const std::wstring& name)
+{
+    return ::RegGetValueW(root, key, name.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+bool IsFile(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring Lowered(const wchar_t* text)
+{
+    std::wstring lower(text);
+    for (wchar_t& c : lower)
+        c = AsciiLower(c);
+    return lower;
+}
+
+class Doctor
+{
+public:
+    Doctor()
+        : version_(ReadWindowsVersion()),
+          registration_(ReadClassRegistration()),
+          // Where a missing entry goes: beside the class, per user when only the user has it.
+          perUser_(!registration_.perUser.empty() && registration_.perMachine.empty()),
+          view_(Bitness(OwnMachine()))
+    {
+    }
+
+    int Run()
+    {
+        CheckExplorer();
+        const bool classFound = CheckClass();
+        if (!classFound)
+        {
+            Skip(L"DLL file", L"not looked for without a registered class");
+            Skip(L"Architecture", L"not read without a registered class");
+        }
+        const bool fileFound = classFound && CheckFile();
+        const bool rightMachine = fileFound && CheckMachine();
+        for (const wchar_t* type : kShellTypes)
+            CheckShellEntry(type);
+        CheckApproved();
+        if (rightMachine)
+            CheckHandler();
+        else
+            Skip(L"Handler", L"not created while the DLL above is not in order");
+        CheckInstallation();
+        CheckDefinition();
+        CheckWindows11();
+
+        std::wstring text = L"lvmenu doctor: the links the shell follows to the Lorvane entry, in the " + view_ +
+                            L" registry view\n";
+        bool healthy = true;
+        for (const Link& link : links_)
+        {
+            text += FormatLink(link);
+            healthy = healthy && link.status != Status::Problem;
+        }
+        text += healthy ? L"Every link holds.\n" : L"Fix the problems from the top: a later link may depend on an "
+                                                   L"earlier one.\n";
+        WriteOut(text);
+        return healthy ? 0 : 1;
+    }
+
+private:
+    void Ok(const std::wstring& topic, const std::wstring& text) { links_.push_back({topic, Status::Ok, text, {}}); }
+    void Problem(const std::wstring& topic, const std::wstring& text, const std::wstring& fix)
+    {
+        links_.push_back({topic, Status::Problem, text, fix});
+    }
+    void Skip(const std::wstring& topic, const std::wstring& why)
+    {
+        links_.push_back({topic, Status::NotChecked, why, {}});
+    }
+
+    std::wstring WindowsText() const
+    {
+        return std::wstring(WindowsIs64Bit() ? L"64-bit" : L"32-bit") + L" Windows " +
+               std::to_wstring(version_.major) + L"." + std::to_wstring(version_.minor) + L" build " +
+               std::to_wstring(version_.build);
+    }
+
+    // The DLL of this lvmenu's architecture that a fix should name: the one beside
+    // lvmenu's folder in a build, or beside lvmenu itself in an installation.
+    std::wstring DllToRegister() const
+    {
+        for (const std::wstring& candidate : {FullPath(BuiltServerPath()), ProgramDirectory() + L"LVShellExt.dll"})
+        {
+            if (ReadModuleFile(candidate).machine == OwnMachine())
+                return candidate;
+        }
+        return L"FOLDER\\LVShellExt.dll (the " + view_ + L" DLL)";
+    }
+
+    std::wstring RegisterCommand(const std::wstring& dll) const
+    {
+        // A 32-bit program on 64-bit Windows finds the 32-bit regsvr32 as SysWOW64's.
+        const std::wstring regsvr32 =
+            WindowsIs64Bit() && OwnMachine() == IMAGE_FILE_MACHINE_I386 ? L"%SystemRoot%\\SysWOW64\\regsvr32.exe"
+                                                                        : L"regsvr32";
+        return regsvr32 + (perUser_ ? L" /n /i:user " : L" ") + Quoted(dll);
+    }
+
+    // reg.exe's name for the classes key where new entries go.
+    std::wstring ClassesRoot() const
+    {
+        return perUser_ ? std::wstring(L"HKCU\\") + kClassesKey : std::wstring(L"HKLM\\") + kClassesKey;
+    }
+
+    void CheckExplorer()
+    {
+        if (WindowsIs64Bit() && OwnMachine() == IMAGE_FILE_MACHINE_I386)
+        {
+            Problem(L"Explorer",
+                    WindowsText() + L": Explorer is 64-bit and loads only the 64-bit DLL registered in the 64-bit "
+                                    L"view; this 32-bit lvmenu checks the 32-bit view, which only 32-bit programs' "
+                                    L"Open and Save dialogs use",
+                    L"run the 64-bit lvmenu: x64\\bin\\lvmenu.exe doctor in a build, x64\\lvmenu.exe in an "
+                    L"installation");
+            return;
+        }
+        Ok(L"Explorer", WindowsText() + L": Explorer is " + view_ + L", as this lvmenu is, and reads the view it "
+                                                                       L"checks");
+    }
+
+    bool CheckClass()
+    {
+        const std::wstring inView = L" (" + view_ + L" view)";
+        if (registration_.Effective().empty())
+        {
+            Problem(L"Class", L"the handler class " + ClassText() + L" is not registered in the " + view_ +
+                                  L" view, per user or per machine",
+                    RegisterCommand(DllToRegister()) + L" (add /n /i:user for this user alone)");
+            return false;
+        }
+        // "Software\Classes", as a key is named in text.
+        const std::wstring classes(kClassesKey, std::size(kClassesKey) - 2);
+        std::wstring text;
+        if (!registration_.perUser.empty())
+            text = L"registered per user in HKCU\\" + classes + inView + L": " + registration_.perUser;
+        if (!registration_.perMachine.empty())
+            text += (text.empty() ? L"registered per machine in HKLM\\" + classes + inView
+                                  : L"; per machine too, in HKLM\\" + classes) +
+                    L": " + registration_.perMachine;
+        if (!registration_.perUser.empty() && !registration_.perMachine.empty())
+            text += L"; the user's comes first";
+        Ok(L"Class", text);
+        return true;
+    }
+
+    bool CheckFile()
+    {
+        const std::wstring& dll = registration_.Effective();
+        dllFile_ = ReadModuleFile(dll);
+        if (!dllFile_.exists)
+        {
+            Problem(L"DLL file", dll + L" is missing", RegisterCommand(DllToRegister()));
+            Skip(L"Architecture", L"not read from a missing file");
+            return false;
+        }
+        Ok(L"DLL file", dll + L" exists, file version " +
+                            (dllFile_.version.empty() ? std::wstring(L"unknown") : dllFile_.version));
+        return true;
+    }
+
+    bool CheckMachine()
+    {
+        if (dllFile_.machine == OwnMachine())
+        {
+            Ok(L"Architecture", MachineText(dllFile_.machine) + L", as the " + view_ + L" view needs");
+            return true;
+        }
+        Problem(L"Architecture",
+                registration_.Effective() + L" is " + MachineText(dllFile_.machine) + L", but the " + view_ +
+                    L" view needs the " + view_ + L" DLL: the programs of this view cannot load it",
+                RegisterCommand(DllToRegister()));
+        return false;
+    }
+
+    void CheckShellEntry(const wchar_t* type)
+    {
+        const std::wstring key = kClassesKey + std::wstring(type) + kHandlerEntry;
+        const std::wstring topic = L"Shell entry " + std::wstring(type);
+        const std::wstring clsid = ClassText();
+        for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+        {
+            const std::wstring named = DefaultValue(root, key);
+            if (Lowered(named.c_str()) == Lowered(clsid.c_str()))
+            {
+                Ok(topic, (root == HKEY_CURRENT_USER ? L"HKCU\\" : L"HKLM\\") + key + L" names the class");
+                return;
+            }
+        }
+        Problem(topic, L"no " + key + L" below HKCU or HKLM names " + clsid + L", so the shell never asks the handler",
+                L"reg add \"" + ClassesRoot() + type + kHandlerEntry + L"\" /ve /d \"" + clsid + L"\" /f " +
+                    OwnRegSwitch());
+    }
+
+    void CheckApproved()
+    {
+        const std::wstring clsid = ClassText();
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        {
+            if (HasValue(root, kApprovedKey, clsid))
+            {
+                Ok(L"Approved", (root == HKEY_CURRENT_USER ? L"HKCU\\" : L"HKLM\\") + std::wstring(kApprovedKey) +
+                                    L" lists the class");
+                return;
+            }
+        }
+        Problem(L"Approved",
+                L"HKLM\\" + std::wstring(kApprovedKey) + L" does not list " + clsid +
+                    L": where the policy EnforceShellExtensionSecurity is set, Explorer loads only the handlers "
+                    L"listed there",
+                L"reg add \"HKLM\\" + std::wstring(kApprovedKey) + L"\" /v " + clsid + L" /f " + OwnRegSwitch());
+    }
+
+    void CheckHandler()
+    {
+        ActivatedHandler handler;
+        std::wstring error;
+        if (FAILED(ActivateHandler(L"", handler, error)))
+        {
+            Problem(L"Handler", error, RegisterCommand(DllToRegister()));
+            return;
+        }
+        Ok(L"Handler", L"created as Explorer creates it (LoadLibrary, DllGetClassObject, "
+                       L"IClassFactory::CreateInstance); it answers IShellExtInit and IContextMenu");
+    }
+
+    void CheckInstallation()
+    {
+        const std::wstring setLocation = L"reg add \"HKLM\\" + std::wstring(kProductKey) + L"\" /v " +
+                                         kInstallLocationValue + L" /d \"FOLDER\" /f /reg:32, where FOLDER holds " +
+                                         kApplicationFile;
+        wchar_t application[MAX_PATH] = {};
+        const InstallLookup lookup = LookUpInstalledFile(kApplicationFile, application);
+        switch (lookup)
+        {
+        case InstallLookup::Found:
+            break;
+        case InstallLookup::NoProductKey:
+            Problem(L"InstallLocation", L"no key HKLM\\" + std::wstring(kProductKey) + L" in the DLL's view",
+                    setLocation);
+            break;
+        case InstallLookup::NoInstallLocation:
+            Problem(L"InstallLocation", L"HKLM\\" + std::wstring(kProductKey) + L" has no readable " +
+                                            kInstallLocationValue + L" value",
+                    setLocation);
+            break;
+        case InstallLookup::Unusable:
+            Problem(L"InstallLocation", std::wstring(kInstallLocationValue) + L" is empty, or too long for a whole path",
+                    setLocation);
+            break;
+        }
+        if (lookup != InstallLookup::Found)
+        {
+            Skip(kApplicationFile, L"not looked for without an installation directory");
+            return;
+        }
+        const std::wstring path = application;
+        const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
+        Ok(L"InstallLocation", L"names " + folder);
+        if (IsFile(path))
+            Ok(kApplicationFile, path + L" exists");
+        else
+            Problem(kApplicationFile, L"there is no " + path + L", so every entry ends in an error box",
+                    L"install Lorvane into " + folder + L", or " + setLocation);
+    }
+
+    void CheckDefinition()
+    {
+        const DefinitionReport report = SearchLikeTheHandler();
+        const std::wstring topic = L"ShellMenu.xml";
+        // A copy that exists but did not load is the user's edit, silently passed over.
+        for (const TriedLocation& location : report.tried)
+        {
+            if (location.outcome == PlaceOutcome::NotLoaded && location.fileExists)
+            {
+                Problem(topic, location.path + L" is " + NotLoadedReason(location) + L"; the handler passes over it",
+                        L"lvmenu check " + Quoted(location.path));
+                return;
+            }
+        }
+        if (report.result != DefinitionSearchResult::Loaded)
+        {
+            const std::wstring roaming = report.tried.empty() ? std::wstring() : report.tried.front().path;
+            Problem(topic,
+                    report.tried.empty() ? std::wstring(L"the handler's search could not start")
+                                         : L"no copy loaded; the last place tried: " + Outcome(report.tried.back()),
+                    roaming.empty() ? std::wstring(L"install Lorvane again")
+                                    : L"copy a definition file, such as examples\\ShellMenu.xml, to " + roaming);
+            return;
+        }
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        const bool empty = ::GetFileAttributesExW(report.usedPath.c_str(), GetFileExInfoStandard, &data) &&
+                           data.nFileSizeLow == 0 && data.nFileSizeHigh == 0;
+        const DefinitionLint lint = LintDefinitionFile(report.usedPath, empty);
+        const std::wstring text = report.usedPath + L" is used; lvmenu check: " + lint.summary;
+        if (lint.checked && lint.errors == 0)
+            Ok(topic, text);
+        else
+            Problem(topic, text, L"lvmenu check " + Quoted(report.usedPath));
+    }
+
+    void CheckWindows11()
+    {
+        if (version_.build < kWindows11Build)
+        {
+            Ok(L"Windows 11", L"not this Windows (build " + std::to_wstring(version_.build) +
+                                  L"): the entry is in the first context menu");
+            return;
+        }
+        Ok(L"Windows 11", L"build " + std::to_wstring(version_.build) +
+                              L": the classic Lorvane entry appears under \"Show more options\" (or Shift+F10), not "
+                              L"in the first context menu; this DLL has no Windows 11 command of its own");
+    }
+
+    const WindowsVersion version_;
+    const ClassRegistration registration_;
+    const bool perUser_;
+    const std::wstring view_;
+    ModuleFile dllFile_;
+    std::vector<Link> links_;
+};
+}
+
+int RunDoctorCommand(const std::vector<std::wstring>& arguments)
+{
+    for (const std::wstring& argument : arguments)
+    {
+        if (argument != kEndOfOptions)
+            return UsageError(L"doctor", (IsOptionWord(argument) ? L"unknown option " : L"unexpected argument ") +
+                                             argument);
+    }
+    return Doctor().Run();
+}

@@ -1,0 +1,26 @@
+#include "VersionCommand.h"
+
+#include "ClassRegistration.h"
+#include "Console.h"
+#include "ModuleFile.h"
+#include "Version.h"
+
+int RunVersionCommand()
+{
+    std::wstring text = L"lvmenu " LV_VERSION_TEXT L", " + MachineText(OwnMachine()) + L"\n";
+    const std::wstring server = ReadClassRegistration().Effective();
+    if (server.empty())
+    {
+        WriteOut(text + L"LVShellExt.dll: none registered in this lvmenu's registry view\n");
+        return 0;
+    }
+    const ModuleFile dll = ReadModuleFile(server);
+    text += L"LVShellExt.dll: " + server + L"\n  ";
+    if (!dll.exists)
+        text += L"registered, but the file is missing";
+    else
+        text += L"file version " + (dll.version.empty() ? std::wstring(L"unknown") : dll.version) + L", " +
+                MachineText(dll.machine);
+    WriteOut(text + L"\n");
+    return 0;
+}
