@@ -36,16 +36,6 @@ constexpr wchar_t kUserClasses[] = L"Software\\Classes";
 // No path has more allocation points than this; reaching it means the walk never ends.
 constexpr unsigned long kMostPoints = 20000;
 
-// Wine accepts a GDI handle by its table index alone, so every live object of the
-// process answers one of the 16-bit values.
-long long LiveGdiObjects()
-{
-    long long count = 0;
-    for (UINT_PTR value = 1; value <= 0xFFFF; ++value)
-        count += ::GetObjectType(reinterpret_cast<HGDIOBJ>(value)) != 0 ? 1 : 0;
-    return count;
-}
-
 // The references others hold on a local object.
 ULONG OtherReferences(IUnknown* object)
 {
@@ -263,7 +253,7 @@ protected:
             if (failAt == 1)
             {
                 handles = ListedHandles();
-                gdiObjects = LiveGdiObjects();
+                gdiObjects = ProbedGdiObjects();
             }
             if (!OperatorNewCounter().Failed())
                 break;
@@ -295,7 +285,7 @@ protected:
             EXPECT_EQ(0u, OtherReferences(selection_.Get()));
             EXPECT_EQ((std::vector<std::wstring>{}), ListsLeft());
             EXPECT_EQ(handles, ListedHandles());
-            EXPECT_EQ(gdiObjects, LiveGdiObjects());
+            EXPECT_EQ(gdiObjects, ProbedGdiObjects());
             if (HasFailure())
                 break;
         }
