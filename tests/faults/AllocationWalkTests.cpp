@@ -24,6 +24,7 @@
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
 #include "shellhost/HandleCount.h"
+#include "shellhost/TempFolder.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/Sandbox.h"
 #include "support/StandIn.h"
@@ -222,21 +223,6 @@ protected:
         }
     }
 
-    std::vector<std::wstring> ListsLeft() const
-    {
-        std::vector<std::wstring> names;
-        WIN32_FIND_DATAW found = {};
-        HANDLE search = ::FindFirstFileW((lists_ + L"\\*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE)
-            return names;
-        do
-            if (found.cFileName[0] != L'.')
-                names.push_back(found.cFileName);
-        while (::FindNextFileW(search, &found));
-        ::FindClose(search);
-        return names;
-    }
-
     // Walks n = 1, 2, ... until a right-click no longer reaches its n-th allocation;
     // returns how many points the path has.
     unsigned long WalkRightClicks()
@@ -283,7 +269,7 @@ protected:
             ReleaseCachedClassObjects();
             EXPECT_EQ(0, Module().GetLockCount());
             EXPECT_EQ(0u, OtherReferences(selection_.Get()));
-            EXPECT_EQ((std::vector<std::wstring>{}), ListsLeft());
+            EXPECT_EQ((std::vector<std::wstring>{}), FolderContents(lists_));
             EXPECT_EQ(handles, ListedHandles());
             EXPECT_EQ(gdiObjects, ProbedGdiObjects());
             if (HasFailure())
@@ -349,7 +335,7 @@ TEST_F(AllocationWalk, PickThatStartsTheApplicationSurvivesEveryFailedAllocation
             break;
         }
         EXPECT_EQ(E_OUTOFMEMORY, picked) << Hex(picked);
-        EXPECT_EQ((std::vector<std::wstring>{}), ListsLeft()) << "a list that was never handed over is left";
+        EXPECT_EQ((std::vector<std::wstring>{}), FolderContents(lists_)) << "a list that was never handed over is left";
         EXPECT_EQ(0, Module().GetLockCount());
         if (failAt == 1)
             handles = ListedHandles();

@@ -13,6 +13,7 @@
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
+#include "shellhost/TempFolder.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
@@ -21,21 +22,6 @@
 namespace
 {
 constexpr wchar_t kFailedWriteLine[] = L"Could not write the list of selected items to the temporary folder";
-
-std::vector<std::wstring> FilesIn(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found = {};
-    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        if (found.cFileName[0] != L'.')
-            names.push_back(found.cFileName);
-    while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    return names;
-}
 
 std::wstring SystemText(DWORD code)
 {
@@ -100,6 +86,6 @@ TEST(ShortWrite, ListThatFillsTheVolumeStartsNothingLeavesNothingAndTellsTheUser
     EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), full.boxes[0].icon);
 
     EXPECT_EQ(1u, standIn.SettledRequests().size()) << "the application was started over a partial list";
-    EXPECT_EQ((std::vector<std::wstring>{}), FilesIn(volume));
+    EXPECT_EQ((std::vector<std::wstring>{}), FolderContents(volume));
 }
 }
