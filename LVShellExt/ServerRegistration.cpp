@@ -6,6 +6,7 @@
 #include "ObjectMap.h"
 #include "registration/Registrar.h"
 #include "resource.h"
+#include "win/ComBoundary.h"
 #include "win/ThisModule.h"
 
 namespace
@@ -79,7 +80,8 @@ HRESULT InstallServer(bool install, const wchar_t* commandLine)
 
     if (!install)
         return UnregisterServer();
-    const HRESULT hr = RegisterServer();
+    // A registration cut short by an exception is taken back like one that failed.
+    const HRESULT hr = GuardedCall([] { return RegisterServer(); });
     if (FAILED(hr))
         UnregisterServer();
     return hr;

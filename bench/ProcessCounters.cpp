@@ -12,16 +12,6 @@ long long GuiGdiObjects()
     return ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
 }
 
-// Wine accepts a GDI handle by its table index alone, so every live object of the
-// process answers one of the 16-bit values.
-long long ProbedGdiObjects()
-{
-    long long count = 0;
-    for (UINT_PTR value = 1; value <= 0xFFFF; ++value)
-        count += ::GetObjectType(reinterpret_cast<HGDIOBJ>(value)) != 0 ? 1 : 0;
-    return count;
-}
-
 long long HandleCountOfProcess()
 {
     DWORD count = 0;

@@ -28,3 +28,11 @@ long long ListedHandles()
         count += list->Handle[i].OwnerPid == self ? 1 : 0;
     return count;
 }
+
+long long ProbedGdiObjects()
+{
+    long long count = 0;
+    for (UINT_PTR value = 1; value <= 0xFFFF; ++value)
+        count += ::GetObjectType(reinterpret_cast<HGDIOBJ>(value)) != 0 ? 1 : 0;
+    return count;
+}

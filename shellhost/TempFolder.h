@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A fresh folder under the temporary directory, removed with all it holds.
 class TempFolder
@@ -32,3 +33,5 @@ std::string ReadFileBytes(const std::wstring& path);
 // Creates or replaces a file (with its missing folders) holding these bytes.
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool PathExists(const std::wstring& path);
+// The names in a folder, without "." and "..": for telling what a case left behind.
+std::vector<std::wstring> FolderContents(const std::wstring& folder);

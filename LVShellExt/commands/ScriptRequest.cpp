@@ -9,7 +9,14 @@ namespace
 bool WriteAll(HANDLE file, const void* data, DWORD bytes) noexcept
 {
     DWORD written = 0;
-    return ::WriteFile(file, data, bytes, &written, nullptr) && written == bytes;
+    if (!::WriteFile(file, data, bytes, &written, nullptr))
+        return false;
+    if (written == bytes)
+        return true;
+    // A write that stops short without an error of its own ran out of room; without
+    // this the user would be told whatever the last error happened to be.
+    ::SetLastError(ERROR_DISK_FULL);
+    return false;
 }
 }
 

@@ -71,7 +71,17 @@ std::wstring CLorvaneContextHandler::RunScriptRequest(const MenuCommand& command
         return FileListNotWrittenText(error);
     }
 
-    const std::wstring parameters = ScriptRunParameters(target.c_str(), command.arguments.c_str(), fileListPath);
+    std::wstring parameters;
+    try
+    {
+        parameters = ScriptRunParameters(target.c_str(), command.arguments.c_str(), fileListPath);
+    }
+    catch (...)
+    {
+        // Running out of memory here must not leave the list behind either.
+        DiscardFileList();
+        throw;
+    }
     if (!FitsCommandLine(::lstrlenW(applicationPath), parameters.size()))
     {
         DiscardFileList();

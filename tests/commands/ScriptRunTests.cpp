@@ -38,24 +38,6 @@ std::wstring TemporaryDirectory()
     return directory;
 }
 
-// Names in a folder, for telling whether a file list was left behind.
-std::vector<std::wstring> FolderContents(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found = {};
-    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do
-    {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(name);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    return names;
-}
-
 class ScriptRunTest : public ::testing::Test
 {
 protected:
