@@ -1,5 +1,6 @@
 #include "definitions/EntryApplies.h"
 
+#include "definitions/DefinitionVocabulary.h"
 #include "definitions/FileMask.h"
 
 namespace
@@ -48,9 +49,9 @@ const wchar_t* FileNamePart(const std::wstring& path) noexcept
 
 EntryScopeKind ScopeKindOf(const SharedBstr& scope) noexcept
 {
-    if (scope == L"Files")
+    if (scope == kFilesScope)
         return EntryScopeKind::Files;
-    if (scope == L"Directories")
+    if (scope == kDirectoriesScope)
         return EntryScopeKind::Directories;
     return EntryScopeKind::All;
 }
@@ -78,8 +79,8 @@ EntryVerdict FirstFailingTest(const SelectionCounts& counts, const SelectionList
     if (record.maxCount != kNoBound && verdict.counted > record.maxCount)
         return Failed(verdict, EntryTest::MaxCount);
 
-    // "*.*" means no mask (an entry without one reads so): names without a dot pass too.
-    if (record.mask == L"*.*")
+    // The any-file mask means no mask (an entry without one reads so): names without a dot pass too.
+    if (record.mask == kAnyFileMask)
         return verdict;
     for (size_t index = 0; index < selection.size(); ++index)
     {

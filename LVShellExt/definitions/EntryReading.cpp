@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "definitions/CountValue.h"
+#include "definitions/DefinitionVocabulary.h"
 #include "win/ComError.h"
 #include "xml/XmlDocument.h"
 
@@ -24,7 +25,7 @@ ComPtr<IXMLDOMElement> FirstDescendant(IXMLDOMElement* entry, const wchar_t* tag
 // The values both kinds of entry have: the mask, then the scope with its bounds.
 void ReadSelectionRules(IXMLDOMElement* entry, MenuCommand& record)
 {
-    record.mask = ReadEntryText(entry, L"mask", SharedBstr(L"*.*"));
+    record.mask = ReadEntryText(entry, kMaskElement, SharedBstr(kAnyFileMask));
     EntryScope scope = ReadEntryScope(entry);
     record.scope = std::move(scope.scope);
     record.minCount = scope.minCount;
@@ -41,19 +42,19 @@ SharedBstr ReadEntryText(IXMLDOMElement* entry, const wchar_t* tagName, const Sh
 EntryScope ReadEntryScope(IXMLDOMElement* entry)
 {
     EntryScope result;
-    const ComPtr<IXMLDOMElement> element = FirstDescendant(entry, L"scope");
+    const ComPtr<IXMLDOMElement> element = FirstDescendant(entry, kScopeElement);
     if (!element)
     {
-        result.scope = SharedBstr(L"All");
+        result.scope = SharedBstr(kAllScope);
         return result;
     }
 
     // Only the two words themselves narrow the scope; any other text means all items.
     SharedBstr text = NodeText(element.Get());
-    result.scope = text == L"Files" || text == L"Directories" ? std::move(text) : SharedBstr(L"All");
+    result.scope = text == kFilesScope || text == kDirectoriesScope ? std::move(text) : SharedBstr(kAllScope);
 
-    result.minCount = ReadCountAttribute(element.Get(), L"min");
-    result.maxCount = ReadCountAttribute(element.Get(), L"max");
+    result.minCount = ReadCountAttribute(element.Get(), kMinAttribute);
+    result.maxCount = ReadCountAttribute(element.Get(), kMaxAttribute);
     return result;
 }
 
@@ -68,9 +69,9 @@ int ReadCountAttribute(IXMLDOMElement* element, const wchar_t* name)
 EntryKind KindOfEntry(IXMLDOMElement* child)
 {
     const SharedBstr name = NodeName(child);
-    if (name == L"menuItem")
+    if (name == kMenuItemElement)
         return EntryKind::MenuItem;
-    if (name == L"separator")
+    if (name == kSeparatorElement)
         return EntryKind::Separator;
     return EntryKind::NotAnEntry;
 }
@@ -78,10 +79,10 @@ EntryKind KindOfEntry(IXMLDOMElement* child)
 MenuCommand ReadMenuItemEntry(IXMLDOMElement* entry)
 {
     MenuCommand record;
-    record.name = ReadEntryText(entry, L"name", SharedBstr());
-    record.target = ReadEntryText(entry, L"target", SharedBstr());
-    record.arguments = ReadEntryText(entry, L"arguments", SharedBstr());
-    record.help = ReadEntryText(entry, L"help", SharedBstr());
+    record.name = ReadEntryText(entry, kNameElement, SharedBstr());
+    record.target = ReadEntryText(entry, kTargetElement, SharedBstr());
+    record.arguments = ReadEntryText(entry, kArgumentsElement, SharedBstr());
+    record.help = ReadEntryText(entry, kHelpElement, SharedBstr());
     ReadSelectionRules(entry, record);
     return record;
 }
