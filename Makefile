@@ -7,8 +7,8 @@ TOOLCHAIN_x64 := cmake/mingw-x86_64.cmake
 BUILD_DIR := build/x86
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure dll test bench demo clean \
-        $(BUILDS:%=configure-%) $(BUILDS:%=dll-%) $(BUILDS:%=test-%)
+.PHONY: all bootstrap configure dll test bench fuzz demo clean \
+        $(BUILDS:%=configure-%) $(BUILDS:%=dll-%) $(BUILDS:%=test-%) $(BUILDS:%=fuzz-%)
 
 all: dll
 
@@ -43,6 +43,17 @@ bench: configure-x86
 	cmake --build $(BUILD_DIR) --target lvbench -j $(JOBS)
 	@uptime
 	tools/wine-run.sh $(CURDIR)/$(BUILD_DIR)/wine-template $(CURDIR)/$(BUILD_DIR)/bin/lvbench.exe
+
+# The fuzzer for as long as asked: make fuzz CASES=100000, or SECONDS=600; fuzz-x64
+# for the other build. SEED picks another stream of cases.
+CASES ?= 0
+SECONDS ?= 0
+SEED ?= 1
+fuzz: fuzz-x86
+
+$(BUILDS:%=fuzz-%): fuzz-%: configure-%
+	cmake --build build/$* -j $(JOBS) --target fuzz_tests
+	tools/fuzz.sh build/$* $(CASES) $(SECONDS) $(JOBS) $(SEED)
 
 # The handler registered in a demo Wine prefix, with lvmenu playing Explorer.
 demo: configure-x86
