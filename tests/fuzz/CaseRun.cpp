@@ -75,6 +75,19 @@ HelpAnswer AskHelp(IContextMenu* handler, UINT_PTR offset, UINT type, UINT capac
     return answer;
 }
 
+// What is wrong with an answer whatever the line: a failure, a write past the
+// buffer, no terminator inside it. Empty when nothing is.
+std::string BrokenAnswer(const HelpAnswer& answer)
+{
+    if (answer.result != S_OK)
+        return "result " + Hex(static_cast<unsigned long>(answer.result));
+    if (!answer.guardKept)
+        return "written past the buffer";
+    if (!answer.terminated)
+        return "not terminated";
+    return {};
+}
+
 std::string Narrow(const std::wstring& text)
 {
     const int size = ::WideCharToMultiByte(CP_THREAD_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -221,10 +234,10 @@ std::vector<std::string> FuzzWorld::Run(const FuzzCase& fuzzCase)
         const bool isFixed = isItem && offset + 2 >= count;
         const std::string where = "offset " + std::to_string(offset);
         const HelpAnswer full = AskHelp(handler.Get(), offset, GCS_HELPTEXTW, kFullHelp);
-        if (full.result != S_OK || !full.guardKept || !full.terminated)
+        const std::string broken = BrokenAnswer(full);
+        if (!broken.empty())
         {
-            fail("help line at " + where + ": result " + Hex(static_cast<unsigned long>(full.result)) +
-                 (full.guardKept ? "" : ", written past the buffer") + (full.terminated ? "" : ", not terminated"));
+            fail("help line at " + where + ": " + broken);
             continue;
         }
         if (isFixed && (!full.written || full.bytes.empty()))
@@ -240,10 +253,10 @@ std::vector<std::string> FuzzWorld::Run(const FuzzCase& fuzzCase)
                 const HelpAnswer cut = AskHelp(handler.Get(), offset, type, capacity);
                 const std::string request = where + (type == GCS_HELPTEXTW ? ", wide" : ", narrow") + ", " +
                                             std::to_string(capacity) + " characters: ";
-                if (cut.result != S_OK || !cut.guardKept || !cut.terminated)
+                const std::string cutBroken = BrokenAnswer(cut);
+                if (!cutBroken.empty())
                 {
-                    fail("help line at " + request + "result " + Hex(static_cast<unsigned long>(cut.result)) +
-                         (cut.guardKept ? "" : ", written past the buffer") + (cut.terminated ? "" : ", not terminated"));
+                    fail("help line at " + request + cutBroken);
                     continue;
                 }
                 if (!full.written || capacity == 0)

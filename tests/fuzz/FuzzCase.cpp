@@ -1,6 +1,5 @@
 #include "FuzzCase.h"
 
-#include <cstdio>
 #include <sstream>
 
 #include "DefinitionGrammar.h"
@@ -130,13 +129,15 @@ namespace
 constexpr const char* kKindWords[] = {"file", "folder", "missing", "root"};
 constexpr const char* kPlaceWords[] = {"roaming", "local", "installed"};
 
-template <size_t N>
-bool WordIndex(const char* const (&words)[N], const std::string& word, int& index)
+// The next word of the line, as its index among `words`; false when it is none of them.
+template <class Enum, size_t N>
+bool ReadWord(std::istream& line, const char* const (&words)[N], Enum& value, std::string& word)
 {
+    line >> word;
     for (size_t i = 0; i < N; ++i)
         if (word == words[i])
         {
-            index = static_cast<int>(i);
+            value = static_cast<Enum>(i);
             return true;
         }
     return false;
@@ -184,11 +185,8 @@ bool ParseFixture(const std::string& bytes, FuzzCase& fuzzCase)
         else if (key == "place")
         {
             std::string word;
-            int place = 0;
-            words >> word;
-            if (!WordIndex(kPlaceWords, word, place))
+            if (!ReadWord(words, kPlaceWords, parsed.place, word))
                 return false;
-            parsed.place = static_cast<CasePlace>(place);
         }
         else if (key == "query")
             words >> parsed.query.indexMenu >> parsed.query.idCmdFirst >> parsed.query.idCmdLast >> parsed.query.flags;
@@ -205,13 +203,14 @@ bool ParseFixture(const std::string& bytes, FuzzCase& fuzzCase)
         }
         else if (key == "item")
         {
+            CaseItem item;
             std::string word;
-            int kind = 0;
-            words >> word;
-            if (!WordIndex(kKindWords, word, kind))
+            if (!ReadWord(words, kKindWords, item.kind, word))
                 return false;
-            const size_t nameStart = 5 + word.size() + 1;
-            parsed.items.push_back({static_cast<ItemKind>(kind), FromUtf8(line.size() > nameStart ? line.substr(nameStart) : "")});
+            // The name is the rest of the line after "item KIND ", blanks and all.
+            const size_t nameStart = key.size() + 1 + word.size() + 1;
+            item.name = FromUtf8(line.size() > nameStart ? line.substr(nameStart) : "");
+            parsed.items.push_back(std::move(item));
         }
         else if (key == "definition")
         {

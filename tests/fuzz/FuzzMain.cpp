@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cwchar>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,8 +44,8 @@ struct RunOptions
 RunOptions g_options;
 
 // The case in flight, for the watchdog and the crash filter.
-const FuzzCase* volatile g_current = nullptr;
-volatile DWORD g_caseStart = 0;
+std::atomic<const FuzzCase*> g_current{nullptr};
+std::atomic<DWORD> g_caseStart{0};
 
 std::wstring FixturePath(const FuzzCase& fuzzCase)
 {
@@ -74,11 +74,11 @@ LONG WINAPI SaveCrashingCase(EXCEPTION_POINTERS* exception)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
-DWORD WINAPI Watchdog(void*)
+// Looks at the case in flight twice a second until the stop event is set.
+DWORD WINAPI Watchdog(void* stop)
 {
-    for (;;)
+    while (::WaitForSingleObject(stop, 500) == WAIT_TIMEOUT)
     {
-        ::Sleep(500);
         const FuzzCase* fuzzCase = g_current;
         if (fuzzCase && ::GetTickCount() - g_caseStart > kHangMilliseconds)
         {
@@ -88,6 +88,7 @@ DWORD WINAPI Watchdog(void*)
             ::TerminateProcess(::GetCurrentProcess(), 3);
         }
     }
+    return 0;
 }
 
 struct RunTally
@@ -116,8 +117,7 @@ void Report(RunTally& tally, const FuzzCase* fuzzCase, const std::vector<std::st
 
 // Handles, GDI objects and committed memory at the end of a batch against its start.
 // The first batch only warms the process up.
-void CompareCounters(const ProcessCounters& counters, const ProcessSnapshot& before, const ProcessSnapshot& after,
-                     std::vector<std::string>& findings)
+void CompareCounters(const ProcessSnapshot& before, const ProcessSnapshot& after, std::vector<std::string>& findings)
 {
     constexpr const char* kNames[] = {"GDI objects", "handles", "private bytes"};
     for (int i = 0; i < kCounterCount; ++i)
@@ -131,7 +131,6 @@ void CompareCounters(const ProcessCounters& counters, const ProcessSnapshot& bef
             findings.push_back(std::string(kNames[i]) + " grew by " + std::to_string(end.value - start.value) +
                                " over a batch");
     }
-    (void)counters;
 }
 
 // Runs cases in batches until the generator's count, the time or the list runs out.
@@ -140,19 +139,21 @@ RunTally RunBatches(NextCase nextCase)
 {
     RunTally tally;
     const ProcessCounters counters;
-    const KernelHandle watchdog(::CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr));
+    for (const Counter counter : {Counter::GdiObjects, Counter::Handles, Counter::PrivateBytes})
+        std::printf("counter: %s\n", counters.Source(counter).c_str());
+    const KernelHandle stopWatchdog(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const KernelHandle watchdog(::CreateThread(nullptr, 0, Watchdog, stopWatchdog.Get(), 0, nullptr));
     const LPTOP_LEVEL_EXCEPTION_FILTER previous = ::SetUnhandledExceptionFilter(SaveCrashingCase);
     FuzzCase fuzzCase;
     bool more = true;
     for (int batch = 0; more; ++batch)
     {
         std::vector<std::string> batchFindings;
-        ProcessSnapshot before;
+        const ProcessSnapshot before = counters.Take();
         size_t picks = 0;
         size_t withEntries = 0;
         {
             FuzzWorld world;
-            before = counters.Take();
             for (uint64_t inBatch = 0; inBatch < kBatchCases && (more = nextCase(fuzzCase)); ++inBatch)
             {
                 g_caseStart = ::GetTickCount();
@@ -170,11 +171,12 @@ RunTally RunBatches(NextCase nextCase)
         tally.withEntries += withEntries;
         const ProcessSnapshot after = counters.Take();
         if (batch > 0)
-            CompareCounters(counters, before, after, batchFindings);
+            CompareCounters(before, after, batchFindings);
         Report(tally, nullptr, batchFindings);
     }
     ::SetUnhandledExceptionFilter(previous);
-    ::TerminateThread(watchdog.Get(), 0);
+    ::SetEvent(stopWatchdog.Get());
+    ::WaitForSingleObject(watchdog.Get(), INFINITE);
     return tally;
 }
 
