@@ -27,8 +27,8 @@ constexpr uint64_t kRoundCases = 300;
 constexpr uint64_t kBatchCases = 250;
 // A case that runs longer than this hangs: its fixture is saved and the run ends.
 constexpr DWORD kHangMilliseconds = 60000;
-// Committed memory a batch may gain while the heap settles to the inputs' sizes.
-constexpr long long kMemorySlack = 2 * 1024 * 1024;
+// Committed memory that may come and go with the inputs' sizes.
+constexpr long long kMemorySlack = 4 * 1024 * 1024;
 
 struct RunOptions
 {
@@ -115,23 +115,43 @@ void Report(RunTally& tally, const FuzzCase* fuzzCase, const std::vector<std::st
     std::fflush(stdout);
 }
 
-// Handles, GDI objects and committed memory at the end of a batch against its start.
-// The first batch only warms the process up.
-void CompareCounters(const ProcessSnapshot& before, const ProcessSnapshot& after, std::vector<std::string>& findings)
+// Handles and GDI objects at the end of a batch against its start: a batch after
+// the first, which warms the process up, leaves exactly as many as it found.
+void CompareHandles(const ProcessSnapshot& before, const ProcessSnapshot& after, std::vector<std::string>& findings)
 {
-    constexpr const char* kNames[] = {"GDI objects", "handles", "private bytes"};
-    for (int i = 0; i < kCounterCount; ++i)
+    for (const Counter counter : {Counter::GdiObjects, Counter::Handles})
     {
-        const CounterReading& start = before.readings[i];
-        const CounterReading& end = after.readings[i];
-        if (!start.measured || !end.measured)
-            continue;
-        const long long slack = static_cast<Counter>(i) == Counter::PrivateBytes ? kMemorySlack : 0;
-        if (end.value - start.value > slack)
-            findings.push_back(std::string(kNames[i]) + " grew by " + std::to_string(end.value - start.value) +
-                               " over a batch");
+        const CounterReading& start = before[counter];
+        const CounterReading& end = after[counter];
+        if (start.measured && end.measured && end.value > start.value)
+            findings.push_back(std::string(counter == Counter::Handles ? "handles" : "GDI objects") + " grew by " +
+                               std::to_string(end.value - start.value) + " over a batch");
     }
 }
+
+// Committed memory rises and falls by megabytes with the inputs' sizes as the heap
+// keeps and returns blocks; a leak instead stays up. It shows as batches that end,
+// one after the other, well above the lowest level the run has seen.
+class MemoryTrend
+{
+public:
+    void Add(const CounterReading& reading, std::vector<std::string>& findings)
+    {
+        if (!reading.measured)
+            return;
+        if (lowest_ < 0 || reading.value < lowest_)
+            lowest_ = reading.value;
+        above_ = reading.value - lowest_ > kMemorySlack ? above_ + 1 : 0;
+        if (above_ == kBatchesAbove)
+            findings.push_back("private bytes stayed " + std::to_string(reading.value - lowest_) +
+                               " above their lowest for " + std::to_string(kBatchesAbove) + " batches");
+    }
+
+private:
+    static constexpr int kBatchesAbove = 3;
+    long long lowest_ = -1;
+    int above_ = 0;
+};
 
 // Runs cases in batches until the generator's count, the time or the list runs out.
 template <class NextCase>
@@ -144,6 +164,7 @@ RunTally RunBatches(NextCase nextCase)
     const KernelHandle stopWatchdog(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     const KernelHandle watchdog(::CreateThread(nullptr, 0, Watchdog, stopWatchdog.Get(), 0, nullptr));
     const LPTOP_LEVEL_EXCEPTION_FILTER previous = ::SetUnhandledExceptionFilter(SaveCrashingCase);
+    MemoryTrend memory;
     FuzzCase fuzzCase;
     bool more = true;
     for (int batch = 0; more; ++batch)
@@ -170,8 +191,14 @@ RunTally RunBatches(NextCase nextCase)
         tally.picks += picks;
         tally.withEntries += withEntries;
         const ProcessSnapshot after = counters.Take();
+        std::printf("batch %d: %llu cases; GDI objects %lld, handles %lld, private bytes %lld\n", batch,
+                    static_cast<unsigned long long>(tally.cases), after[Counter::GdiObjects].value,
+                    after[Counter::Handles].value, after[Counter::PrivateBytes].value);
         if (batch > 0)
-            CompareCounters(before, after, batchFindings);
+        {
+            CompareHandles(before, after, batchFindings);
+            memory.Add(after[Counter::PrivateBytes], batchFindings);
+        }
         Report(tally, nullptr, batchFindings);
     }
     ::SetUnhandledExceptionFilter(previous);
