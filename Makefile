@@ -9,8 +9,8 @@ JOBS ?= $(shell nproc)
 # Cycles per case of the long soak; make test runs a short one.
 SOAK_CYCLES ?= 5000
 
-.PHONY: all bootstrap configure dll msi test bench soak demo clean installer-parts-x86 \
-        $(BUILDS:%=configure-%) $(BUILDS:%=dll-%) $(BUILDS:%=test-%)
+.PHONY: all bootstrap configure dll msi test bench soak fuzz demo clean installer-parts-x86 \
+        $(BUILDS:%=configure-%) $(BUILDS:%=dll-%) $(BUILDS:%=test-%) $(BUILDS:%=fuzz-%)
 
 all: dll
 
@@ -70,6 +70,17 @@ soak: configure
 	        $(CURDIR)/build/$$build/bin/soak_tests.exe || status=1; \
 	done; \
 	exit $$status
+
+# The fuzzer for as long as asked: make fuzz CASES=100000, or SECONDS=600; fuzz-x64
+# for the other build. SEED picks another stream of cases.
+CASES ?= 0
+SECONDS ?= 0
+SEED ?= 1
+fuzz: fuzz-x86
+
+$(BUILDS:%=fuzz-%): fuzz-%: configure-%
+	cmake --build build/$* -j $(JOBS) --target fuzz_tests
+	tools/fuzz.sh build/$* $(CASES) $(SECONDS) $(JOBS) $(SEED)
 
 # The handler installed with its package in a demo Wine prefix, with lvmenu playing Explorer;
 # the 64-bit lvmenu checks what 64-bit Explorer loads.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Plan.h"
-#include "ProcessCounters.h"
 #include "Timing.h"
+#include "shellhost/ProcessCounters.h"
 
 // What lvbench prints: tables in Markdown, and the problems that make the figures
 // meaningless.

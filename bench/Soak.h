@@ -2,8 +2,8 @@
 
 #include "BenchWorld.h"
 #include "Plan.h"
-#include "ProcessCounters.h"
 #include "Report.h"
+#include "shellhost/ProcessCounters.h"
 #include "shellhost/ServerDll.h"
 
 // Many right-clicks in a row on the typical definition file and selection, as the
