@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <objbase.h>
 #include <objidl.h>
 
 #include <utility>
@@ -93,12 +94,21 @@ struct LocalMemoryTraits
     static void Close(Handle h) noexcept { ::LocalFree(h); }
 };
 
+// A string that a COM call allocated with CoTaskMemAlloc for its caller.
+struct CoTaskMemStringTraits
+{
+    using Handle = PWSTR;
+    static Handle Invalid() noexcept { return nullptr; }
+    static void Close(Handle h) noexcept { ::CoTaskMemFree(h); }
+};
+
 using RegKey = UniqueHandle<RegKeyTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using BitmapHandle = UniqueHandle<BitmapTraits>;
 using MenuHandle = UniqueHandle<MenuTraits>;
 using LocalMemory = UniqueHandle<LocalMemoryTraits>;
+using CoTaskMemString = UniqueHandle<CoTaskMemStringTraits>;
 
 // Keeps a global memory block locked for the owner's lifetime.
 class GlobalLockGuard
