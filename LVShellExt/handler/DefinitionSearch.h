@@ -56,3 +56,7 @@ enum class DefinitionSearchResult
 // file path goes into `installedPath`. A failing DOM call leaves as ComError.
 DefinitionSearchResult SearchDefinition(IXMLDOMDocument2* document, wchar_t (&installedPath)[MAX_PATH],
                                         DefinitionSearchObserver* observer = nullptr);
+
+// Whether the search could read from a network share: an application-data folder or
+// the installation directory is a network path. The places are named, never visited.
+bool DefinitionSearchMayUseNetwork();

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 // The linker's symbol at the start of the module's image.
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -11,3 +13,6 @@ inline HINSTANCE ThisModule() noexcept
 {
     return reinterpret_cast<HINSTANCE>(&__ImageBase);
 }
+
+// The full path of that module's file, however long; empty when it cannot be read.
+std::wstring ThisModulePath();
