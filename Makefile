@@ -6,8 +6,10 @@ TOOLCHAIN_x64 := cmake/mingw-x86_64.cmake
 # The primary build, for targets that need just one.
 BUILD_DIR := build/x86
 JOBS ?= $(shell nproc)
+# Cycles per case of the long soak; make test runs a short one.
+SOAK_CYCLES ?= 5000
 
-.PHONY: all bootstrap configure dll test bench demo clean \
+.PHONY: all bootstrap configure dll test bench soak demo clean \
         $(BUILDS:%=configure-%) $(BUILDS:%=dll-%) $(BUILDS:%=test-%)
 
 all: dll
@@ -17,9 +19,14 @@ bootstrap:
 
 configure: $(BUILDS:%=configure-%)
 
+# CMake keeps the compilers a build tree was first configured with: a tree made with
+# other ones than its toolchain file names is configured afresh.
 $(BUILDS:%=configure-%): configure-%: bootstrap
-	@[ -f build/$*/build.ninja ] || \
-	    cmake -S . -B build/$* -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/$(TOOLCHAIN_$*)
+	@compiler=$$(sed -n 's/^set(CMAKE_CXX_COMPILER \(.*\))$$/\1/p' $(TOOLCHAIN_$*)); \
+	if [ ! -f build/$*/build.ninja ]; then fresh=; \
+	elif grep -qs "^set(CMAKE_CXX_COMPILER \".*/$$compiler\")" build/$*/CMakeFiles/*/CMakeCXXCompiler.cmake; then exit 0; \
+	else fresh=--fresh; fi; \
+	cmake $$fresh -S . -B build/$* -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/$(TOOLCHAIN_$*)
 
 dll: $(BUILDS:%=dll-%)
 
@@ -43,6 +50,16 @@ bench: configure-x86
 	cmake --build $(BUILD_DIR) --target lvbench -j $(JOBS)
 	@uptime
 	tools/wine-run.sh $(CURDIR)/$(BUILD_DIR)/wine-template $(CURDIR)/$(BUILD_DIR)/bin/lvbench.exe
+
+# Loads, uses and unloads each build's DLL many times, counting the TLS indexes it loses.
+soak: configure
+	@status=0; \
+	for build in $(BUILDS); do \
+	    cmake --build build/$$build -j $(JOBS) --target LVShellExt soak_tests && \
+	    LV_SOAK_CYCLES=$(SOAK_CYCLES) tools/wine-run.sh $(CURDIR)/build/$$build/wine-template \
+	        $(CURDIR)/build/$$build/bin/soak_tests.exe || status=1; \
+	done; \
+	exit $$status
 
 # The handler registered in a demo Wine prefix, with lvmenu playing Explorer.
 demo: configure-x86

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Module.h"
+#include "win/ThisModule.h"
 
 // A creatable COM object around a class T that declares its interfaces and
 // `static const QITAB* InterfaceMap()`, whose first row also answers IUnknown.
@@ -32,6 +33,7 @@ public:
         }
         catch (...)
         {
+            StayLoadedAfterThrow();
             return E_OUTOFMEMORY;
         }
 

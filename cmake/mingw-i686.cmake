@@ -1,9 +1,11 @@
-# Cross toolchain: 32-bit Windows with the posix-thread mingw-w64 compilers.
+# Cross toolchain: 32-bit Windows with the win32-thread mingw-w64 compilers. The
+# posix-thread ones link winpthreads, which takes a TLS index on every load of the
+# DLL and never gives it back.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(LV_WIDL i686-w64-mingw32-widl)
 

@@ -8,6 +8,7 @@
 #include "handler/DefinitionSearch.h"
 #include "win/ComApartment.h"
 #include "win/ComError.h"
+#include "win/ThisModule.h"
 #include "xml/XmlDocument.h"
 
 bool ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& selection,
@@ -47,10 +48,12 @@ bool ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& 
     catch (const ComError&)
     {
         // What was added before the failure stays; the fixed entries follow.
+        StayLoadedAfterThrow();
     }
     catch (const std::bad_alloc&)
     {
         // Treated like a failing DOM call: nothing may escape the shell's call.
+        StayLoadedAfterThrow();
     }
     return true;
 }

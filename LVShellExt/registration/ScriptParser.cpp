@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "win/ThisModule.h"
+
 namespace
 {
 // Registry key names are at most 255 characters; a longer one is refused here so
@@ -452,6 +454,7 @@ ScriptParseResult ParseRegistryScript(std::wstring_view text, const ReplacementT
     }
     catch (ParseFailure& failure)
     {
+        StayLoadedAfterThrow();
         result.error = std::move(failure.error);
     }
     return result;

@@ -3,9 +3,11 @@
 #include <new>
 
 #include "win/ComError.h"
+#include "win/ThisModule.h"
 
 HRESULT CurrentExceptionToHResult() noexcept
 {
+    StayLoadedAfterThrow();
     try
     {
         throw;

@@ -16,3 +16,14 @@ inline HINSTANCE ThisModule() noexcept
 
 // The full path of that module's file, however long; empty when it cannot be read.
 std::wstring ThisModulePath();
+
+// Pins the module for the rest of the process; called wherever the DLL catches an
+// exception. The runtime's per-thread exception state takes a TLS index at the
+// first throw of a load and never gives it back: a DLL that stays loaded from its
+// first fault on holds that one index instead of losing one per load.
+inline void StayLoadedAfterThrow() noexcept
+{
+    HMODULE pinned = nullptr;
+    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                         reinterpret_cast<LPCWSTR>(ThisModule()), &pinned);
+}

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <thread>
 
 #include "definitions/DefinitionFixture.h"
 #include "shell/DataObjects.h"
 #include "shell/Server.h"
 #include "shell/ShellFolders.h"
+#include "shell/Thread.h"
 
 namespace
 {
@@ -136,7 +136,7 @@ template <class Prepare>
 ThreadClick ClickOnThread(const std::wstring& item, Prepare prepare)
 {
     ThreadClick result;
-    std::thread thread([&] {
+    Thread thread([&] {
         const bool initialized = prepare();
         // A hand-made data object: the shell's own needs COM on this thread.
         auto handler = NewHandler(DropListSelection({item}).Get());
@@ -149,7 +149,7 @@ ThreadClick ClickOnThread(const std::wstring& item, Prepare prepare)
         if (SUCCEEDED(result.laterMultithreaded))
             ::CoUninitialize();
     });
-    thread.join();
+    thread.Join();
     return result;
 }
 

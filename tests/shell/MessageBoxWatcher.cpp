@@ -116,9 +116,8 @@ MessageBoxWatcher::~MessageBoxWatcher()
 std::vector<SeenMessageBox> MessageBoxWatcher::Stop()
 {
     stop_ = true;
-    if (thread_.joinable())
-        thread_.join();
-    std::lock_guard<std::mutex> lock(mutex_);
+    thread_.Join();
+    CriticalSectionLock lock(seenLock_);
     return seen_;
 }
 
@@ -139,7 +138,7 @@ void MessageBoxWatcher::Watch()
             if (known == open.end())
             {
                 SeenMessageBox seen = Read(box);
-                std::lock_guard<std::mutex> lock(mutex_);
+                CriticalSectionLock lock(seenLock_);
                 seen_.push_back(std::move(seen));
             }
             else if (now - known->second < kRepostMilliseconds)

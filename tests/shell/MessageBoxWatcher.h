@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include <atomic>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "shell/Thread.h"
 
 // One message box as it really opened.
 struct SeenMessageBox
@@ -41,7 +41,7 @@ private:
     void Watch();
 
     std::atomic<bool> stop_{false};
-    std::mutex mutex_;
+    CriticalSection seenLock_;
     std::vector<SeenMessageBox> seen_;
-    std::thread thread_;
+    Thread thread_;
 };
