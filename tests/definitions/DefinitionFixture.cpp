@@ -3,6 +3,28 @@
 #include "shell/DataObjects.h"
 #include "shell/Server.h"
 
+const std::string kWorkedExample = R"(<?xml version='1.0' encoding='utf-8'?>
+<menu>
+  <menuItem>
+    <name>Resize photos</name>
+    <target>%USERPROFILE%\Scripts\resize-photos</target>
+    <arguments>800 600</arguments>
+    <help>Makes smaller copies of the selected photos</help>
+    <mask>*.jpg</mask>
+    <scope min='1' max='20'>Files</scope>
+  </menuItem>
+  <separator>
+    <scope>Files</scope>
+  </separator>
+  <menuItem>
+    <name>Archive folder</name>
+    <target>C:\Scripts\archive-folder</target>
+    <scope max='1'>Directories</scope>
+  </menuItem>
+  <shortcut>not an entry</shortcut>
+</menu>
+)";
+
 std::string MenuFile(const std::string& children)
 {
     return "<?xml version='1.0' encoding='utf-8'?>\n<menu>\n" + children + "</menu>\n";
@@ -55,6 +77,19 @@ std::wstring DefinitionTest::File(const std::wstring& name) const
 std::wstring DefinitionTest::Folder(const std::wstring& name) const
 {
     return sandbox.Folder().AddFolder(L"Items\\" + name);
+}
+
+std::vector<std::wstring> DefinitionTest::Select(const std::vector<std::wstring>& names) const
+{
+    std::vector<std::wstring> paths;
+    for (const std::wstring& name : names)
+    {
+        if (!name.empty() && name.back() == L'\\')
+            paths.push_back(Folder(name.substr(0, name.size() - 1)));
+        else
+            paths.push_back(File(name));
+    }
+    return paths;
 }
 
 void DefinitionTest::WriteInstalled(const std::string& bytes)

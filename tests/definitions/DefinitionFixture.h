@@ -10,6 +10,10 @@
 #include "shell/ContextMenuHost.h"
 #include "shell/Sandbox.h"
 
+// The worked example of the definition format: an entry for photos, a separator for
+// files and an entry for one folder.
+extern const std::string kWorkedExample;
+
 // A definition file of the usual shape: the children inside a <menu> root.
 std::string MenuFile(const std::string& children);
 // A menuItem entry named `name`, with more elements after its name.
@@ -32,6 +36,8 @@ class DefinitionTest : public ::testing::Test
 protected:
     std::wstring File(const std::wstring& name) const;
     std::wstring Folder(const std::wstring& name) const;
+    // Items of that folder, made where missing; a name ending in a backslash is a folder.
+    std::vector<std::wstring> Select(const std::vector<std::wstring>& names) const;
 
     // Writes the per-user copies.
     void WriteRoaming(const std::string& bytes) const { Sandbox::WriteDefinition(sandbox.RoamingDefinition(), bytes); }
