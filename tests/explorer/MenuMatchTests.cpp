@@ -1,0 +1,160 @@
+// The Windows 11 menu and the classic popup, built by the one DLL for the same
+// definition file and selection: entry for entry the same titles, separators, help
+// lines and order.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "definitions/DefinitionFixture.h"
+#include "explorer/ExplorerCommandHost.h"
+#include "explorer/ShellItems.h"
+#include "shell/DataObjects.h"
+#include "shell/Server.h"
+
+namespace
+{
+// One line of a menu: its text ("-" for a separator) and, in brackets, its help line.
+std::wstring Line(const std::wstring& text, const std::optional<std::wstring>& help)
+{
+    return help ? text + L" [" + *help + L"]" : text;
+}
+
+// The classic popup as the shell shows it, with the help line of every offset.
+std::vector<std::wstring> ClassicLines(const std::vector<std::wstring>& paths)
+{
+    const ComPtr<IContextMenu> handler = NewHandler(ShellSelection(paths).Get());
+    if (!handler)
+        return {};
+    const RightClick click = QueryMenu(handler.Get());
+    std::vector<std::wstring> lines;
+    for (UINT offset = 0; offset < click.popupItems.size(); ++offset)
+    {
+        const MenuEntry& item = click.popupItems[offset];
+        // A help line leaves its mark on a buffer that held none.
+        wchar_t help[512] = {L'\x1'};
+        EXPECT_EQ(S_OK, handler->GetCommandString(offset, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(help),
+                                                  ARRAYSIZE(help)));
+        lines.push_back(Line(item.IsSeparator() ? L"-" : item.text,
+                             help[0] != L'\x1' ? std::optional<std::wstring>(help) : std::nullopt));
+    }
+    return lines;
+}
+
+std::vector<std::wstring> ModernLines(const ModernRightClick& click)
+{
+    std::vector<std::wstring> lines;
+    for (const SubCommandView& view : click.subCommands)
+    {
+        if (view.IsSeparator())
+        {
+            EXPECT_EQ(E_NOTIMPL, view.title.result) << "a separator has no title";
+            EXPECT_EQ(E_NOTIMPL, view.toolTip.result) << "a separator has no tool tip";
+        }
+        EXPECT_EQ(static_cast<EXPCMDSTATE>(ECS_ENABLED), view.state);
+        lines.push_back(Line(view.IsSeparator() ? L"-" : view.title.text,
+                             view.toolTip.result == S_OK ? std::optional<std::wstring>(view.toolTip.text)
+                                                         : std::nullopt));
+    }
+    return lines;
+}
+
+const std::string kOddEntries = MenuFile("  <menuItem><name>With help</name><target>t</target>"
+                                         "<help>Does &amp; tells</help></menuItem>\n"
+                                         "  <menuItem/>\n"
+                                         "  <separator><name>ignored</name><help>ignored</help></separator>\n"
+                                         "  <separator/>\n"
+                                         "  <menuItem><name>Empty help</name><help></help></menuItem>\n"
+                                         "  <menuItem><name>Only for two</name><scope min='2'/></menuItem>\n");
+
+class ClassicAndModernMenus : public DefinitionTest
+{
+};
+
+TEST_F(ClassicAndModernMenus, HoldTheSameItemsForEveryDefinitionAndSelection)
+{
+    const std::string sample = ReadFileBytes(LV_SAMPLE_DEFINITION);
+    ASSERT_FALSE(sample.empty()) << "the sample definition file is missing";
+    const std::string kIllFormed = "<?xml version='1.0'?>\n<menu>\n  <menuItem><name>Broken</name>\n";
+    struct Case
+    {
+        const char* description;
+        std::optional<std::string> roaming;
+        std::optional<std::string> local;
+        bool productKey;
+        std::vector<std::wstring> selection;
+    };
+    const Case cases[] = {
+        {"worked example, two photos", kWorkedExample, std::nullopt, false, {L"Pictures\\a.jpg", L"Pictures\\b.jpg"}},
+        {"worked example, extension in capitals", kWorkedExample, std::nullopt, false, {L"Pictures\\C.JPG"}},
+        {"worked example, a folder", kWorkedExample, std::nullopt, false, {L"Projects\\"}},
+        {"sample, photos", sample, std::nullopt, false, {L"a.jpg", L"b.jpg"}},
+        {"sample, a document", sample, std::nullopt, false, {L"report.docx"}},
+        {"sample, a text file", sample, std::nullopt, false, {L"notes.txt"}},
+        {"sample, a folder", sample, std::nullopt, false, {L"Projects\\"}},
+        {"sample, two folders", sample, std::nullopt, false, {L"Projects\\", L"Docs\\"}},
+        {"help lines, empty names, separators in a row", kOddEntries, std::nullopt, false, {L"a.txt"}},
+        {"the same, two items", kOddEntries, std::nullopt, false, {L"a.txt", L"Docs\\"}},
+        {"ill-formed roaming copy, the local one", kIllFormed, kWorkedExample, false, {L"Projects\\"}},
+        {"no definition file, the product key: fixed entries only", std::nullopt, std::nullopt, true, {L"a.txt"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        Sandbox world;
+        if (c.roaming)
+            Sandbox::WriteDefinition(world.RoamingDefinition(), *c.roaming);
+        if (c.local)
+            Sandbox::WriteDefinition(world.LocalDefinition(), *c.local);
+        if (c.productKey)
+            world.SetInstallLocation(world.InstallFolder());
+        const std::vector<std::wstring> paths = Select(c.selection);
+
+        const std::vector<std::wstring> classic = ClassicLines(paths);
+        ASSERT_FALSE(classic.empty());
+        const ModernRightClick modern = RightClickModern(ShellItemSelection(paths).Get());
+        EXPECT_EQ(S_OK, modern.stateResult);
+        EXPECT_EQ(static_cast<EXPCMDSTATE>(ECS_ENABLED), modern.state);
+        EXPECT_EQ(S_OK, modern.enumerationResult);
+        EXPECT_EQ(classic, ModernLines(modern));
+    }
+}
+
+TEST_F(ClassicAndModernMenus, RootIsTheLorvaneEntryWithTheBitmapsPictureAsItsIcon)
+{
+    WriteRoaming(kWorkedExample);
+    const ComPtr<IShellItemArray> items = ShellItemSelection({File(L"a.jpg")});
+    // The selection reaches the command without a data object, which Wine's item
+    // arrays do not give.
+    ComPtr<IDataObject> data;
+    EXPECT_EQ(E_NOTIMPL, items->BindToHandler(nullptr, BHID_DataObject, IID_IDataObject, data.PutVoid()));
+
+    const ModernRightClick click = RightClickModern(items.Get());
+    EXPECT_EQ(static_cast<EXPCMDFLAGS>(ECF_HASSUBCOMMANDS), click.flags);
+    EXPECT_EQ(S_OK, click.title.result);
+    EXPECT_EQ(L"Lorvane", click.title.text);
+    EXPECT_EQ(S_OK, click.icon.result);
+    EXPECT_EQ(LoadedServerPath() + L",-203", click.icon.text);
+
+    // The icon the shell would draw: both sizes of the picture from that resource.
+    for (const int size : {16, 32})
+    {
+        SCOPED_TRACE(size);
+        HICON icon = nullptr;
+        ASSERT_EQ(1u, ::PrivateExtractIconsW(LoadedServerPath().c_str(), -203, size, size, &icon, nullptr, 1, 0));
+        ICONINFO info = {};
+        ASSERT_TRUE(::GetIconInfo(icon, &info));
+        BITMAP colour = {};
+        EXPECT_NE(0, ::GetObjectW(info.hbmColor, sizeof(colour), &colour));
+        EXPECT_EQ(size, colour.bmWidth);
+        EXPECT_EQ(size, colour.bmHeight);
+        ::DeleteObject(info.hbmColor);
+        ::DeleteObject(info.hbmMask);
+        ::DestroyIcon(icon);
+    }
+}
+}
