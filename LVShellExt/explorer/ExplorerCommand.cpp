@@ -32,11 +32,6 @@ STDMETHODIMP CLorvaneExplorerCommand::GetIcon(IShellItemArray*, LPWSTR* ppszIcon
     });
 }
 
-STDMETHODIMP CLorvaneExplorerCommand::GetToolTip(IShellItemArray*, LPWSTR* ppszInfotip)
-{
-    return NoAnswer(ppszInfotip);
-}
-
 STDMETHODIMP CLorvaneExplorerCommand::GetCanonicalName(GUID* pguidCommandName)
 {
     if (!pguidCommandName)
@@ -65,12 +60,6 @@ STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BO
         *pCmdState = menu_->hidden ? ECS_HIDDEN : ECS_ENABLED;
         return S_OK;
     });
-}
-
-// The root only opens its sub-commands.
-STDMETHODIMP CLorvaneExplorerCommand::Invoke(IShellItemArray*, IBindCtx*)
-{
-    return E_NOTIMPL;
 }
 
 STDMETHODIMP CLorvaneExplorerCommand::GetFlags(EXPCMDFLAGS* pFlags)

@@ -20,13 +20,11 @@
 class CLorvaneExplorerCommand : public CSitedCommand
 {
 public:
-    // IExplorerCommand
+    // IExplorerCommand; the root has no tool tip and no action of its own.
     STDMETHODIMP GetTitle(IShellItemArray* psiItemArray, LPWSTR* ppszName) override;
     STDMETHODIMP GetIcon(IShellItemArray* psiItemArray, LPWSTR* ppszIcon) override;
-    STDMETHODIMP GetToolTip(IShellItemArray* psiItemArray, LPWSTR* ppszInfotip) override;
     STDMETHODIMP GetCanonicalName(GUID* pguidCommandName) override;
     STDMETHODIMP GetState(IShellItemArray* psiItemArray, BOOL fOkToBeSlow, EXPCMDSTATE* pCmdState) override;
-    STDMETHODIMP Invoke(IShellItemArray* psiItemArray, IBindCtx* pbc) override;
     STDMETHODIMP GetFlags(EXPCMDFLAGS* pFlags) override;
     STDMETHODIMP EnumSubCommands(IEnumExplorerCommand** ppEnum) override;
 

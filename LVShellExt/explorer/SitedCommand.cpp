@@ -10,6 +10,41 @@ const QITAB* CSitedCommand::InterfaceMap() noexcept
     return map;
 }
 
+STDMETHODIMP CSitedCommand::GetIcon(IShellItemArray*, LPWSTR* ppszIcon)
+{
+    return NoAnswer(ppszIcon);
+}
+
+STDMETHODIMP CSitedCommand::GetToolTip(IShellItemArray*, LPWSTR* ppszInfotip)
+{
+    return NoAnswer(ppszInfotip);
+}
+
+STDMETHODIMP CSitedCommand::GetCanonicalName(GUID* pguidCommandName)
+{
+    if (pguidCommandName)
+        *pguidCommandName = GUID_NULL;
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP CSitedCommand::GetState(IShellItemArray*, BOOL, EXPCMDSTATE* pCmdState)
+{
+    if (!pCmdState)
+        return E_POINTER;
+    *pCmdState = ECS_ENABLED;
+    return S_OK;
+}
+
+STDMETHODIMP CSitedCommand::Invoke(IShellItemArray*, IBindCtx*)
+{
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP CSitedCommand::EnumSubCommands(IEnumExplorerCommand** ppEnum)
+{
+    return NoAnswer(ppEnum);
+}
+
 STDMETHODIMP CSitedCommand::SetSite(IUnknown* punkSite)
 {
     site_ = ComPtr<IUnknown>(punkSite);

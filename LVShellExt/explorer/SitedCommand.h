@@ -7,14 +7,24 @@
 #include "win/ComPtr.h"
 
 // What the root command and its sub-commands have in common: the two interfaces
-// Windows asks them for, and the site it may hand each of them, from which message
-// boxes take their owner window.
+// Windows asks them for, the answers of a command that has nothing to say to a
+// question, and the site Windows may hand each of them, from which message boxes
+// take their owner window. Every command answers GetTitle and GetFlags itself.
 class CSitedCommand : public IExplorerCommand, public IObjectWithSite
 {
 public:
     // The commands derive from this class alone, so it sits at their start and its
     // map serves them.
     static const QITAB* InterfaceMap() noexcept;
+
+    // IExplorerCommand: no icon, tool tip, canonical name, action or sub-commands;
+    // always enabled.
+    STDMETHODIMP GetIcon(IShellItemArray* psiItemArray, LPWSTR* ppszIcon) override;
+    STDMETHODIMP GetToolTip(IShellItemArray* psiItemArray, LPWSTR* ppszInfotip) override;
+    STDMETHODIMP GetCanonicalName(GUID* pguidCommandName) override;
+    STDMETHODIMP GetState(IShellItemArray* psiItemArray, BOOL fOkToBeSlow, EXPCMDSTATE* pCmdState) override;
+    STDMETHODIMP Invoke(IShellItemArray* psiItemArray, IBindCtx* pbc) override;
+    STDMETHODIMP EnumSubCommands(IEnumExplorerCommand** ppEnum) override;
 
     // IObjectWithSite
     STDMETHODIMP SetSite(IUnknown* punkSite) override;

@@ -13,38 +13,28 @@
 
 namespace
 {
-// What the classic popup shows for the item; null for a separator.
-const wchar_t* TitleOf(const SubCommandItem& item) noexcept
+// What the classic popup shows for the item, and its help line; null where it has
+// none (a separator has neither).
+struct ItemTexts
 {
-    switch (item.kind)
-    {
-    case SubCommandKind::Entry:
-        return item.record.name.c_str();
-    case SubCommandKind::MenuEditor:
-        return kMenuEditorText;
-    case SubCommandKind::About:
-        return kAboutText;
-    case SubCommandKind::Separator:
-        break;
-    }
-    return nullptr;
-}
+    const wchar_t* title;
+    const wchar_t* toolTip;
+};
 
-// The classic popup's help line for the item; null where it has none.
-const wchar_t* ToolTipOf(const SubCommandItem& item) noexcept
+ItemTexts TextsOf(const SubCommandItem& item) noexcept
 {
     switch (item.kind)
     {
     case SubCommandKind::Entry:
-        return HelpLineOf(item.record);
+        return {item.record.name.c_str(), HelpLineOf(item.record)};
     case SubCommandKind::MenuEditor:
-        return kMenuEditorHelp;
+        return {kMenuEditorText, kMenuEditorHelp};
     case SubCommandKind::About:
-        return kAboutHelp;
+        return {kAboutText, kAboutHelp};
     case SubCommandKind::Separator:
         break;
     }
-    return nullptr;
+    return {nullptr, nullptr};
 }
 }
 
@@ -56,34 +46,14 @@ CLorvaneSubCommand::CLorvaneSubCommand(std::shared_ptr<const ExplorerMenu> menu,
 
 STDMETHODIMP CLorvaneSubCommand::GetTitle(IShellItemArray*, LPWSTR* ppszName)
 {
-    const wchar_t* title = TitleOf(Item());
+    const wchar_t* title = TextsOf(Item()).title;
     return title ? HandOutText(title, ppszName) : NoAnswer(ppszName);
-}
-
-STDMETHODIMP CLorvaneSubCommand::GetIcon(IShellItemArray*, LPWSTR* ppszIcon)
-{
-    return NoAnswer(ppszIcon);
 }
 
 STDMETHODIMP CLorvaneSubCommand::GetToolTip(IShellItemArray*, LPWSTR* ppszInfotip)
 {
-    const wchar_t* tip = ToolTipOf(Item());
+    const wchar_t* tip = TextsOf(Item()).toolTip;
     return tip ? HandOutText(tip, ppszInfotip) : NoAnswer(ppszInfotip);
-}
-
-STDMETHODIMP CLorvaneSubCommand::GetCanonicalName(GUID* pguidCommandName)
-{
-    if (pguidCommandName)
-        *pguidCommandName = GUID_NULL;
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP CLorvaneSubCommand::GetState(IShellItemArray*, BOOL, EXPCMDSTATE* pCmdState)
-{
-    if (!pCmdState)
-        return E_POINTER;
-    *pCmdState = ECS_ENABLED;
-    return S_OK;
 }
 
 // The items Windows passes are those the root's state was read for; the menu keeps
@@ -99,11 +69,6 @@ STDMETHODIMP CLorvaneSubCommand::GetFlags(EXPCMDFLAGS* pFlags)
         return E_POINTER;
     *pFlags = Item().kind == SubCommandKind::Separator ? ECF_ISSEPARATOR : ECF_DEFAULT;
     return S_OK;
-}
-
-STDMETHODIMP CLorvaneSubCommand::EnumSubCommands(IEnumExplorerCommand** ppEnum)
-{
-    return NoAnswer(ppEnum);
 }
 
 HWND CLorvaneSubCommand::OwnerWindow() const noexcept

@@ -11,15 +11,11 @@
 class CLorvaneSubCommand : public CSitedCommand
 {
 public:
-    // IExplorerCommand
+    // IExplorerCommand; a sub-command has no icon and no sub-commands, and is enabled.
     STDMETHODIMP GetTitle(IShellItemArray* psiItemArray, LPWSTR* ppszName) override;
-    STDMETHODIMP GetIcon(IShellItemArray* psiItemArray, LPWSTR* ppszIcon) override;
     STDMETHODIMP GetToolTip(IShellItemArray* psiItemArray, LPWSTR* ppszInfotip) override;
-    STDMETHODIMP GetCanonicalName(GUID* pguidCommandName) override;
-    STDMETHODIMP GetState(IShellItemArray* psiItemArray, BOOL fOkToBeSlow, EXPCMDSTATE* pCmdState) override;
     STDMETHODIMP Invoke(IShellItemArray* psiItemArray, IBindCtx* pbc) override;
     STDMETHODIMP GetFlags(EXPCMDFLAGS* pFlags) override;
-    STDMETHODIMP EnumSubCommands(IEnumExplorerCommand** ppEnum) override;
 
 protected:
     CLorvaneSubCommand(std::shared_ptr<const ExplorerMenu> menu, size_t index, ComPtr<IObjectWithSite> root) noexcept;
