@@ -2,6 +2,7 @@
 
 #include "shell/DataObjects.h"
 #include "shell/Server.h"
+#include "shell/ShellFolders.h"
 
 const std::string kWorkedExample = R"(<?xml version='1.0' encoding='utf-8'?>
 <menu>
@@ -64,6 +65,28 @@ void ExpectNumbering(const RightClick& click, UINT idCmdFirst)
         }
     }
     EXPECT_EQ(click.popupItems.size() + 2, click.IdsUsed());
+}
+
+void DefinitionCopies::WriteInto(Sandbox& world) const
+{
+    if (roaming)
+        Sandbox::WriteDefinition(world.RoamingDefinition(), *roaming);
+    if (local)
+        Sandbox::WriteDefinition(world.LocalDefinition(), *local);
+    if (installed)
+        Sandbox::WriteDefinition(world.InstalledDefinition(), *installed);
+    if (productKey)
+        world.SetInstallLocation(world.InstallFolder());
+}
+
+void RedirectRoamingFolder(const std::wstring& path)
+{
+    ASSERT_EQ(ERROR_SUCCESS, WriteShellFolder(L"AppData", path));
+}
+
+DefinitionCopies RoamingCopy(const std::string& bytes)
+{
+    return {bytes, std::nullopt, std::nullopt, false};
 }
 
 std::wstring DefinitionTest::File(const std::wstring& name) const

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,24 @@ std::vector<std::wstring> Shape(const RightClick& click);
 // Every item sits at the position its id names, separators taking ids as well, and
 // the shell is told about each id used plus its own two items.
 void ExpectNumbering(const RightClick& click, UINT idCmdFirst);
+
+// The copies of ShellMenu.xml a case puts in place, and whether the product key
+// records the installation directory.
+struct DefinitionCopies
+{
+    std::optional<std::string> roaming;
+    std::optional<std::string> local;
+    std::optional<std::string> installed;
+    bool productKey = false;
+
+    void WriteInto(Sandbox& world) const;
+};
+
+// A roaming copy alone, without the product key.
+DefinitionCopies RoamingCopy(const std::string& bytes);
+
+// Points the roaming application-data folder elsewhere; a sandbox puts it back.
+void RedirectRoamingFolder(const std::wstring& path);
 
 // One case's world: definition files go into the sandbox, and the items to select
 // into a folder of their own.

@@ -34,13 +34,13 @@ std::wstring LoadedServerPath()
 ComPtr<IExplorerCommand> NewExplorerCommand()
 {
     ComPtr<IClassFactory> factory;
-    HRESULT hr = Server().GetClassObject(CLSID_LorvaneExplorerCommand, IID_IClassFactory, factory.PutVoid());
-    EXPECT_EQ(S_OK, hr) << "DllGetClassObject";
-    if (FAILED(hr))
-        return nullptr;
     ComPtr<IExplorerCommand> command;
-    hr = factory->CreateInstance(nullptr, IID_IExplorerCommand, command.PutVoid());
-    EXPECT_EQ(S_OK, hr) << "CreateInstance";
+    EXPECT_EQ(S_OK, Server().GetClassObject(CLSID_LorvaneExplorerCommand, IID_IClassFactory, factory.PutVoid()))
+        << "DllGetClassObject";
+    if (factory)
+    {
+        EXPECT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IExplorerCommand, command.PutVoid())) << "CreateInstance";
+    }
     return command;
 }
 

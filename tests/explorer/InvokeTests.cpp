@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ComObject.h"
 #include "commands/Definitions.h"
 #include "commands/EnvironmentOverride.h"
 #include "commands/Invocation.h"
@@ -37,30 +38,9 @@ std::wstring WithoutListName(const std::wstring& commandLine)
 }
 
 // A site as Explorer hands one over: it names the window that owns the menu.
-class WindowSite final : public IOleWindow
+class WindowSite : public IOleWindow
 {
 public:
-    explicit WindowSite(HWND window) : window_(window) {}
-
-    STDMETHODIMP QueryInterface(REFIID iid, void** result) override
-    {
-        if (::IsEqualIID(iid, IID_IUnknown) || ::IsEqualIID(iid, IID_IOleWindow))
-        {
-            *result = static_cast<IOleWindow*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *result = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG count = --references_;
-        if (count == 0)
-            delete this;
-        return count;
-    }
     STDMETHODIMP GetWindow(HWND* window) override
     {
         *window = window_;
@@ -68,15 +48,24 @@ public:
     }
     STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
+    static const QITAB* InterfaceMap() noexcept
+    {
+        static const QITAB map[] = {QITABENT(WindowSite, IOleWindow), {}};
+        return map;
+    }
+
+protected:
+    explicit WindowSite(HWND window) : window_(window) {}
+    virtual ~WindowSite() = default;
+
 private:
     HWND window_;
-    ULONG references_ = 1;
 };
 
 ComPtr<IUnknown> SiteOf(HWND window)
 {
     ComPtr<IUnknown> site;
-    *site.Put() = new WindowSite(window);
+    CComInstance<WindowSite>::Create(IID_IUnknown, site.PutVoid(), window);
     return site;
 }
 

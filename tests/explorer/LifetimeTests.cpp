@@ -34,6 +34,14 @@ std::vector<std::wstring> Titles(IExplorerCommand* const* commands, ULONG count)
     return titles;
 }
 
+// The object behind one of its faces, as IUnknown answers for it.
+IUnknown* IdentityOf(IUnknown* face)
+{
+    ComPtr<IUnknown> identity;
+    EXPECT_EQ(S_OK, face->QueryInterface(IID_IUnknown, identity.PutVoid()));
+    return identity.Get();
+}
+
 // Up to four sub-commands fetched in one Next, released when the batch goes.
 struct Batch
 {
@@ -165,18 +173,14 @@ TEST_F(ExplorerCommandLifetime, InterfacesOfTheCommands)
     const ComPtr<IExplorerCommand> root = NewExplorerCommand();
     ComPtr<IObjectWithSite> sited;
     ASSERT_EQ(S_OK, root->QueryInterface(IID_IObjectWithSite, sited.PutVoid()));
-    ComPtr<IUnknown> fromCommand;
-    ComPtr<IUnknown> fromSite;
-    ASSERT_EQ(S_OK, root->QueryInterface(IID_IUnknown, fromCommand.PutVoid()));
-    ASSERT_EQ(S_OK, sited->QueryInterface(IID_IUnknown, fromSite.PutVoid()));
-    EXPECT_EQ(fromCommand.Get(), fromSite.Get());
-    EXPECT_EQ(static_cast<IUnknown*>(root.Get()), fromCommand.Get());
-    for (const IID* iid : {&IID_IContextMenu, &IID_IShellExtInit, &IID_IEnumExplorerCommand})
-    {
-        void* result = reinterpret_cast<void*>(0x1234);
-        EXPECT_EQ(E_NOINTERFACE, root->QueryInterface(*iid, &result));
-        EXPECT_EQ(nullptr, result);
-    }
+    EXPECT_EQ(IdentityOf(root.Get()), IdentityOf(sited.Get()));
+    EXPECT_EQ(static_cast<IUnknown*>(root.Get()), IdentityOf(sited.Get()));
+    // Neither the classic handler's interfaces nor the enumerator's.
+    ComPtr<IUnknown> other;
+    EXPECT_EQ(E_NOINTERFACE, root->QueryInterface(IID_IContextMenu, other.PutVoid()));
+    EXPECT_EQ(E_NOINTERFACE, root->QueryInterface(IID_IShellExtInit, other.PutVoid()));
+    EXPECT_EQ(E_NOINTERFACE, root->QueryInterface(IID_IEnumExplorerCommand, other.PutVoid()));
+    EXPECT_FALSE(other);
 
     // Without a site there is none to give.
     void* site = reinterpret_cast<void*>(0x1234);

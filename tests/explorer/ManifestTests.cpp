@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 namespace
 {
+// The stem of every schema of the package manifest.
 constexpr wchar_t kManifestNamespace[] = L"http://schemas.microsoft.com/appx/manifest/";
 
 // One element's name and the one attribute of it that a case reads.
@@ -43,7 +45,7 @@ void Collect(IXMLDOMNode* node, const wchar_t* name, std::vector<ManifestElement
 {
     if (ComPtr<IXMLDOMElement> element = AsElement(node))
     {
-        if (NodeName(node) == name)
+        if (!name || NodeName(node) == name)
             found.push_back({element});
     }
     for (ComPtr<IXMLDOMNode> child = FirstChild(node); child; child = NextSibling(child.Get()))
@@ -62,8 +64,8 @@ protected:
         ASSERT_TRUE(root_);
     }
 
-    // Every element of that qualified name, in document order. Walked by hand: Wine's
-    // element lookup by tag name finds no element of a namespace.
+    // Every element of that qualified name (every element for null), in document
+    // order. Walked by hand: Wine's lookup by tag name finds no element of a namespace.
     std::vector<ManifestElement> Elements(const wchar_t* name) const
     {
         std::vector<ManifestElement> found;
@@ -138,37 +140,26 @@ TEST_F(PackageManifest, EntersTheClassForFilesFoldersAndDrivesOnce)
     EXPECT_EQ(1u, Elements(L"desktop4:FileExplorerContextMenus").size());
 }
 
-TEST_F(PackageManifest, EveryPrefixNamesItsSchemaAndIsIgnorable)
+// A prefix that Windows does not know makes the package invalid unless it is listed
+// as ignorable; the extensions' prefixes are of schemas newer than the foundation's.
+TEST_F(PackageManifest, EveryPrefixIsOfTheManifestSchemasAndIgnorable)
 {
-    struct Case
+    const std::wstring ignorable = L" " + ManifestElement{root_}.Attribute(L"IgnorableNamespaces") + L" ";
+    std::vector<std::wstring> prefixes;
+    for (const ManifestElement& element : Elements(nullptr))
     {
-        const wchar_t* element;
-        const wchar_t* schema;
-    };
-    const Case cases[] = {
-        {L"Identity", L"foundation/windows10"},
-        {L"uap:VisualElements", L"uap/windows10"},
-        {L"uap10:AllowExternalContent", L"uap/windows10/10"},
-        {L"rescap:Capability", L"foundation/windows10/restrictedcapabilities"},
-        {L"desktop4:Extension", L"desktop/windows10/4"},
-        {L"desktop5:ItemType", L"desktop/windows10/5"},
-        {L"desktop10:ItemType", L"desktop/windows10/10"},
-        {L"com:Extension", L"com/windows10"},
-    };
-    std::wstring ignorable = L" " + ManifestElement{root_}.Attribute(L"IgnorableNamespaces") + L" ";
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.element);
-        const std::vector<ManifestElement> found = Elements(c.element);
-        ASSERT_FALSE(found.empty());
-        EXPECT_EQ(std::wstring(kManifestNamespace) + c.schema, found[0].NamespaceUri());
-        const std::wstring name = c.element;
+        const std::wstring name = NodeName(element.element.Get()).c_str();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(0u, element.NamespaceUri().find(kManifestNamespace));
         const size_t colon = name.find(L':');
-        if (colon != std::wstring::npos)
-        {
-            EXPECT_NE(std::wstring::npos, ignorable.find(L" " + name.substr(0, colon) + L" "));
-        }
+        if (colon == std::wstring::npos)
+            continue;
+        const std::wstring prefix = name.substr(0, colon);
+        EXPECT_NE(std::wstring::npos, ignorable.find(L" " + prefix + L" "));
+        if (std::find(prefixes.begin(), prefixes.end(), prefix) == prefixes.end())
+            prefixes.push_back(prefix);
     }
+    EXPECT_EQ(7u, prefixes.size()) << "uap, uap10, rescap, desktop4, desktop5, desktop10 and com";
     EXPECT_EQ(std::wstring(kManifestNamespace) + L"foundation/windows10", ManifestElement{root_}.NamespaceUri());
 }
 

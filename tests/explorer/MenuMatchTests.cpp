@@ -83,35 +83,29 @@ TEST_F(ClassicAndModernMenus, HoldTheSameItemsForEveryDefinitionAndSelection)
     struct Case
     {
         const char* description;
-        std::optional<std::string> roaming;
-        std::optional<std::string> local;
-        bool productKey;
+        DefinitionCopies copies;
         std::vector<std::wstring> selection;
     };
     const Case cases[] = {
-        {"worked example, two photos", kWorkedExample, std::nullopt, false, {L"Pictures\\a.jpg", L"Pictures\\b.jpg"}},
-        {"worked example, extension in capitals", kWorkedExample, std::nullopt, false, {L"Pictures\\C.JPG"}},
-        {"worked example, a folder", kWorkedExample, std::nullopt, false, {L"Projects\\"}},
-        {"sample, photos", sample, std::nullopt, false, {L"a.jpg", L"b.jpg"}},
-        {"sample, a document", sample, std::nullopt, false, {L"report.docx"}},
-        {"sample, a text file", sample, std::nullopt, false, {L"notes.txt"}},
-        {"sample, a folder", sample, std::nullopt, false, {L"Projects\\"}},
-        {"sample, two folders", sample, std::nullopt, false, {L"Projects\\", L"Docs\\"}},
-        {"help lines, empty names, separators in a row", kOddEntries, std::nullopt, false, {L"a.txt"}},
-        {"the same, two items", kOddEntries, std::nullopt, false, {L"a.txt", L"Docs\\"}},
-        {"ill-formed roaming copy, the local one", kIllFormed, kWorkedExample, false, {L"Projects\\"}},
-        {"no definition file, the product key: fixed entries only", std::nullopt, std::nullopt, true, {L"a.txt"}},
+        {"worked example, two photos", RoamingCopy(kWorkedExample), {L"Pictures\\a.jpg", L"Pictures\\b.jpg"}},
+        {"worked example, extension in capitals", RoamingCopy(kWorkedExample), {L"Pictures\\C.JPG"}},
+        {"worked example, a folder", RoamingCopy(kWorkedExample), {L"Projects\\"}},
+        {"sample, photos", RoamingCopy(sample), {L"a.jpg", L"b.jpg"}},
+        {"sample, a document", RoamingCopy(sample), {L"report.docx"}},
+        {"sample, a text file", RoamingCopy(sample), {L"notes.txt"}},
+        {"sample, a folder", RoamingCopy(sample), {L"Projects\\"}},
+        {"sample, two folders", RoamingCopy(sample), {L"Projects\\", L"Docs\\"}},
+        {"help lines, empty names, separators in a row", RoamingCopy(kOddEntries), {L"a.txt"}},
+        {"the same, two items", RoamingCopy(kOddEntries), {L"a.txt", L"Docs\\"}},
+        {"ill-formed roaming copy, the local one", {kIllFormed, kWorkedExample, std::nullopt, false}, {L"Projects\\"}},
+        {"no definition file, the product key: fixed entries only", {std::nullopt, std::nullopt, std::nullopt, true},
+         {L"a.txt"}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.description);
         Sandbox world;
-        if (c.roaming)
-            Sandbox::WriteDefinition(world.RoamingDefinition(), *c.roaming);
-        if (c.local)
-            Sandbox::WriteDefinition(world.LocalDefinition(), *c.local);
-        if (c.productKey)
-            world.SetInstallLocation(world.InstallFolder());
+        c.copies.WriteInto(world);
         const std::vector<std::wstring> paths = Select(c.selection);
 
         const std::vector<std::wstring> classic = ClassicLines(paths);

@@ -5,43 +5,20 @@
 
 #include <utility>
 
+#include "ComObject.h"
+
 namespace
 {
-template <class Interface>
-class Unknown : public Interface
+// The server's own object template counts their references and answers their
+// interfaces; its module lock is this program's.
+class NamedItem : public IShellItem
 {
 public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** result) override
+    static const QITAB* InterfaceMap() noexcept
     {
-        if (::IsEqualIID(iid, IID_IUnknown) || ::IsEqualIID(iid, __uuidof(Interface)))
-        {
-            *result = static_cast<Interface*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *result = nullptr;
-        return E_NOINTERFACE;
+        static const QITAB map[] = {QITABENT(NamedItem, IShellItem), {}};
+        return map;
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG count = --references_;
-        if (count == 0)
-            delete this;
-        return count;
-    }
-
-protected:
-    virtual ~Unknown() = default;
-
-private:
-    ULONG references_ = 1;
-};
-
-class NamedItem final : public Unknown<IShellItem>
-{
-public:
-    explicit NamedItem(std::optional<std::wstring> path) : path_(std::move(path)) {}
 
     STDMETHODIMP GetDisplayName(SIGDN name, LPWSTR* result) override
     {
@@ -63,14 +40,22 @@ public:
     STDMETHODIMP GetAttributes(SFGAOF, SFGAOF*) override { return E_NOTIMPL; }
     STDMETHODIMP Compare(IShellItem*, SICHINTF, int*) override { return E_NOTIMPL; }
 
+protected:
+    explicit NamedItem(std::optional<std::wstring> path) : path_(std::move(path)) {}
+    virtual ~NamedItem() = default;
+
 private:
     std::optional<std::wstring> path_;
 };
 
-class NamedItemArray final : public Unknown<IShellItemArray>
+class NamedItemArray : public IShellItemArray
 {
 public:
-    explicit NamedItemArray(const std::vector<std::optional<std::wstring>>& paths) : paths_(paths) {}
+    static const QITAB* InterfaceMap() noexcept
+    {
+        static const QITAB map[] = {QITABENT(NamedItemArray, IShellItemArray), {}};
+        return map;
+    }
 
     STDMETHODIMP GetCount(DWORD* count) override
     {
@@ -79,8 +64,10 @@ public:
     }
     STDMETHODIMP GetItemAt(DWORD index, IShellItem** item) override
     {
-        *item = index < paths_.size() ? new NamedItem(paths_[index]) : nullptr;
-        return *item ? S_OK : E_INVALIDARG;
+        *item = nullptr;
+        if (index >= paths_.size())
+            return E_INVALIDARG;
+        return CComInstance<NamedItem>::Create(IID_IShellItem, reinterpret_cast<void**>(item), paths_[index]);
     }
     STDMETHODIMP BindToHandler(IBindCtx*, REFGUID, REFIID, void** result) override
     {
@@ -103,6 +90,10 @@ public:
         *result = nullptr;
         return E_NOTIMPL;
     }
+
+protected:
+    explicit NamedItemArray(std::vector<std::optional<std::wstring>> paths) : paths_(std::move(paths)) {}
+    virtual ~NamedItemArray() = default;
 
 private:
     std::vector<std::optional<std::wstring>> paths_;
@@ -135,6 +126,6 @@ ComPtr<IShellItemArray> ShellItemSelection(const std::vector<std::wstring>& path
 ComPtr<IShellItemArray> NamedItemSelection(const std::vector<std::optional<std::wstring>>& paths)
 {
     ComPtr<IShellItemArray> array;
-    *array.Put() = new NamedItemArray(paths);
+    CComInstance<NamedItemArray>::Create(IID_IShellItemArray, array.PutVoid(), paths);
     return array;
 }

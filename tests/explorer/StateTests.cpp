@@ -19,7 +19,6 @@
 #include "explorer/ShellItems.h"
 #include "shell/DataObjects.h"
 #include "shell/Server.h"
-#include "shell/ShellFolders.h"
 #include "shell/Thread.h"
 
 namespace
@@ -34,11 +33,6 @@ EXPCMDSTATE StateOf(IShellItemArray* items, BOOL okToBeSlow, HRESULT expected = 
     return state;
 }
 
-void RedirectRoamingFolder(const std::wstring& path)
-{
-    EXPECT_EQ(ERROR_SUCCESS, WriteShellFolder(L"AppData", path));
-}
-
 class ModernMenuState : public DefinitionTest
 {
 };
@@ -48,54 +42,35 @@ TEST_F(ModernMenuState, HiddenExactlyWhereTheClassicPopupIsEmpty)
     struct Case
     {
         const char* description;
-        // Arranges the case's world; a stand-in DOM class it returns serves the case.
-        std::function<std::unique_ptr<FakeDomClass>(Sandbox&)> prepare;
+        DefinitionCopies copies;
+        bool roamingFolderMissing;
+        bool documentFails;
         bool hidden;
     };
     const Case cases[] = {
-        {"no per-user copy and no product key", [](Sandbox&) { return nullptr; }, true},
-        {"a roaming folder that cannot be named",
-         [](Sandbox& world) {
-             RedirectRoamingFolder(world.Folder() / L"does not exist");
-             Sandbox::WriteDefinition(world.LocalDefinition(), kEntries);
-             world.SetInstallLocation(world.InstallFolder());
-             return nullptr;
-         },
-         true},
-        {"no document can be made",
-         [](Sandbox& world) {
-             Sandbox::WriteDefinition(world.RoamingDefinition(), kEntries);
-             auto fake = std::make_unique<FakeDomClass>(Element(L"menu"));
-             fake->createResult = E_OUTOFMEMORY;
-             return fake;
-         },
-         true},
-        {"the product key without an installed copy: fixed entries",
-         [](Sandbox& world) {
-             world.SetInstallLocation(world.InstallFolder());
-             return nullptr;
-         },
-         false},
-        {"a per-user copy without the product key",
-         [](Sandbox& world) {
-             Sandbox::WriteDefinition(world.LocalDefinition(), kEntries);
-             return nullptr;
-         },
-         false},
-        {"no entry applies",
-         [](Sandbox& world) {
-             Sandbox::WriteDefinition(world.RoamingDefinition(),
-                                      MenuFile(MenuItem("Folders only", "<scope>Directories</scope>")));
-             return nullptr;
-         },
-         false},
+        {"no per-user copy and no product key", {}, false, false, true},
+        {"a roaming folder that cannot be named", {std::nullopt, kEntries, kEntries, true}, true, false, true},
+        {"no document can be made", RoamingCopy(kEntries), false, true, true},
+        {"the product key without an installed copy: fixed entries", {std::nullopt, std::nullopt, std::nullopt, true},
+         false, false, false},
+        {"a per-user copy without the product key", {std::nullopt, kEntries, std::nullopt, false}, false, false, false},
+        {"no entry applies", RoamingCopy(MenuFile(MenuItem("Folders only", "<scope>Directories</scope>"))), false,
+         false, false},
     };
     const std::vector<std::wstring> paths = {File(L"a.txt"), Folder(L"Docs")};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.description);
         Sandbox world;
-        const std::unique_ptr<FakeDomClass> fake = c.prepare(world);
+        c.copies.WriteInto(world);
+        if (c.roamingFolderMissing)
+            RedirectRoamingFolder(world.Folder() / L"does not exist");
+        std::unique_ptr<FakeDomClass> failingDom;
+        if (c.documentFails)
+        {
+            failingDom = std::make_unique<FakeDomClass>(Element(L"menu"));
+            failingDom->createResult = E_OUTOFMEMORY;
+        }
 
         const RightClick classic = Click(paths);
         const ModernRightClick modern = RightClickModern(ShellItemSelection(paths).Get());
