@@ -1,7 +1,6 @@
 #include "explorer/ExplorerMenu.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
 #include <utility>
 
@@ -9,6 +8,7 @@
 #include "handler/DefinitionSearch.h"
 #include "handler/PopupCounters.h"
 #include "handler/SelectionCapture.h"
+#include "win/NetworkPaths.h"
 
 std::shared_ptr<const ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths)
 {
@@ -35,10 +35,16 @@ std::shared_ptr<const ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> p
 
 bool MenuMayWaitOnNetwork(const std::vector<std::wstring>& paths)
 {
+    NetworkPathTest test;
     for (const std::wstring& path : paths)
     {
-        if (::PathIsNetworkPathW(path.c_str()))
+        if (test.OnNetwork(path))
             return true;
     }
-    return DefinitionSearchMayUseNetwork();
+    for (const std::wstring& folder : DefinitionFolders())
+    {
+        if (test.OnNetwork(folder))
+            return true;
+    }
+    return false;
 }

@@ -1,7 +1,6 @@
 #include "handler/DefinitionSearch.h"
 
 #include <shlobj.h>
-#include <shlwapi.h>
 
 #include "commands/ProductNames.h"
 #include "win/WholePath.h"
@@ -79,17 +78,19 @@ DefinitionSearchResult SearchDefinition(IXMLDOMDocument2* document, wchar_t (&in
     return loaded ? DefinitionSearchResult::Loaded : DefinitionSearchResult::NoneLoaded;
 }
 
-bool DefinitionSearchMayUseNetwork()
+std::vector<std::wstring> DefinitionFolders()
 {
+    std::vector<std::wstring> folders;
     for (DefinitionPlace place : {DefinitionPlace::RoamingAppData, DefinitionPlace::LocalAppData})
     {
         // Unverified: a redirected folder is named from the registry, not looked at.
         wchar_t folder[MAX_PATH] = {};
         if (SUCCEEDED(::SHGetFolderPathW(nullptr, FolderId(place) | CSIDL_FLAG_DONT_VERIFY, nullptr,
-                                         SHGFP_TYPE_CURRENT, folder)) &&
-            ::PathIsNetworkPathW(folder))
-            return true;
+                                         SHGFP_TYPE_CURRENT, folder)))
+            folders.emplace_back(folder);
     }
     wchar_t installed[MAX_PATH] = {};
-    return LookUpInstalledFile(kDefinitionFile, installed) == InstallLookup::Found && ::PathIsNetworkPathW(installed);
+    if (LookUpInstalledFile(kDefinitionFile, installed) == InstallLookup::Found)
+        folders.emplace_back(installed);
+    return folders;
 }

@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <msxml2.h>
 
+#include <string>
+#include <vector>
+
 #include "commands/InstallLocation.h"
 
 // Where ShellMenu.xml is looked for, in this order.
@@ -57,6 +60,7 @@ enum class DefinitionSearchResult
 DefinitionSearchResult SearchDefinition(IXMLDOMDocument2* document, wchar_t (&installedPath)[MAX_PATH],
                                         DefinitionSearchObserver* observer = nullptr);
 
-// Whether the search could read from a network share: an application-data folder or
-// the installation directory is a network path. The places are named, never visited.
-bool DefinitionSearchMayUseNetwork();
+// The folders the search reads from: both application-data folders and the
+// installed copy's path, each that can be named. Named without being visited, so
+// that a caller can tell whether the search could wait on a network share.
+std::vector<std::wstring> DefinitionFolders();
