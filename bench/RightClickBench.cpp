@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "win/Win32Handles.h"
 #include "definitions/EntryApplies.h"
 #include "definitions/FileMask.h"
+#include "explorer/ShellItems.h"
 #include "shell/DataObjects.h"
 #include "shell/ServerDll.h"
 
@@ -36,6 +38,16 @@ HRESULT NewHandler(const ServerDll& server, ComPtr<IShellExtInit>& handler)
     if (FAILED(result))
         return result;
     return factory->CreateInstance(nullptr, IID_IShellExtInit, handler.PutVoid());
+}
+
+// A new root of the Windows 11 menu, made the same way.
+HRESULT NewExplorerCommand(const ServerDll& server, ComPtr<IExplorerCommand>& root)
+{
+    ComPtr<IClassFactory> factory;
+    const HRESULT result = server.GetClassObject(CLSID_LorvaneExplorerCommand, IID_IClassFactory, factory.PutVoid());
+    if (FAILED(result))
+        return result;
+    return factory->CreateInstance(nullptr, IID_IExplorerCommand, root.PutVoid());
 }
 
 struct Size
@@ -149,6 +161,71 @@ double TimeHandler(const ServerDll& server, IDataObject* selection, Timed timed,
     return seconds;
 }
 
+// A text a command handed out, freed again: the menu only shows it.
+void DropText(HRESULT result, LPWSTR text)
+{
+    if (SUCCEEDED(result))
+        ::CoTaskMemFree(text);
+}
+
+// What Windows 11 asks at one right-click, in its order: the root's state (first
+// with fOkToBeSlow false, as from its UI thread), flags, title and icon, then the
+// enumeration and every sub-command's title, tool tip, flags and state. Returns the
+// number of sub-commands.
+int ModernRightClick(IExplorerCommand* root, IShellItemArray* items)
+{
+    EXPCMDSTATE state = 0;
+    const HRESULT result = root->GetState(items, FALSE, &state);
+    if (result != S_OK || state != ECS_ENABLED)
+        Problem("the root's GetState", result);
+    EXPCMDFLAGS flags = 0;
+    root->GetFlags(&flags);
+    LPWSTR text = nullptr;
+    DropText(root->GetTitle(items, &text), text);
+    DropText(root->GetIcon(items, &text), text);
+
+    ComPtr<IEnumExplorerCommand> enumerator;
+    if (FAILED(root->EnumSubCommands(enumerator.Put())))
+    {
+        Problem("EnumSubCommands", E_FAIL);
+        return 0;
+    }
+    int subCommands = 0;
+    for (ComPtr<IExplorerCommand> command; enumerator->Next(1, command.Put(), nullptr) == S_OK; ++subCommands)
+    {
+        DropText(command->GetTitle(items, &text), text);
+        DropText(command->GetToolTip(items, &text), text);
+        command->GetFlags(&flags);
+        command->GetState(items, FALSE, &state);
+    }
+    return subCommands;
+}
+
+// The sub-commands of a right-click whose popup takes these ids: all but the
+// popup entry and its separator.
+int ExpectedSubCommands(int expectedIds)
+{
+    return expectedIds - 2;
+}
+
+// One modern right-click on a fresh root object; the calls above are timed.
+double TimeModernRightClick(const ServerDll& server, IShellItemArray* items, int expectedIds)
+{
+    ComPtr<IExplorerCommand> root;
+    const HRESULT result = NewExplorerCommand(server, root);
+    if (FAILED(result))
+    {
+        Problem("creating an Explorer command", result);
+        return 0;
+    }
+    const double start = Now();
+    const int subCommands = ModernRightClick(root.Get(), items);
+    const double seconds = Now() - start;
+    if (subCommands != ExpectedSubCommands(expectedIds))
+        Problem("the number of sub-commands", E_FAIL);
+    return seconds;
+}
+
 struct Row
 {
     std::string figure;
@@ -217,6 +294,30 @@ Row EmptyRightClick(const Plan& plan, const ServerDll& server, BenchWorld& world
     return {"right-click, no entries",
             "as typical, with a definition file whose root is empty",
             "the same walk of that file", medians, 0, "reference"};
+}
+
+// The Windows 11 right-click beside the classic one, on the same definition file and
+// the same files: the shell's item array for the one, its data object for the other.
+Row ModernRightClickRow(const Plan& plan, const ServerDll& server, BenchWorld& world)
+{
+    const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
+    world.WriteDefinition(definition.xml);
+    const std::vector<std::wstring> files = world.SelectedFiles(plan.typical.files);
+    const ComPtr<IShellItemArray> items = ShellItemSelection(files);
+    const ComPtr<IDataObject> selection = ShellSelection(files);
+    if (!items || !selection)
+        Problem("the shell's selection objects", E_FAIL);
+    const int expected = ExpectedIdsUsed(definition.applyingEntries);
+
+    const PairedMedians medians = MeasureBeside(
+        [&] { return TimeModernRightClick(server, items.Get(), expected); },
+        [&] { return TimeHandler(server, selection.Get(), Timed::InitializeAndQuery, expected); }, plan.counts);
+    return {"right-click, Windows 11",
+            "GetState, flags, title, icon, EnumSubCommands, each sub-command's title, tool tip, flags and state, " +
+                std::to_string(plan.typical.entries) + " entries, " + std::to_string(plan.typical.files) +
+                " files (shell's item array)",
+            "the classic right-click on the same: Initialize + QueryContextMenu (shell's data object)", medians, 1.1,
+            nullptr};
 }
 
 // Wine's msxml3 answers each lookup of an entry's values slowly; shown apart so the
@@ -363,26 +464,37 @@ void RightClickCycle(const ServerDll& server, IDataObject* selection, int expect
     }
 }
 
-void Soak(const Plan& plan, const ServerDll& server, BenchWorld& world, const ProcessCounters& counters)
+// One Windows 11 cycle: create the root, the right-click's calls, Release of every
+// object.
+void ModernRightClickCycle(const ServerDll& server, IShellItemArray* items, int expectedIds)
 {
-    const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
-    world.WriteDefinition(definition.xml);
-    const ComPtr<IDataObject> selection = ShellSelection(world.SelectedFiles(plan.typical.files));
-    const int expected = ExpectedIdsUsed(definition.applyingEntries);
+    ComPtr<IExplorerCommand> root;
+    const HRESULT result = NewExplorerCommand(server, root);
+    if (FAILED(result))
+    {
+        Problem("creating an Explorer command", result);
+        return;
+    }
+    if (ModernRightClick(root.Get(), items) != ExpectedSubCommands(expectedIds))
+        Problem("the number of sub-commands", E_FAIL);
+}
 
+// Many cycles of one kind after a warm-up, and what they left behind.
+void Soak(const Plan& plan, const ServerDll& server, const ProcessCounters& counters, const char* cycleText,
+          const std::function<void()>& cycle)
+{
     for (int i = 0; i < plan.soakWarmups; ++i)
-        RightClickCycle(server, selection.Get(), expected);
+        cycle();
     const ProcessSnapshot before = counters.Take();
     const double start = Now();
     for (int i = 0; i < plan.soakCycles; ++i)
-        RightClickCycle(server, selection.Get(), expected);
+        cycle();
     const double seconds = Now() - start;
     const ProcessSnapshot after = counters.Take();
     const HRESULT unload = server.CanUnloadNow();
 
-    std::printf("\nSoak: %s cycles of create, Initialize, QueryContextMenu, help lines (wide and narrow) for "
-                "every offset, Release; %s cycles of warm-up before the first reading; %s per cycle.\n\n",
-                Grouped(plan.soakCycles).c_str(), Grouped(plan.soakWarmups).c_str(),
+    std::printf("\nSoak: %s cycles of %s; %s cycles of warm-up before the first reading; %s per cycle.\n\n",
+                Grouped(plan.soakCycles).c_str(), cycleText, Grouped(plan.soakWarmups).c_str(),
                 Milliseconds(seconds / plan.soakCycles).c_str());
     std::printf("| counter | change | goal | before | after | read with |\n|---|---|---|---|---|---|\n");
     const struct
@@ -418,6 +530,24 @@ void Soak(const Plan& plan, const ServerDll& server, BenchWorld& world, const Pr
                 unload == S_OK ? "S_OK" : unload == S_FALSE ? "S_FALSE" : "failed", unload == S_OK ? "met" : "missed");
     if (unload != S_OK)
         Problem("DllCanUnloadNow after the soak", unload);
+}
+
+// The classic and the Windows 11 right-click, each soaked on its own.
+void Soaks(const Plan& plan, const ServerDll& server, BenchWorld& world, const ProcessCounters& counters)
+{
+    const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
+    world.WriteDefinition(definition.xml);
+    const std::vector<std::wstring> files = world.SelectedFiles(plan.typical.files);
+    const ComPtr<IDataObject> selection = ShellSelection(files);
+    const ComPtr<IShellItemArray> items = ShellItemSelection(files);
+    const int expected = ExpectedIdsUsed(definition.applyingEntries);
+
+    Soak(plan, server, counters,
+         "create, Initialize, QueryContextMenu, help lines (wide and narrow) for every offset, Release",
+         [&] { RightClickCycle(server, selection.Get(), expected); });
+    Soak(plan, server, counters,
+         "create, the Windows 11 right-click's calls on the root and every sub-command, Release of them all",
+         [&] { ModernRightClickCycle(server, items.Get(), expected); });
 }
 
 void PrintHeader(const Plan& plan)
@@ -464,6 +594,7 @@ int wmain(int argc, wchar_t** argv)
             std::vector<Row> rows;
             rows.push_back(TypicalRightClick(plan, server, world));
             rows.push_back(EmptyRightClick(plan, server, world));
+            rows.push_back(ModernRightClickRow(plan, server, world));
             std::vector<LargeResult> large;
             for (const Size& size : plan.large)
                 large.push_back(LargeRightClick(plan, server, world, size));
@@ -495,7 +626,7 @@ int wmain(int argc, wchar_t** argv)
                             perPair);
             }
 
-            Soak(plan, server, world, counters);
+            Soaks(plan, server, world, counters);
         }
     }
     ::CoUninitialize();
