@@ -22,12 +22,12 @@ STDMETHODIMP CLorvaneExplorerCommand::GetTitle(IShellItemArray*, LPWSTR* ppszNam
 STDMETHODIMP CLorvaneExplorerCommand::GetIcon(IShellItemArray*, LPWSTR* ppszIcon)
 {
     return GuardedCall([&]() -> HRESULT {
+        if (!ppszIcon)
+            return E_POINTER;
+        *ppszIcon = nullptr;
         const std::wstring module = ThisModulePath();
         if (module.empty())
-        {
-            NoAnswer(ppszIcon);
             return E_FAIL;
-        }
         return HandOutText((module + L",-" + std::to_wstring(IDI_MENU_ICON)).c_str(), ppszIcon);
     });
 }
