@@ -338,6 +338,33 @@ double DescendantLookupSeconds(const Plan& plan, BenchWorld& world)
     return seconds / kLookups;
 }
 
+// The platform's share of the Windows 11 right-click beyond the classic one, timed
+// alone: reading the typical selection's paths from the shell's item array, and
+// asking whether their drive is remote.
+void PrintModernPlatformCosts(const Plan& plan, BenchWorld& world)
+{
+    const ComPtr<IShellItemArray> items = ShellItemSelection(world.SelectedFiles(plan.typical.files));
+    if (!items)
+    {
+        Problem("the shell's item array", E_FAIL);
+        return;
+    }
+    const double paths = MeasureAlone(
+        [&] {
+            int named = 0;
+            const double seconds = TimeItemArrayPaths(items.Get(), named);
+            if (named != plan.typical.files)
+                Problem("the item array's paths", E_FAIL);
+            return seconds;
+        },
+        plan.counts);
+    const double drive = MeasureAlone([] { return TimeDriveTypeQuery(); }, plan.counts);
+    std::printf("\nWhat the Windows 11 right-click asks the platform beyond the classic one, timed alone: the %d "
+                "paths of the shell's item array (GetItemAt, GetDisplayName with SIGDN_FILESYSPATH) %s, one "
+                "GetDriveTypeW %s.\n",
+                plan.typical.files, Milliseconds(paths).c_str(), Milliseconds(drive).c_str());
+}
+
 struct LargeResult
 {
     Size size;
@@ -611,6 +638,7 @@ int wmain(int argc, wchar_t** argv)
                         "the list's length, on a menuItem of the typical file): %.1f µs; a menu item takes six, "
                         "a separator two.\n",
                         DescendantLookupSeconds(plan, world) * 1e6);
+            PrintModernPlatformCosts(plan, world);
 
             std::printf("\nRight-click, large, by size (work per entry × file falls or stays level when the time "
                         "grows at most linearly):\n\n");
