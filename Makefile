@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 # Cycles per case of the long soak; make test runs a short one.
 SOAK_CYCLES ?= 5000
 
-.PHONY: all bootstrap configure dll test bench soak demo clean \
+.PHONY: all bootstrap configure dll msi test bench soak demo clean installer-parts-x86 \
         $(BUILDS:%=configure-%) $(BUILDS:%=dll-%) $(BUILDS:%=test-%)
 
 all: dll
@@ -33,6 +33,11 @@ dll: $(BUILDS:%=dll-%)
 $(BUILDS:%=dll-%): dll-%: configure-%
 	cmake --build build/$* -j $(JOBS) --target LVShellExt
 
+# The installer packages of this version alone, from the DLLs of both builds.
+msi: dll
+	rm -rf build/msi
+	packaging/msi/build-msi.py build/msi build/x86/LVShellExt.dll build/x64/LVShellExt.dll
+
 # One build after the other, each tested before the next is built, so that the two
 # suites never compete for the cores; a failure in the first still tests the second.
 test: configure
@@ -45,6 +50,11 @@ test: configure
 $(BUILDS:%=test-%): test-%: configure-%
 	cmake --build build/$* -j $(JOBS)
 	cd build/$* && ctest --output-on-failure -j $(JOBS)
+
+# The x64 build's installer tests take the x86 DLL, lvmenu and msi_install from build/x86.
+test-x64: installer-parts-x86
+installer-parts-x86: configure-x86
+	cmake --build build/x86 -j $(JOBS) --target LVShellExt lvmenu msi_install
 
 bench: configure-x86
 	cmake --build $(BUILD_DIR) --target lvbench -j $(JOBS)
@@ -61,10 +71,10 @@ soak: configure
 	done; \
 	exit $$status
 
-# The handler registered in a demo Wine prefix, with lvmenu playing Explorer.
-demo: configure-x86
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target LVShellExt lvmenu LorvaneStandIn
-	tools/demo.sh $(BUILD_DIR)
+# The handler installed with its package in a demo Wine prefix, with lvmenu playing Explorer.
+demo: msi
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target lvmenu LorvaneStandIn
+	tools/demo.sh $(BUILD_DIR) build/msi/LVShellExt-*-x64.msi
 
 clean:
 	rm -rf build

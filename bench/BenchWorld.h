@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/TempFolder.h"
+#include "shellhost/ShellFolders.h"
+#include "shellhost/TempFolder.h"
 
 // The benchmark's world in a temporary folder: the user's application-data folders
 // point into it while the world lives (the handler then reads the roaming copy of
@@ -12,11 +13,10 @@ class BenchWorld
 {
 public:
     BenchWorld();
-    ~BenchWorld();
     BenchWorld(const BenchWorld&) = delete;
     BenchWorld& operator=(const BenchWorld&) = delete;
 
-    bool Redirected() const { return redirected_; }
+    bool Redirected() const;
 
     // Replaces the roaming ShellMenu.xml; returns its path.
     std::wstring WriteDefinition(const std::string& xml) const;
@@ -26,16 +26,10 @@ public:
     std::vector<std::wstring> SelectedFiles(int count);
 
 private:
-    struct SavedFolder
-    {
-        const wchar_t* name;
-        bool present;
-        std::wstring value;
-    };
-
     TempFolder folder_;
-    SavedFolder saved_[2];
-    bool redirected_;
+    std::wstring roaming_;
+    ShellFolderRedirect roamingRedirect_;
+    ShellFolderRedirect localRedirect_;
     std::wstring filesFolder_;
     int filesCreated_ = 0;
 };

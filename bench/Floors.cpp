@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "Timing.h"
-#include "win/Win32Handles.h"
 #include "definitions/FileMask.h"
 #include "win/ComPtr.h"
+#include "win/Win32Handles.h"
 #include "xml/XmlDocument.h"
 
 namespace

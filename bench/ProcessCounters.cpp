@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <psapi.h>
 
-#include "shell/HandleCount.h"
+#include "shellhost/HandleCount.h"
 
 namespace
 {

@@ -19,6 +19,11 @@ command -v wine >/dev/null || need+=(wine)
 [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
 [ -f /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/stdole2.tlb ] || need+=(libwine:amd64)
 [ -f /usr/lib/i386-linux-gnu/wine/i386-windows/stdole2.tlb ] || need+=(wine32:i386)
+# The installer packages: wixl builds them, msibuild and msiinfo (msitools) mend and
+# read them, and build-msi.py generates their rows.
+command -v wixl >/dev/null || need+=(wixl)
+command -v msibuild >/dev/null && command -v msiinfo >/dev/null || need+=(msitools)
+command -v python3 >/dev/null || need+=(python3)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The demo: a fresh Wine prefix plays a Windows machine where Lorvane is installed,
-# the handler is registered for the current user, and lvmenu plays Explorer.
-#   demo.sh BUILD_DIR     (BUILD_DIR holds LVShellExt.dll and bin/)
+# the shell extension is installed with its package, and lvmenu plays Explorer.
+#   demo.sh BUILD_DIR PACKAGE   (BUILD_DIR holds bin/; PACKAGE is the x64 .msi)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
+package=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 demo=$root/build/demo
 
 export WINEPREFIX=$demo/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -52,21 +53,22 @@ drive_c=$WINEPREFIX/drive_c
 step "Installing Lorvane: C:\\Program Files\\Kestrane Software\\Lorvane"
 install=$drive_c/Program\ Files/Kestrane\ Software/Lorvane
 mkdir -p "$install"
-cp "$build/bin/Lorvane.exe" "$build/LVShellExt.dll" "$root/examples/ShellMenu.xml" "$install/"
+cp "$build/bin/Lorvane.exe" "$root/examples/ShellMenu.xml" "$install/"
 note "Lorvane.exe      a stand-in for the main application: it records every request it gets"
-note "LVShellExt.dll   the shell extension"
 note "ShellMenu.xml    the menu definitions, from examples/ShellMenu.xml"
-# The 32-bit handler reads the 32-bit view of the registry.
+# Lorvane's installer, a 32-bit program, writes the 32-bit view, where both DLLs and
+# the shell extension's package find it.
 wine reg add 'HKLM\SOFTWARE\Kestrane Software\Lorvane' /v InstallLocation \
     /d 'C:\Program Files\Kestrane Software\Lorvane\' /f /reg:32 >/dev/null
-note "InstallLocation written to HKLM\\SOFTWARE\\Kestrane Software\\Lorvane"
+note "InstallLocation written to HKLM\\SOFTWARE\\WOW6432Node\\Kestrane Software\\Lorvane"
 
-step "Registering the handler for this user: regsvr32 /n /i:user LVShellExt.dll"
-if wine 'C:\windows\syswow64\regsvr32.exe' /s /n /i:user \
-    'C:\Program Files\Kestrane Software\Lorvane\LVShellExt.dll'; then
-    note "registered below HKCU\\Software\\Classes"
+step "Installing the shell extension: msiexec /i $(basename "$package") /qn"
+if wine msiexec /i "Z:${package//\//\\}" /qn; then
+    (cd "$install" && find x64 x86 -type f | sed 's/^/   /')
+    note "the two DLLs below Lorvane's folder, each registered in its own registry view and"
+    note "entered for files, folders and drives"
 else
-    note "regsvr32 failed with exit status $?"
+    note "msiexec failed with exit status $?"
     exit 1
 fi
 

@@ -25,9 +25,10 @@ STDMETHODIMP CLorvaneExplorerCommand::GetIcon(IShellItemArray*, LPWSTR* ppszIcon
         if (!ppszIcon)
             return E_POINTER;
         *ppszIcon = nullptr;
-        const std::wstring module = ThisModulePath();
-        if (module.empty())
-            return E_FAIL;
+        std::wstring module;
+        const HRESULT hr = ModulePath(ThisModule(), module);
+        if (FAILED(hr))
+            return hr;
         return HandOutText((module + L",-" + std::to_wstring(IDI_MENU_ICON)).c_str(), ppszIcon);
     });
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "win/Text.h"
 #include "win/ThisModule.h"
 
 namespace
@@ -37,28 +38,6 @@ struct ParseFailure
 [[noreturn]] void Fail(unsigned line, std::wstring message)
 {
     throw ParseFailure{{line, std::move(message)}};
-}
-
-bool IsBlank(wchar_t c)
-{
-    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
-}
-
-wchar_t AsciiLower(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 class Tokenizer
@@ -101,7 +80,7 @@ private:
 
     void SkipBlanks()
     {
-        for (; at_ < text_.size() && IsBlank(text_[at_]); ++at_)
+        for (; at_ < text_.size() && IsAsciiSpace(text_[at_]); ++at_)
         {
             if (text_[at_] == L'\n')
                 ++line_;
@@ -137,7 +116,7 @@ private:
             token.text += c;
             ++at_;
         }
-        if (at_ < text_.size() && !IsBlank(text_[at_]))
+        if (at_ < text_.size() && !IsAsciiSpace(text_[at_]))
             Fail(line_, L"a quoted string must be followed by white space");
         token.kind = Token::Kind::Quoted;
         token.raw = text_.substr(start, at_ - start);
@@ -147,7 +126,7 @@ private:
     Token& ReadWord(Token& token)
     {
         const size_t start = at_;
-        while (at_ < text_.size() && !IsBlank(text_[at_]))
+        while (at_ < text_.size() && !IsAsciiSpace(text_[at_]))
             ++at_;
         token.raw = text_.substr(start, at_ - start);
 
@@ -202,7 +181,7 @@ private:
     // quote of a quoted string, or before white space in a bare word.
     size_t ExpandReplacement(size_t percent, wchar_t quote, Token& token)
     {
-        const auto endsName = [quote](wchar_t c) { return c == L'%' || c == quote || (quote == L'\0' && IsBlank(c)); };
+        const auto endsName = [quote](wchar_t c) { return c == L'%' || c == quote || (quote == L'\0' && IsAsciiSpace(c)); };
         size_t end = percent + 1;
         while (end < text_.size() && !endsName(text_[end]))
             ++end;
@@ -271,7 +250,7 @@ private:
         {
             for (const auto& entry : roots)
             {
-                if (EqualsIgnoringCase(token.raw, entry.longName) || EqualsIgnoringCase(token.raw, entry.shortName))
+                if (EqualsIgnoringAsciiCase(token.raw, entry.longName) || EqualsIgnoringAsciiCase(token.raw, entry.shortName))
                     return entry.root;
             }
         }
@@ -280,7 +259,7 @@ private:
 
     static bool IsKeyword(const Token& token, const wchar_t* keyword)
     {
-        return token.kind == Token::Kind::Word && EqualsIgnoringCase(token.raw, keyword);
+        return token.kind == Token::Kind::Word && EqualsIgnoringAsciiCase(token.raw, keyword);
     }
 
     static bool IsAnyKeyword(const Token& token)

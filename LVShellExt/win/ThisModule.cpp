@@ -1,19 +1,22 @@
 #include "win/ThisModule.h"
 
-std::wstring ThisModulePath()
+#include "win/LastError.h"
+
+HRESULT ModulePath(HMODULE module, std::wstring& path)
 {
-    // The call cuts a path that does not fit and says so only by filling the buffer.
-    std::wstring path(MAX_PATH, L'\0');
+    path.assign(MAX_PATH, L'\0');
     for (;;)
     {
-        const DWORD length = ::GetModuleFileNameW(ThisModule(), &path[0], static_cast<DWORD>(path.size()));
+        const DWORD length = ::GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0)
-            return {};
+            return LastErrorResult();
         if (length < path.size())
         {
             path.resize(length);
-            return path;
+            return S_OK;
         }
-        path.resize(path.size() * 2);
+        if (path.size() >= 32768)
+            return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+        path.assign(path.size() * 2, L'\0');
     }
 }

@@ -14,8 +14,9 @@ inline HINSTANCE ThisModule() noexcept
     return reinterpret_cast<HINSTANCE>(&__ImageBase);
 }
 
-// The full path of that module's file, however long; empty when it cannot be read.
-std::wstring ThisModulePath();
+// The whole path of a module's file, however long: a cut path would name a file
+// that is not there.
+HRESULT ModulePath(HMODULE module, std::wstring& path);
 
 // Pins the module for the rest of the process; called wherever the DLL catches an
 // exception. The runtime's per-thread exception state takes a TLS index at the

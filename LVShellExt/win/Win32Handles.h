@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <objbase.h>
 #include <objidl.h>
+#include <shtypes.h>
 
 #include <utility>
 
@@ -51,13 +52,16 @@ private:
     Handle handle_ = Traits::Invalid();
 };
 
-struct RegKeyTraits
+// The traits of a handle that is null when it holds nothing and that one call releases.
+template <class H, auto Release>
+struct NullHandleTraits
 {
-    using Handle = HKEY;
+    using Handle = H;
     static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::RegCloseKey(h); }
+    static void Close(Handle h) noexcept { Release(h); }
 };
 
+// A file, which CreateFileW gives as INVALID_HANDLE_VALUE when it failed.
 struct FileHandleTraits
 {
     using Handle = HANDLE;
@@ -65,50 +69,19 @@ struct FileHandleTraits
     static void Close(Handle h) noexcept { ::CloseHandle(h); }
 };
 
-struct KernelHandleTraits
-{
-    using Handle = HANDLE;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::CloseHandle(h); }
-};
-
-struct BitmapTraits
-{
-    using Handle = HBITMAP;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::DeleteObject(h); }
-};
-
-struct MenuTraits
-{
-    using Handle = HMENU;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::DestroyMenu(h); }
-};
-
-// Memory that a system call allocated with LocalAlloc for its caller.
-struct LocalMemoryTraits
-{
-    using Handle = HLOCAL;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::LocalFree(h); }
-};
-
-// A string that a COM call allocated with CoTaskMemAlloc for its caller.
-struct CoTaskMemStringTraits
-{
-    using Handle = PWSTR;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::CoTaskMemFree(h); }
-};
-
-using RegKey = UniqueHandle<RegKeyTraits>;
+using RegKey = UniqueHandle<NullHandleTraits<HKEY, &::RegCloseKey>>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
-using KernelHandle = UniqueHandle<KernelHandleTraits>;
-using BitmapHandle = UniqueHandle<BitmapTraits>;
-using MenuHandle = UniqueHandle<MenuTraits>;
-using LocalMemory = UniqueHandle<LocalMemoryTraits>;
-using CoTaskMemString = UniqueHandle<CoTaskMemStringTraits>;
+using KernelHandle = UniqueHandle<NullHandleTraits<HANDLE, &::CloseHandle>>;
+using BitmapHandle = UniqueHandle<NullHandleTraits<HBITMAP, &::DeleteObject>>;
+using MenuHandle = UniqueHandle<NullHandleTraits<HMENU, &::DestroyMenu>>;
+// Memory that a system call allocated with LocalAlloc for its caller.
+using LocalMemory = UniqueHandle<NullHandleTraits<HLOCAL, &::LocalFree>>;
+// A module loaded with LoadLibrary.
+using LibraryHandle = UniqueHandle<NullHandleTraits<HMODULE, &::FreeLibrary>>;
+// An item id list, and a string, that the shell allocated for its caller with the COM
+// task allocator.
+using ItemIdList = UniqueHandle<NullHandleTraits<PIDLIST_ABSOLUTE, &::CoTaskMemFree>>;
+using CoTaskMemString = UniqueHandle<NullHandleTraits<PWSTR, &::CoTaskMemFree>>;
 
 // Keeps a global memory block locked for the owner's lifetime.
 class GlobalLockGuard

@@ -7,7 +7,7 @@
 
 #include "commands/EnvironmentOverride.h"
 #include "commands/ScriptRequest.h"
-#include "shell/TempFolder.h"
+#include "shellhost/TempFolder.h"
 
 namespace
 {

@@ -8,13 +8,13 @@
 
 #include <memory>
 
-#include "commands/Definitions.h"
 #include "commands/Invocation.h"
-#include "commands/StandIn.h"
-#include "shell/ContextMenuHost.h"
-#include "shell/DataObjects.h"
-#include "shell/Sandbox.h"
-#include "shell/Server.h"
+#include "shellhost/ContextMenuHost.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/DefinitionText.h"
+#include "support/Sandbox.h"
+#include "support/Server.h"
+#include "support/StandIn.h"
 
 namespace
 {
@@ -34,7 +34,7 @@ protected:
     // with or without the product key.
     ComPtr<IContextMenu> HandlerWithMenu()
     {
-        Sandbox::WriteDefinition(sandbox_.RoamingDefinition(), MenuXml(""));
+        Sandbox::WriteDefinition(sandbox_.RoamingDefinition(), MenuFile(""));
         auto handler = NewHandler(ShellSelection({sandbox_.Folder().AddFile(L"report.txt")}).Get());
         menus_.push_back(QueryMenu(handler.Get()));
         EXPECT_EQ(4u, menus_.back().IdsUsed());

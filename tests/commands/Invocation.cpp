@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "shellhost/ContextMenuHost.h"
+
 Invocation InvokeOffset(IContextMenu* handler, UINT offset, HWND owner, DWORD mask)
 {
-    CMINVOKECOMMANDINFO info = {};
-    info.cbSize = sizeof(info);
-    info.fMask = mask;
-    info.hwnd = owner;
-    info.lpVerb = MAKEINTRESOURCEA(offset);
-    info.nShow = SW_HIDE;
+    CMINVOKECOMMANDINFO info = PickOfOffset(offset, {owner, mask, SW_HIDE});
     return InvokeWith(handler, &info);
 }
 
@@ -18,6 +15,15 @@ Invocation InvokeWith(IContextMenu* handler, CMINVOKECOMMANDINFO* info)
     Invocation invocation;
     MessageBoxWatcher watcher;
     invocation.result = handler->InvokeCommand(info);
+    invocation.boxes = watcher.Stop();
+    return invocation;
+}
+
+Invocation InvokeSubCommand(IExplorerCommand* command, IShellItemArray* items)
+{
+    Invocation invocation;
+    MessageBoxWatcher watcher;
+    invocation.result = command->Invoke(items, nullptr);
     invocation.boxes = watcher.Stop();
     return invocation;
 }

@@ -12,15 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "commands/Definitions.h"
 #include "commands/EnvironmentOverride.h"
 #include "commands/Invocation.h"
-#include "commands/StandIn.h"
-#include "shell/ContextMenuHost.h"
-#include "shell/DataObjects.h"
-#include "shell/MenuReader.h"
-#include "shell/Sandbox.h"
-#include "shell/Server.h"
+#include "shellhost/ContextMenuHost.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/DefinitionText.h"
+#include "support/Sandbox.h"
+#include "support/Server.h"
+#include "support/StandIn.h"
 
 namespace
 {
@@ -64,7 +63,7 @@ protected:
 
     void WriteMenu(const std::string& entries)
     {
-        Sandbox::WriteDefinition(sandbox_.RoamingDefinition(), MenuXml(entries));
+        Sandbox::WriteDefinition(sandbox_.RoamingDefinition(), MenuFile(entries));
     }
 
     // A handler for exactly these paths, in this order, with its popup built.
@@ -111,7 +110,7 @@ protected:
 
 TEST_F(ScriptRunTest, RequestNamesScriptArgumentsAndTheListOfTheSelection)
 {
-    WriteMenu(MenuItemXml({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"--level 2", L"Tidies up"}));
+    WriteMenu(MenuItem({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"--level 2", L"Tidies up"}));
     // Names outside any ANSI code page travel as their UTF-16 code units.
     const std::wstring paths[] = {
         sandbox_.Folder().AddFile(L"\x0395\x03BB\x03BB\x03AC\x03B4\x03B1.txt"),
@@ -136,7 +135,7 @@ TEST_F(ScriptRunTest, RequestNamesScriptArgumentsAndTheListOfTheSelection)
 
 TEST_F(ScriptRunTest, EmptySelectionStillSendsTheRequestWithAnEmptyList)
 {
-    WriteMenu(MenuItemXml({L"Report", L"C:\\Scripts\\report.lvs", L"", L""}));
+    WriteMenu(MenuItem({L"Report", L"C:\\Scripts\\report.lvs", L"", L""}));
     // The only item no longer exists, so it is skipped and nothing is selected.
     auto handler = Handler({sandbox_.Folder() / L"gone.txt"});
     ASSERT_EQ(L"Report", PopupTexts().at(0));
@@ -168,7 +167,7 @@ TEST_F(ScriptRunTest, TargetIsExpandedAndArgumentsAreNot)
     };
     std::string entries;
     for (const Case& c : cases)
-        entries += MenuItemXml(c.item);
+        entries += MenuItem(c.item);
     WriteMenu(entries);
     const std::wstring file = sandbox_.Folder().AddFile(L"photo.jpg");
     auto handler = Handler({file});
@@ -185,7 +184,7 @@ TEST_F(ScriptRunTest, TargetIsExpandedAndArgumentsAreNot)
 
 TEST_F(ScriptRunTest, EveryPickWritesANewList)
 {
-    WriteMenu(MenuItemXml({L"Count", L"C:\\Scripts\\count.lvs", L"", L""}));
+    WriteMenu(MenuItem({L"Count", L"C:\\Scripts\\count.lvs", L"", L""}));
     const std::wstring files[] = {sandbox_.Folder().AddFile(L"one.txt"), sandbox_.Folder().AddFile(L"two.txt")};
     auto handler = Handler({files[0], files[1]});
 
@@ -203,7 +202,7 @@ TEST_F(ScriptRunTest, LongArgumentsArriveWhole)
     while (arguments.size() < 2000)
         arguments += L"--option" + std::to_wstring(arguments.size()) + L" ";
     arguments.resize(2000);
-    WriteMenu(MenuItemXml({L"Long", L"C:\\Scripts\\long.lvs", arguments, L""}));
+    WriteMenu(MenuItem({L"Long", L"C:\\Scripts\\long.lvs", arguments, L""}));
     auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
 
     const StandInRequest request = Pick(handler.Get(), 0);
@@ -226,7 +225,7 @@ TEST_F(ScriptRunTest, ARequestBeyondTheCommandLineLimitIsRefusedWhole)
     const std::wstring fits(32766 - withoutArguments, L'f');
     const std::wstring tooLong(32767 - withoutArguments + (longestList - shortestList), L't');
 
-    WriteMenu(MenuItemXml({L"Fits", target, fits, L""}) + MenuItemXml({L"Too long", target, tooLong, L""}));
+    WriteMenu(MenuItem({L"Fits", target, fits, L""}) + MenuItem({L"Too long", target, tooLong, L""}));
     auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
     ASSERT_EQ(L"Too long", PopupTexts().at(1));
 
@@ -247,7 +246,7 @@ TEST_F(ScriptRunTest, ARequestBeyondTheCommandLineLimitIsRefusedWhole)
 
 TEST_F(ScriptRunTest, NoCompleteListNoRequest)
 {
-    WriteMenu(MenuItemXml({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
+    WriteMenu(MenuItem({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
     auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
     struct Case
     {
@@ -276,7 +275,7 @@ TEST_F(ScriptRunTest, AStartThatFailsIsToldAndLeavesNoList)
 {
     const std::wstring lists = sandbox_.Folder().AddFolder(L"lists");
     EnvironmentOverride temp(L"TMP", lists.c_str());
-    WriteMenu(MenuItemXml({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
+    WriteMenu(MenuItem({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
     auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
     ASSERT_TRUE(::DeleteFileW(application_.Path().c_str()));
 
@@ -430,8 +429,8 @@ TEST_F(ScriptRunTest, OffsetsMeanThePopupBuiltLast)
 
 TEST_F(ScriptRunTest, EntriesWithoutTargetHaveNoAction)
 {
-    WriteMenu(MenuItemXml({L"Run", L"C:\\Scripts\\run.lvs", L"", L""}) + SeparatorXml() +
-              "<menuItem><name>No target</name></menuItem>\n" + MenuItemXml({L"Empty target", L"", L"x", L""}));
+    WriteMenu(MenuItem({L"Run", L"C:\\Scripts\\run.lvs", L"", L""}) + Separator() +
+              "<menuItem><name>No target</name></menuItem>\n" + MenuItem({L"Empty target", L"", L"x", L""}));
     auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
     ASSERT_EQ((std::vector<std::wstring>{L"Run", L"-", L"No target", L"Empty target", L"-", L"Menu Editor...",
                                          L"About..."}),
@@ -464,10 +463,10 @@ TEST_F(ScriptRunTest, EntriesWithoutTargetHaveNoAction)
 
 TEST_F(ScriptRunTest, HelpLinesOfDefinitionEntries)
 {
-    WriteMenu(MenuItemXml({L"Run", L"C:\\Scripts\\run.lvs", L"", L"Runs the tidy script"}) + SeparatorXml() +
+    WriteMenu(MenuItem({L"Run", L"C:\\Scripts\\run.lvs", L"", L"Runs the tidy script"}) + Separator() +
               "<menuItem><name>No help</name><target>C:\\x.lvs</target></menuItem>\n" +
-              MenuItemXml({L"Empty help", L"C:\\x.lvs", L"", L""}) +
-              MenuItemXml({L"Japanese", L"C:\\x.lvs", L"", L"\x65E5\x672C\x8A9E caf\x00E9"}));
+              MenuItem({L"Empty help", L"C:\\x.lvs", L"", L""}) +
+              MenuItem({L"Japanese", L"C:\\x.lvs", L"", L"\x65E5\x672C\x8A9E caf\x00E9"}));
     auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
     ASSERT_EQ(8u, PopupTexts().size());
 

@@ -1,8 +1,8 @@
 #include "definitions/DefinitionFixture.h"
 
-#include "shell/DataObjects.h"
-#include "shell/Server.h"
-#include "shell/ShellFolders.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/ShellFolders.h"
+#include "support/Server.h"
 
 const std::string kWorkedExample = R"(<?xml version='1.0' encoding='utf-8'?>
 <menu>
@@ -26,16 +26,6 @@ const std::string kWorkedExample = R"(<?xml version='1.0' encoding='utf-8'?>
 </menu>
 )";
 
-std::string MenuFile(const std::string& children)
-{
-    return "<?xml version='1.0' encoding='utf-8'?>\n<menu>\n" + children + "</menu>\n";
-}
-
-std::string MenuItem(const std::string& name, const std::string& more)
-{
-    return "  <menuItem><name>" + name + "</name>" + more + "</menuItem>\n";
-}
-
 std::vector<std::wstring> PopupWith(const std::vector<std::wstring>& entries)
 {
     std::vector<std::wstring> shape = entries;
@@ -48,10 +38,7 @@ std::vector<std::wstring> PopupWith(const std::vector<std::wstring>& entries)
 
 std::vector<std::wstring> Shape(const RightClick& click)
 {
-    std::vector<std::wstring> shape;
-    for (const MenuEntry& item : click.popupItems)
-        shape.push_back(item.IsSeparator() ? L"-" : item.text);
-    return shape;
+    return MenuTexts(click.popupItems);
 }
 
 void ExpectNumbering(const RightClick& click, UINT idCmdFirst)

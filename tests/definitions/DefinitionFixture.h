@@ -8,17 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/ContextMenuHost.h"
-#include "shell/Sandbox.h"
+#include "shellhost/ContextMenuHost.h"
+#include "shellhost/DefinitionText.h"
+#include "support/Sandbox.h"
 
 // The worked example of the definition format: an entry for photos, a separator for
 // files and an entry for one folder.
 extern const std::string kWorkedExample;
-
-// A definition file of the usual shape: the children inside a <menu> root.
-std::string MenuFile(const std::string& children);
-// A menuItem entry named `name`, with more elements after its name.
-std::string MenuItem(const std::string& name, const std::string& more = {});
 
 // The popup the handler promises for these definition entries: the entries, then
 // the separator when there is any entry, then "Menu Editor..." and "About...".

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "definitions/DefinitionFixture.h"
-#include "shell/TempFolder.h"
+#include "shellhost/TempFolder.h"
 
 namespace
 {

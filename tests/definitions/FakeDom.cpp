@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "shellhost/LocalObject.h"
 #include "win/ComPtr.h"
 #include "xml/XmlDocument.h"
 
@@ -79,7 +80,7 @@ HRESULT NewString(const std::wstring& text, BSTR* result)
 
 HRESULT NewNode(FakeDomClass& owner, FakeTree node, IXMLDOMNode** result);
 
-class FakeDomList final : public IXMLDOMNodeList, public ISupportErrorInfo
+class FakeDomList : public IXMLDOMNodeList, public ISupportErrorInfo
 {
 public:
     FakeDomList(FakeDomClass& owner, std::vector<FakeTree> items, std::map<DomCall, HRESULT> answers)
@@ -89,26 +90,15 @@ public:
     }
     ~FakeDomList() { --owner_.liveObjects; }
 
-    STDMETHODIMP QueryInterface(REFIID iid, void** result) override
+    const QITAB* InterfaceMap() const noexcept
     {
-        *result = nullptr;
-        if (::IsEqualIID(iid, IID_IUnknown) || ::IsEqualIID(iid, IID_IDispatch) ||
-            ::IsEqualIID(iid, IID_IXMLDOMNodeList))
-            *result = static_cast<IXMLDOMNodeList*>(this);
-        else if (::IsEqualIID(iid, IID_ISupportErrorInfo))
-            *result = static_cast<ISupportErrorInfo*>(this);
-        if (!*result)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG count = --references_;
-        if (count == 0)
-            delete this;
-        return count;
+        static const QITAB map[] = {
+            QITABENTMULTI2(FakeDomList, IID_IXMLDOMNodeList, IXMLDOMNodeList),
+            QITABENTMULTI(FakeDomList, IDispatch, IXMLDOMNodeList),
+            QITABENT(FakeDomList, ISupportErrorInfo),
+            {},
+        };
+        return map;
     }
 
     STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override { return AnswersErrorInfoFor(iid) ? S_OK : S_FALSE; }
@@ -147,12 +137,11 @@ private:
     FakeDomClass& owner_;
     std::vector<FakeTree> items_;
     std::map<DomCall, HRESULT> answers_;
-    ULONG references_ = 1;
 };
 
 // One node of the tree behind whichever DOM interface its kind offers: the
 // document, an element, an attribute, or a plain node (text, comment).
-class FakeDomNode final : public IXMLDOMDocument2,
+class FakeDomNode : public IXMLDOMDocument2,
                           public IXMLDOMElement,
                           public IXMLDOMAttribute,
                           public ISupportErrorInfo
@@ -163,32 +152,49 @@ public:
 
     IXMLDOMNode* AsNode() { return static_cast<IXMLDOMElement*>(this); }
 
-    STDMETHODIMP QueryInterface(REFIID iid, void** result) override
+    // Every node is an IXMLDOMNode; the interface of its kind comes on top. The DOM's
+    // interfaces are named by their IIDs, as the headers give them no __uuidof.
+    const QITAB* InterfaceMap() const noexcept
     {
-        *result = nullptr;
-        if (::IsEqualIID(iid, IID_IUnknown) || ::IsEqualIID(iid, IID_IDispatch) || ::IsEqualIID(iid, IID_IXMLDOMNode))
-            *result = AsNode();
-        else if (::IsEqualIID(iid, IID_IXMLDOMElement) && node_->type == NODE_ELEMENT)
-            *result = static_cast<IXMLDOMElement*>(this);
-        else if (::IsEqualIID(iid, IID_IXMLDOMAttribute) && node_->type == NODE_ATTRIBUTE)
-            *result = static_cast<IXMLDOMAttribute*>(this);
-        else if ((::IsEqualIID(iid, IID_IXMLDOMDocument) || ::IsEqualIID(iid, IID_IXMLDOMDocument2)) &&
-                 node_->type == NODE_DOCUMENT)
-            *result = static_cast<IXMLDOMDocument2*>(this);
-        else if (::IsEqualIID(iid, IID_ISupportErrorInfo))
-            *result = static_cast<ISupportErrorInfo*>(this);
-        if (!*result)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG count = --references_;
-        if (count == 0)
-            delete this;
-        return count;
+        static const QITAB plain[] = {
+            QITABENTMULTI2(FakeDomNode, IID_IXMLDOMNode, IXMLDOMElement),
+            QITABENTMULTI(FakeDomNode, IDispatch, IXMLDOMElement),
+            QITABENT(FakeDomNode, ISupportErrorInfo),
+            {},
+        };
+        static const QITAB element[] = {
+            QITABENTMULTI2(FakeDomNode, IID_IXMLDOMNode, IXMLDOMElement),
+            QITABENTMULTI(FakeDomNode, IDispatch, IXMLDOMElement),
+            QITABENT(FakeDomNode, ISupportErrorInfo),
+            QITABENTMULTI2(FakeDomNode, IID_IXMLDOMElement, IXMLDOMElement),
+            {},
+        };
+        static const QITAB attribute[] = {
+            QITABENTMULTI2(FakeDomNode, IID_IXMLDOMNode, IXMLDOMElement),
+            QITABENTMULTI(FakeDomNode, IDispatch, IXMLDOMElement),
+            QITABENT(FakeDomNode, ISupportErrorInfo),
+            QITABENTMULTI2(FakeDomNode, IID_IXMLDOMAttribute, IXMLDOMAttribute),
+            {},
+        };
+        static const QITAB document[] = {
+            QITABENTMULTI2(FakeDomNode, IID_IXMLDOMNode, IXMLDOMElement),
+            QITABENTMULTI(FakeDomNode, IDispatch, IXMLDOMElement),
+            QITABENT(FakeDomNode, ISupportErrorInfo),
+            QITABENTMULTI2(FakeDomNode, IID_IXMLDOMDocument, IXMLDOMDocument2),
+            QITABENTMULTI2(FakeDomNode, IID_IXMLDOMDocument2, IXMLDOMDocument2),
+            {},
+        };
+        switch (node_->type)
+        {
+        case NODE_ELEMENT:
+            return element;
+        case NODE_ATTRIBUTE:
+            return attribute;
+        case NODE_DOCUMENT:
+            return document;
+        default:
+            return plain;
+        }
     }
 
     STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override { return AnswersErrorInfoFor(iid) ? S_OK : S_FALSE; }
@@ -275,7 +281,7 @@ public:
             return *planned;
         std::vector<FakeTree> found;
         CollectElements(*node_, tagName ? tagName : L"", found);
-        *list = new FakeDomList(owner_, std::move(found), node_->answers);
+        *list = new LocalObject<FakeDomList>(owner_, std::move(found), node_->answers);
         return S_OK;
     }
     STDMETHODIMP getAttributeNode(BSTR name, IXMLDOMAttribute** attribute) override
@@ -287,8 +293,7 @@ public:
         {
             if (candidate->name == (name ? name : L""))
             {
-                auto* node = new FakeDomNode(owner_, candidate);
-                *attribute = static_cast<IXMLDOMAttribute*>(node);
+                *attribute = new LocalObject<FakeDomNode>(owner_, candidate);
                 return S_OK;
             }
         }
@@ -301,8 +306,7 @@ public:
             return *planned;
         if (node_->children.empty())
             return S_FALSE;
-        auto* node = new FakeDomNode(owner_, node_->children.front());
-        *element = static_cast<IXMLDOMElement*>(node);
+        *element = new LocalObject<FakeDomNode>(owner_, node_->children.front());
         return S_OK;
     }
     STDMETHODIMP load(VARIANT source, VARIANT_BOOL* loaded) override
@@ -428,36 +432,23 @@ private:
     FakeDomClass& owner_;
     FakeTree node_;
     VARIANT_BOOL async_ = VARIANT_TRUE;
-    ULONG references_ = 1;
 };
 
 HRESULT NewNode(FakeDomClass& owner, FakeTree node, IXMLDOMNode** result)
 {
-    *result = (new FakeDomNode(owner, std::move(node)))->AsNode();
+    *result = (new LocalObject<FakeDomNode>(owner, std::move(node)))->AsNode();
     return S_OK;
 }
 
-class FakeDomFactory final : public IClassFactory
+class FakeDomFactory : public IClassFactory
 {
 public:
     FakeDomFactory(FakeDomClass& owner, FakeTree document) : owner_(owner), document_(std::move(document)) {}
 
-    STDMETHODIMP QueryInterface(REFIID iid, void** result) override
+    const QITAB* InterfaceMap() const noexcept
     {
-        *result = nullptr;
-        if (!::IsEqualIID(iid, IID_IUnknown) && !::IsEqualIID(iid, IID_IClassFactory))
-            return E_NOINTERFACE;
-        *result = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG count = --references_;
-        if (count == 0)
-            delete this;
-        return count;
+        static const QITAB map[] = {QITABENT(FakeDomFactory, IClassFactory), {}};
+        return map;
     }
 
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** result) override
@@ -468,7 +459,7 @@ public:
         if (FAILED(owner_.createResult))
             return owner_.createResult;
         document_->answers = owner_.documentAnswers;
-        auto* document = new FakeDomNode(owner_, document_);
+        auto* document = new LocalObject<FakeDomNode>(owner_, document_);
         const HRESULT hr = document->QueryInterface(iid, result);
         document->Release();
         return hr;
@@ -478,7 +469,6 @@ public:
 private:
     FakeDomClass& owner_;
     FakeTree document_;
-    ULONG references_ = 1;
 };
 
 FakeTree NewNodeOfType(DOMNodeType type)
@@ -558,8 +548,7 @@ FakeDomClass::FakeDomClass(FakeTree root) : root_(std::move(root))
         document->children.push_back(root_);
         root_->parent = document.get();
     }
-    ComPtr<IClassFactory> factory;
-    *factory.Put() = new FakeDomFactory(*this, document);
+    const ComPtr<IClassFactory> factory = NewLocalObject<IClassFactory, FakeDomFactory>(*this, document);
     document_ = document;
     if (FAILED(::CoRegisterClassObject(CLSID_DOMDocument30, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                                        &cookie_)))

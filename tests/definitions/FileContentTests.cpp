@@ -5,20 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "definitions/DefinitionFixture.h"
-#include "shell/WineDetection.h"
+#include "shellhost/WineDetection.h"
+#include "win/Text.h"
 
 namespace
 {
-std::string Utf8(const std::wstring& text)
-{
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string bytes(size, '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                          nullptr);
-    return bytes;
-}
-
 // UTF-16 with its byte order mark.
 std::string Utf16(const std::wstring& text, bool bigEndian)
 {
@@ -45,16 +36,6 @@ std::wstring WithCrLf(const std::wstring& text)
     return result;
 }
 
-// The length of an item's text, however long it is.
-UINT TextLength(HMENU menu, UINT position)
-{
-    MENUITEMINFOW info = {};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_STRING;
-    ::GetMenuItemInfoW(menu, position, TRUE, &info);
-    return info.cch;
-}
-
 const std::wstring kResize = L"Gr\x00F6\x00DF" L"e \x00E4ndern \x5199\x771F";
 
 std::wstring Definition(const std::wstring& declaration)
@@ -77,10 +58,10 @@ TEST_F(DefinitionFileContent, EncodingsAndLineEndsReadTheSame)
         std::string bytes;
     };
     const Case cases[] = {
-        {"UTF-8 with declaration", Utf8(Definition(L"<?xml version='1.0' encoding='utf-8'?>\n"))},
-        {"UTF-8 without declaration", Utf8(Definition(L""))},
-        {"UTF-8 with byte order mark", "\xEF\xBB\xBF" + Utf8(Definition(L"<?xml version='1.0'?>\n"))},
-        {"UTF-8 with CRLF", Utf8(WithCrLf(Definition(L"<?xml version='1.0' encoding='utf-8'?>\n")))},
+        {"UTF-8 with declaration", ToUtf8(Definition(L"<?xml version='1.0' encoding='utf-8'?>\n"))},
+        {"UTF-8 without declaration", ToUtf8(Definition(L""))},
+        {"UTF-8 with byte order mark", "\xEF\xBB\xBF" + ToUtf8(Definition(L"<?xml version='1.0'?>\n"))},
+        {"UTF-8 with CRLF", ToUtf8(WithCrLf(Definition(L"<?xml version='1.0' encoding='utf-8'?>\n")))},
         {"UTF-16 LE with declaration", Utf16(Definition(L"<?xml version='1.0' encoding='UTF-16'?>\n"), false)},
         {"UTF-16 LE without declaration", Utf16(Definition(L""), false)},
         {"UTF-16 LE with CRLF", Utf16(WithCrLf(Definition(L"<?xml version='1.0' encoding='UTF-16'?>\n")), false)},
@@ -142,8 +123,7 @@ TEST_F(DefinitionFileContent, MegabyteNameBecomesTheWholeItemText)
     WriteRoaming(MenuFile(MenuItem(std::string(length, 'x'))));
     RightClick click = ClickAnyFile();
     ASSERT_EQ(4u, click.popupItems.size());
-    EXPECT_EQ(length, TextLength(click.popup, 0));
-    EXPECT_EQ(std::wstring(1023, L'x'), click.popupItems[0].text);
+    EXPECT_EQ(std::wstring(length, L'x'), click.popupItems[0].text);
     ExpectNumbering(click, 100);
 }
 

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "definitions/DefinitionFixture.h"
-#include "shell/DataObjects.h"
-#include "shell/Server.h"
-#include "shell/Thread.h"
+#include "shellhost/DataObjects.h"
+#include "support/Server.h"
+#include "support/Thread.h"
 
 namespace
 {
@@ -87,7 +87,7 @@ TEST_F(DefinitionLocations, FolderPathTooLongToJoinIsSkippedNeverCut)
         CreateFolders(folder);
         RedirectRoamingFolder(folder);
 
-        const std::wstring roaming = folder + L"\\Kestrane Software\\Lorvane\\ShellMenu.xml";
+        const std::wstring roaming = DefinitionBelow(folder);
         if (roaming.size() < MAX_PATH)
             Sandbox::WriteDefinition(roaming, MenuFile(MenuItem("Roaming")));
         else  // what the path cut to the buffer would name

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "ComObject.h"
-#include "commands/Definitions.h"
 #include "commands/EnvironmentOverride.h"
 #include "commands/Invocation.h"
-#include "commands/StandIn.h"
-#include "explorer/ExplorerCommandHost.h"
-#include "explorer/ShellItems.h"
-#include "shell/ContextMenuHost.h"
-#include "shell/DataObjects.h"
-#include "shell/Sandbox.h"
-#include "shell/Server.h"
+#include "shellhost/ContextMenuHost.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/DefinitionText.h"
+#include "shellhost/ExplorerCommandHost.h"
+#include "shellhost/LocalObject.h"
+#include "shellhost/ShellItems.h"
+#include "support/Sandbox.h"
+#include "support/Server.h"
+#include "support/StandIn.h"
 #include "win/WholePath.h"
 
 namespace
@@ -41,6 +41,8 @@ std::wstring WithoutListName(const std::wstring& commandLine)
 class WindowSite : public IOleWindow
 {
 public:
+    explicit WindowSite(HWND window) : window_(window) {}
+
     STDMETHODIMP GetWindow(HWND* window) override
     {
         *window = window_;
@@ -48,15 +50,11 @@ public:
     }
     STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
-    static const QITAB* InterfaceMap() noexcept
+    const QITAB* InterfaceMap() const noexcept
     {
         static const QITAB map[] = {QITABENT(WindowSite, IOleWindow), {}};
         return map;
     }
-
-protected:
-    explicit WindowSite(HWND window) : window_(window) {}
-    virtual ~WindowSite() = default;
 
 private:
     HWND window_;
@@ -64,9 +62,7 @@ private:
 
 ComPtr<IUnknown> SiteOf(HWND window)
 {
-    ComPtr<IUnknown> site;
-    CComInstance<WindowSite>::Create(IID_IUnknown, site.PutVoid(), window);
-    return site;
+    return NewLocalObject<IUnknown, WindowSite>(window);
 }
 
 void SetSite(IUnknown* command, IUnknown* site)
@@ -83,11 +79,11 @@ protected:
 
     void WriteMenu(const std::string& entries)
     {
-        Sandbox::WriteDefinition(sandbox_.RoamingDefinition(), MenuXml(entries));
+        Sandbox::WriteDefinition(sandbox_.RoamingDefinition(), MenuFile(entries));
     }
 
     // The sub-commands of one right-click on this root, kept for the case.
-    const ModernRightClick& RightClick(IExplorerCommand* root, IShellItemArray* items)
+    const ModernRightClick& ModernClick(IExplorerCommand* root, IShellItemArray* items)
     {
         clicks_.push_back(RightClickModern(root, items));
         return clicks_.back();
@@ -101,9 +97,9 @@ protected:
 TEST_F(ModernPick, EveryItemDoesWhatTheClassicPickOfTheSameItemDoes)
 {
     EnvironmentOverride scripts(L"LV_SCRIPTS", L"C:\\Lorvane Scripts");
-    WriteMenu(MenuItemXml({L"Tidy", L"%LV_SCRIPTS%\\tidy.lvs", L"--level 2 %LV_SCRIPTS%", L"Tidies up"}) +
-              SeparatorXml() + "<menuItem><name>No target</name></menuItem>\n" +
-              MenuItemXml({L"Report", L"C:\\Scripts\\report.lvs", L"", L""}));
+    WriteMenu(MenuItem(MenuItemText{L"Tidy", L"%LV_SCRIPTS%\\tidy.lvs", L"--level 2 %LV_SCRIPTS%", L"Tidies up"}) +
+              Separator() + MenuItem("No target") +
+              MenuItem(MenuItemText{L"Report", L"C:\\Scripts\\report.lvs", L"", L""}));
     const std::wstring paths[] = {
         sandbox_.Folder().AddFile(L"\x0395\x03BB\x03BB\x03AC\x03B4\x03B1.txt"),
         sandbox_.Folder().AddFolder(L"Docs"),
@@ -111,10 +107,10 @@ TEST_F(ModernPick, EveryItemDoesWhatTheClassicPickOfTheSameItemDoes)
     };
     const std::vector<std::wstring> selection(std::begin(paths), std::end(paths));
     const ComPtr<IContextMenu> handler = NewHandler(ShellSelection(selection).Get());
-    const ::RightClick classic = QueryMenu(handler.Get());
+    const RightClick classic = QueryMenu(handler.Get());
     const ComPtr<IShellItemArray> items = ShellItemSelection(selection);
     const ComPtr<IExplorerCommand> root = NewExplorerCommand();
-    const ModernRightClick& modern = RightClick(root.Get(), items.Get());
+    const ModernRightClick& modern = ModernClick(root.Get(), items.Get());
     ASSERT_EQ(MenuTexts(classic.popup),
               (std::vector<std::wstring>{L"Tidy", L"-", L"No target", L"Report", L"-", L"Menu Editor...", L"About..."}));
     ASSERT_EQ(classic.popupItems.size(), modern.subCommands.size());
@@ -129,7 +125,7 @@ TEST_F(ModernPick, EveryItemDoesWhatTheClassicPickOfTheSameItemDoes)
         std::vector<StandInRequest> received;
         if (starts[offset])
             received = application_.WaitForRequests(++requests);
-        const Invocation modernPick = InvokeModern(modern.subCommands[offset].command.Get(), items.Get());
+        const Invocation modernPick = InvokeSubCommand(modern.subCommands[offset].command.Get(), items.Get());
         if (starts[offset])
             received = application_.WaitForRequests(++requests);
 
@@ -194,7 +190,7 @@ private:
 
 TEST_F(ModernPick, PathLongerThanMaxPathArrivesWhole)
 {
-    WriteMenu(MenuItemXml({L"Deep", L"C:\\Scripts\\deep.lvs", L"", L""}));
+    WriteMenu(MenuItem(MenuItemText{L"Deep", L"C:\\Scripts\\deep.lvs", L"", L""}));
     const LongPathTree tree(sandbox_.Folder().Path(), 300);
     const std::wstring& file = tree.File();
     ASSERT_EQ(300u, file.size());
@@ -202,9 +198,9 @@ TEST_F(ModernPick, PathLongerThanMaxPathArrivesWhole)
 
     const ComPtr<IShellItemArray> items = NamedItemSelection({file});
     const ComPtr<IExplorerCommand> root = NewExplorerCommand();
-    const ModernRightClick& click = RightClick(root.Get(), items.Get());
-    ASSERT_EQ((std::vector<std::wstring>{L"Deep", L"-", L"Menu Editor...", L"About..."}), Shape(click));
-    const Invocation picked = InvokeModern(click.subCommands[0].command.Get(), items.Get());
+    const ModernRightClick& click = ModernClick(root.Get(), items.Get());
+    ASSERT_EQ((std::vector<std::wstring>{L"Deep", L"-", L"Menu Editor...", L"About..."}), SubCommandTexts(click));
+    const Invocation picked = InvokeSubCommand(click.subCommands[0].command.Get(), items.Get());
     EXPECT_EQ(S_OK, picked.result);
     EXPECT_TRUE(picked.boxes.empty());
     const auto requests = application_.WaitForRequests(1);
@@ -217,8 +213,8 @@ TEST_F(ModernPick, BoxesTakeTheirOwnerFromTheSiteAndShowTheirTexts)
     WriteMenu("");
     const ComPtr<IShellItemArray> items = ShellItemSelection({sandbox_.Folder().AddFile(L"a.txt")});
     const ComPtr<IExplorerCommand> root = NewExplorerCommand();
-    const ModernRightClick& click = RightClick(root.Get(), items.Get());
-    ASSERT_EQ((std::vector<std::wstring>{L"Menu Editor...", L"About..."}), Shape(click));
+    const ModernRightClick& click = ModernClick(root.Get(), items.Get());
+    ASSERT_EQ((std::vector<std::wstring>{L"Menu Editor...", L"About..."}), SubCommandTexts(click));
     IExplorerCommand* about = click.subCommands[1].command.Get();
 
     const OwnerWindow explorer;
@@ -240,7 +236,7 @@ TEST_F(ModernPick, BoxesTakeTheirOwnerFromTheSiteAndShowTheirTexts)
         SCOPED_TRACE(c.description);
         SetSite(root.Get(), c.rootSite.Get());
         SetSite(about, c.ownSite.Get());
-        const Invocation picked = InvokeModern(about, items.Get());
+        const Invocation picked = InvokeSubCommand(about, items.Get());
         EXPECT_EQ(S_OK, picked.result);
         ASSERT_EQ(1u, picked.boxes.size());
         const SeenMessageBox& box = picked.boxes[0];
@@ -257,11 +253,11 @@ TEST_F(ModernPick, BoxesTakeTheirOwnerFromTheSiteAndShowTheirTexts)
 
 TEST_F(ModernPick, InstallationGoneByThenIsToldForEveryItem)
 {
-    WriteMenu(MenuItemXml({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
+    WriteMenu(MenuItem(MenuItemText{L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
     const ComPtr<IShellItemArray> items = ShellItemSelection({sandbox_.Folder().AddFile(L"a.txt")});
     const ComPtr<IExplorerCommand> root = NewExplorerCommand();
-    const ModernRightClick& click = RightClick(root.Get(), items.Get());
-    ASSERT_EQ((std::vector<std::wstring>{L"Tidy", L"-", L"Menu Editor...", L"About..."}), Shape(click));
+    const ModernRightClick& click = ModernClick(root.Get(), items.Get());
+    ASSERT_EQ((std::vector<std::wstring>{L"Tidy", L"-", L"Menu Editor...", L"About..."}), SubCommandTexts(click));
     const OwnerWindow explorer;
     SetSite(root.Get(), SiteOf(explorer.Get()).Get());
 
@@ -269,7 +265,7 @@ TEST_F(ModernPick, InstallationGoneByThenIsToldForEveryItem)
     for (size_t index : {0u, 2u, 3u})
     {
         SCOPED_TRACE(click.subCommands[index].title.text);
-        const Invocation picked = InvokeModern(click.subCommands[index].command.Get(), items.Get());
+        const Invocation picked = InvokeSubCommand(click.subCommands[index].command.Get(), items.Get());
         EXPECT_EQ(S_OK, picked.result);
         ASSERT_EQ(1u, picked.boxes.size());
         EXPECT_EQ(L"Could not locate the Lorvane installation directory", picked.boxes[0].text);

@@ -10,9 +10,9 @@
 
 #include "Guids.h"
 #include "definitions/DefinitionFixture.h"
-#include "explorer/ExplorerCommandHost.h"
-#include "explorer/ShellItems.h"
-#include "shell/Server.h"
+#include "shellhost/ExplorerCommandHost.h"
+#include "shellhost/ShellItems.h"
+#include "support/Server.h"
 
 namespace
 {

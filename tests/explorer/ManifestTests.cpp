@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "Guids.h"
-#include "explorer/ExplorerCommandHost.h"
-#include "shell/Server.h"
+#include "support/Server.h"
 #include "win/ComPtr.h"
+#include "win/ThisModule.h"
 #include "xml/XmlDocument.h"
 
 namespace
@@ -102,7 +102,9 @@ TEST_F(PackageManifest, DeclaresTheDllsExplorerCommandAsItsComServer)
     const std::vector<ManifestElement> classes = Elements(L"com:Class");
     ASSERT_EQ(1u, classes.size());
     // The 64-bit DLL, in its folder below the installation folder.
-    EXPECT_EQ(L"x64\\" + LoadedServerPath().substr(LoadedServerPath().rfind(L'\\') + 1), classes[0].Attribute(L"Path"));
+    std::wstring server;
+    ASSERT_EQ(S_OK, ModulePath(Server().Handle(), server));
+    EXPECT_EQ(L"x64\\" + server.substr(server.rfind(L'\\') + 1), classes[0].Attribute(L"Path"));
     EXPECT_EQ(L"STA", classes[0].Attribute(L"ThreadingModel"));
     EXPECT_EQ(1u, Elements(L"com:SurrogateServer").size());
 }
@@ -168,7 +170,7 @@ TEST_F(PackageManifest, EveryPrefixIsOfTheManifestSchemasAndIgnorable)
 TEST_F(PackageManifest, TheOneExplorerCommandInTheDllsClassTableIsTheManifests)
 {
     ComPtr<ITypeLib> library;
-    ASSERT_EQ(S_OK, ::LoadTypeLibEx(ServerDllPath().c_str(), REGKIND_NONE, library.Put()));
+    ASSERT_EQ(S_OK, ::LoadTypeLibEx(BuiltServerPath().c_str(), REGKIND_NONE, library.Put()));
     std::vector<CLSID> answering;
     for (UINT index = 0; index < library->GetTypeInfoCount(); ++index)
     {

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "definitions/DefinitionFixture.h"
-#include "explorer/ExplorerCommandHost.h"
-#include "explorer/ShellItems.h"
-#include "shell/DataObjects.h"
-#include "shell/Server.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/ExplorerCommandHost.h"
+#include "shellhost/ShellItems.h"
+#include "support/Server.h"
+#include "win/ThisModule.h"
 
 namespace
 {
@@ -32,15 +33,12 @@ std::vector<std::wstring> ClassicLines(const std::vector<std::wstring>& paths)
         return {};
     const RightClick click = QueryMenu(handler.Get());
     std::vector<std::wstring> lines;
-    for (UINT offset = 0; offset < click.popupItems.size(); ++offset)
+    for (const MenuEntry& item : click.popupItems)
     {
-        const MenuEntry& item = click.popupItems[offset];
-        // A help line leaves its mark on a buffer that held none.
-        wchar_t help[512] = {L'\x1'};
-        EXPECT_EQ(S_OK, handler->GetCommandString(offset, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(help),
-                                                  ARRAYSIZE(help)));
+        const HelpLine help = ReadHelpLine(handler.Get(), item.position);
+        EXPECT_EQ(S_OK, help.result);
         lines.push_back(Line(item.IsSeparator() ? L"-" : item.text,
-                             help[0] != L'\x1' ? std::optional<std::wstring>(help) : std::nullopt));
+                             help.written ? std::optional<std::wstring>(help.text) : std::nullopt));
     }
     return lines;
 }
@@ -55,6 +53,8 @@ std::vector<std::wstring> ModernLines(const ModernRightClick& click)
             EXPECT_EQ(E_NOTIMPL, view.title.result) << "a separator has no title";
             EXPECT_EQ(E_NOTIMPL, view.toolTip.result) << "a separator has no tool tip";
         }
+        EXPECT_EQ(S_OK, view.flagsResult);
+        EXPECT_EQ(S_OK, view.stateResult);
         EXPECT_EQ(static_cast<EXPCMDSTATE>(ECS_ENABLED), view.state);
         lines.push_back(Line(view.IsSeparator() ? L"-" : view.title.text,
                              view.toolTip.result == S_OK ? std::optional<std::wstring>(view.toolTip.text)
@@ -110,10 +110,11 @@ TEST_F(ClassicAndModernMenus, HoldTheSameItemsForEveryDefinitionAndSelection)
 
         const std::vector<std::wstring> classic = ClassicLines(paths);
         ASSERT_FALSE(classic.empty());
-        const ModernRightClick modern = RightClickModern(ShellItemSelection(paths).Get());
+        const ModernRightClick modern = RightClickModern(NewExplorerCommand().Get(), ShellItemSelection(paths).Get());
         EXPECT_EQ(S_OK, modern.stateResult);
         EXPECT_EQ(static_cast<EXPCMDSTATE>(ECS_ENABLED), modern.state);
         EXPECT_EQ(S_OK, modern.enumerationResult);
+        EXPECT_EQ(S_FALSE, modern.endResult);
         EXPECT_EQ(classic, ModernLines(modern));
     }
 }
@@ -127,19 +128,22 @@ TEST_F(ClassicAndModernMenus, RootIsTheLorvaneEntryWithTheBitmapsPictureAsItsIco
     ComPtr<IDataObject> data;
     EXPECT_EQ(E_NOTIMPL, items->BindToHandler(nullptr, BHID_DataObject, IID_IDataObject, data.PutVoid()));
 
-    const ModernRightClick click = RightClickModern(items.Get());
+    const ModernRightClick click = RightClickModern(NewExplorerCommand().Get(), items.Get());
+    std::wstring server;
+    ASSERT_EQ(S_OK, ModulePath(Server().Handle(), server));
+    EXPECT_EQ(S_OK, click.flagsResult);
     EXPECT_EQ(static_cast<EXPCMDFLAGS>(ECF_HASSUBCOMMANDS), click.flags);
     EXPECT_EQ(S_OK, click.title.result);
     EXPECT_EQ(L"Lorvane", click.title.text);
     EXPECT_EQ(S_OK, click.icon.result);
-    EXPECT_EQ(LoadedServerPath() + L",-203", click.icon.text);
+    EXPECT_EQ(server + L",-203", click.icon.text);
 
     // The icon the shell would draw: both sizes of the picture from that resource.
     for (const int size : {16, 32})
     {
         SCOPED_TRACE(size);
         HICON icon = nullptr;
-        ASSERT_EQ(1u, ::PrivateExtractIconsW(LoadedServerPath().c_str(), -203, size, size, &icon, nullptr, 1, 0));
+        ASSERT_EQ(1u, ::PrivateExtractIconsW(server.c_str(), -203, size, size, &icon, nullptr, 1, 0));
         ICONINFO info = {};
         ASSERT_TRUE(::GetIconInfo(icon, &info));
         BITMAP colour = {};

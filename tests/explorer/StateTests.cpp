@@ -15,11 +15,11 @@
 
 #include "definitions/DefinitionFixture.h"
 #include "definitions/FakeDom.h"
-#include "explorer/ExplorerCommandHost.h"
-#include "explorer/ShellItems.h"
-#include "shell/DataObjects.h"
-#include "shell/Server.h"
-#include "shell/Thread.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/ExplorerCommandHost.h"
+#include "shellhost/ShellItems.h"
+#include "support/Server.h"
+#include "support/Thread.h"
 
 namespace
 {
@@ -73,11 +73,11 @@ TEST_F(ModernMenuState, HiddenExactlyWhereTheClassicPopupIsEmpty)
         }
 
         const RightClick classic = Click(paths);
-        const ModernRightClick modern = RightClickModern(ShellItemSelection(paths).Get());
+        const ModernRightClick modern = RightClickModern(NewExplorerCommand().Get(), ShellItemSelection(paths).Get());
         EXPECT_EQ(S_OK, modern.stateResult);
         EXPECT_EQ(c.hidden, modern.Hidden());
         EXPECT_EQ(c.hidden, classic.popupItems.empty());
-        EXPECT_EQ(Shape(classic), Shape(modern));
+        EXPECT_EQ(Shape(classic), SubCommandTexts(modern));
     }
 }
 
@@ -115,10 +115,10 @@ TEST_F(ModernMenuState, SelectionWithoutItemsIsHiddenOneWhoseItemsAreAllSkippedI
     // skipped, as the classic handler skips what it cannot read, and the menu is
     // shown for nothing selected.
     const ModernRightClick modern =
-        RightClickModern(NamedItemSelection({std::nullopt, sandbox.Folder() / L"gone.txt"}).Get());
+        RightClickModern(NewExplorerCommand().Get(), NamedItemSelection({std::nullopt, sandbox.Folder() / L"gone.txt"}).Get());
     EXPECT_FALSE(modern.Hidden());
     const std::vector<std::wstring> gone = {sandbox.Folder() / L"gone.txt"};
-    EXPECT_EQ(Shape(QueryMenu(NewHandler(DropListSelection(gone).Get()).Get())), Shape(modern));
+    EXPECT_EQ(Shape(QueryMenu(NewHandler(DropListSelection(gone).Get()).Get())), SubCommandTexts(modern));
 }
 
 TEST_F(ModernMenuState, AskedAgainWhenReadingCouldWaitOnTheNetwork)
@@ -163,13 +163,13 @@ TEST_F(ModernMenuState, DefinitionIsReadOncePerRightClick)
     const ComPtr<IExplorerCommand> root = NewExplorerCommand();
 
     const ModernRightClick first = RightClickModern(root.Get(), items.Get());
-    EXPECT_EQ(PopupWith({L"One", L"-", L"Two"}), Shape(first));
+    EXPECT_EQ(PopupWith({L"One", L"-", L"Two"}), SubCommandTexts(first));
     EXPECT_EQ(std::vector<std::wstring>{sandbox.RoamingDefinition()}, fake.loadedPaths);
     EXPECT_EQ(0, fake.liveObjects) << "DOM objects still held";
 
     // The next right-click on the same root reads the file afresh.
     const ModernRightClick second = RightClickModern(root.Get(), items.Get());
-    EXPECT_EQ(Shape(first), Shape(second));
+    EXPECT_EQ(SubCommandTexts(first), SubCommandTexts(second));
     EXPECT_EQ(2u, fake.loadedPaths.size());
 }
 }

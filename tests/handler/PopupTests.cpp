@@ -6,11 +6,11 @@
 
 #include "ComObject.h"
 #include "handler/ContextHandler.h"
-#include "shell/ContextMenuHost.h"
-#include "shell/DataObjects.h"
-#include "shell/Sandbox.h"
-#include "shell/Server.h"
-#include "shell/TempFolder.h"
+#include "shellhost/ContextMenuHost.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/TempFolder.h"
+#include "support/Sandbox.h"
+#include "support/Server.h"
 
 namespace
 {

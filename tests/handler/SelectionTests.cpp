@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "Guids.h"
-#include "shell/DataObjects.h"
-#include "shell/Server.h"
-#include "shell/TempFolder.h"
-#include "shell/WineDetection.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/TempFolder.h"
+#include "shellhost/WineDetection.h"
+#include "support/Server.h"
 
 namespace
 {
@@ -32,7 +32,7 @@ TEST(Selection, ShellDataObjectOfFilesAndFoldersIsAccepted)
 TEST(Selection, DataObjectWithoutDropListIsRefusedWithoutRelease)
 {
     LONG releases = 0;
-    auto data = DropListSelection({L"C:\\windows"}, {/*offerDropList*/ false, false}, &releases);
+    auto data = DropListSelection({L"C:\\windows"}, {/*offerDropList*/ false, false, &releases});
     EXPECT_EQ(E_INVALIDARG, NewInit()->Initialize(nullptr, data.Get(), nullptr));
     EXPECT_EQ(0, releases);
 }
@@ -45,7 +45,7 @@ TEST(Selection, NullDataObjectIsRefused)
 TEST(Selection, UnlockableMemoryIsRefusedAndTheMediumReleased)
 {
     LONG releases = 0;
-    auto data = DropListSelection({L"C:\\windows"}, {true, /*nullMemory*/ true}, &releases);
+    auto data = DropListSelection({L"C:\\windows"}, {true, /*nullMemory*/ true, &releases});
     EXPECT_EQ(E_INVALIDARG, NewInit()->Initialize(nullptr, data.Get(), nullptr));
     EXPECT_EQ(1, releases);
 }
@@ -53,7 +53,7 @@ TEST(Selection, UnlockableMemoryIsRefusedAndTheMediumReleased)
 TEST(Selection, EmptyDropListIsRefused)
 {
     LONG releases = 0;
-    auto data = DropListSelection({}, {}, &releases);
+    auto data = DropListSelection({}, {true, false, &releases});
     // Wine reports one path for an empty drop list and then delivers none, which
     // the handler sees as a list whose every item was skipped.
     const HRESULT expected = RunningUnderWine() ? S_OK : E_INVALIDARG;
@@ -65,7 +65,7 @@ TEST(Selection, PathsThatNoLongerExistAreSkippedButTheCallSucceeds)
 {
     TempFolder folder;
     LONG releases = 0;
-    auto data = DropListSelection({folder / L"gone.txt"}, {}, &releases);
+    auto data = DropListSelection({folder / L"gone.txt"}, {true, false, &releases});
     EXPECT_EQ(S_OK, NewInit()->Initialize(nullptr, data.Get(), nullptr));
     EXPECT_EQ(1, releases);
 }

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "win/Win32Handles.h"
 #include "lvmenu/LvmenuRun.h"
-#include "shell/Sandbox.h"
-#include "shell/WineDetection.h"
+#include "shellhost/WineDetection.h"
+#include "support/Sandbox.h"
+#include "win/Win32Handles.h"
 
 namespace
 {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "lvmenu/LvmenuRun.h"
-#include "shell/ContextMenuHost.h"
-#include "shell/DataObjects.h"
-#include "shell/Sandbox.h"
-#include "shell/Server.h"
+#include "shellhost/ContextMenuHost.h"
+#include "shellhost/DataObjects.h"
+#include "support/Sandbox.h"
+#include "support/Server.h"
 
 namespace
 {

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "shell/Server.h"
+#include "shellhost/ServerDll.h"
+#include "win/FullPath.h"
 
 ProgramRun Lvmenu(const std::vector<std::wstring>& arguments)
 {
@@ -17,7 +18,7 @@ ProgramRun Lvmenu(const std::vector<std::wstring>& arguments)
 
 std::vector<std::wstring> WithDll(std::vector<std::wstring> arguments)
 {
-    arguments.insert(arguments.begin() + 1, {L"--dll", ServerDllPath()});
+    arguments.insert(arguments.begin() + 1, {L"--dll", BuiltServerPath()});
     return arguments;
 }
 
@@ -82,12 +83,5 @@ std::vector<std::wstring> Block(const std::wstring& output, const std::wstring& 
 
 std::wstring ServerDllFullPath()
 {
-    wchar_t full[MAX_PATH] = {};
-    ::GetFullPathNameW(ServerDllPath().c_str(), MAX_PATH, full, nullptr);
-    return full;
-}
-
-std::string MenuFile(const std::string& entries)
-{
-    return "<?xml version='1.0' encoding='utf-8'?>\n<menu>\n" + entries + "</menu>\n";
+    return FullPath(BuiltServerPath());
 }

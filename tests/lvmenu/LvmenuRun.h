@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/ConsoleProgram.h"
+#include "shellhost/DefinitionText.h"
+#include "support/ConsoleProgram.h"
 
 // lvmenu.exe run under Wine with these arguments, each quoted.
 ProgramRun Lvmenu(const std::vector<std::wstring>& arguments);
@@ -24,6 +25,3 @@ std::vector<std::wstring> Block(const std::wstring& output, const std::wstring& 
 
 // The built DLL's path as the loader names it.
 std::wstring ServerDllFullPath();
-
-// A definition file around these entries.
-std::string MenuFile(const std::string& entries);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/StandIn.h"
 #include "lvmenu/LvmenuRun.h"
-#include "shell/Sandbox.h"
+#include "support/Sandbox.h"
+#include "support/StandIn.h"
 
 namespace
 {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "win/Win32Handles.h"
 #include "lvmenu/LvmenuRun.h"
-#include "shell/Sandbox.h"
-#include "shell/Server.h"
+#include "support/Sandbox.h"
+#include "support/Server.h"
+#include "win/Win32Handles.h"
 
 namespace
 {
@@ -182,7 +182,7 @@ TEST(LvmenuShow, ExitStatusTellsUsageErrorsFromFailures)
         {{L"pick", file}, 2, L"usage: lvmenu pick [--dll FILE] [--first-id N] OFFSET PATH..."},
         {{L"pick", L"first", file}, 2, L"lvmenu pick: OFFSET must be a number from 0 to 65535, not first"},
         {{L"pick", L"--explain", L"0", file}, 2, L"lvmenu pick: unknown option --explain"},
-        {{L"show", L"--dll", ServerDllPath(), missing}, 1, L"lvmenu: no such file or folder: " + missing},
+        {{L"show", L"--dll", BuiltServerPath(), missing}, 1, L"lvmenu: no such file or folder: " + missing},
         {{L"show", L"--dll", sandbox.Folder() / L"None.dll", file}, 1,
          L"lvmenu: the handler could not be activated: LoadLibrary(" + (sandbox.Folder() / L"None.dll") +
              L") returned 0x8007007E"},

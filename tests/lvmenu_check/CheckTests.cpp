@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/ConsoleProgram.h"
-#include "shell/TempFolder.h"
+#include "shellhost/TempFolder.h"
+#include "support/ConsoleProgram.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Guids.h"
-#include "shell/Server.h"
+#include "support/Server.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <vector>
 
 // Reading and arranging the real registry for the registration tests. A view of 0
-// is this process's own; OtherRegistryView() of shell/RegistryView.h names the other.
+// is this process's own; OtherRegistryView() of shellhost/RegistryView.h names the other.
 
 // The braced, upper-case text of a GUID, as registry key names carry it.
 std::wstring GuidText(REFGUID guid);

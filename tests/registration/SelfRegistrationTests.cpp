@@ -10,10 +10,11 @@
 
 #include "Guids.h"
 #include "RegistryProbe.h"
+#include "shellhost/RegistryView.h"
+#include "shellhost/TempFolder.h"
+#include "support/Server.h"
+#include "win/FullPath.h"
 #include "win/Win32Handles.h"
-#include "shell/RegistryView.h"
-#include "shell/Server.h"
-#include "shell/TempFolder.h"
 
 namespace
 {
@@ -51,13 +52,6 @@ const ServerClass kClasses[] = {
     {&CLSID_LorvaneContextHandler, L"Lorvane Context Menu Handler"},
     {&CLSID_LorvaneExplorerCommand, L"Lorvane Explorer Command"},
 };
-
-std::wstring FullPath(const std::wstring& path)
-{
-    wchar_t full[MAX_PATH] = {};
-    ::GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
-    return full;
-}
 
 // Exactly the entries of a registration for this DLL path, and no type library.
 void ExpectRegistered(const Hive& hive, const std::wstring& dllPath)
@@ -140,19 +134,13 @@ DWORD Regsvr32(const std::wstring& options, const std::wstring& dllPath)
     return RunAndWait(SystemProgram(L"regsvr32.exe") + L" " + options + L" \"" + dllPath + L"\"");
 }
 
-template <class Function>
-Function ExportOf(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
-
-// The three registration exports of one loaded module.
+// The three registration exports of one loaded server.
 struct RegistrationExports
 {
-    explicit RegistrationExports(HMODULE module)
-        : registerServer(ExportOf<RegisterFunction>(module, "DllRegisterServer")),
-          unregisterServer(ExportOf<RegisterFunction>(module, "DllUnregisterServer")),
-          install(ExportOf<InstallFunction>(module, "DllInstall"))
+    explicit RegistrationExports(const ServerDll& server)
+        : registerServer(reinterpret_cast<RegisterFunction>(server.Export("DllRegisterServer"))),
+          unregisterServer(reinterpret_cast<RegisterFunction>(server.Export("DllUnregisterServer"))),
+          install(reinterpret_cast<InstallFunction>(server.Export("DllInstall")))
     {
     }
 
@@ -170,7 +158,7 @@ struct RegistrationExports
 
 RegistrationExports BuiltServer()
 {
-    return RegistrationExports(Server().Handle());
+    return RegistrationExports(Server());
 }
 
 // A private copy of the built DLL loaded from a folder of the case's choosing. Its
@@ -179,16 +167,11 @@ class ServerCopy
 {
 public:
     explicit ServerCopy(const std::wstring& folder)
-        : path_(folder + L"\\LVShellExt.dll"), module_(Load(folder, path_)), exports_(module_)
+        : path_(folder + L"\\LVShellExt.dll"), server_(Copied(folder, path_)), exports_(server_)
     {
+        EXPECT_TRUE(server_.Loaded()) << "loading " << path_ << ", result 0x" << std::hex
+                                      << static_cast<unsigned long>(server_.LoadResult());
     }
-    ~ServerCopy()
-    {
-        if (module_)
-            ::FreeLibrary(module_);
-    }
-    ServerCopy(const ServerCopy&) = delete;
-    ServerCopy& operator=(const ServerCopy&) = delete;
 
     const std::wstring& Path() const { return path_; }
     HRESULT Register() const { return exports_.Register(); }
@@ -196,17 +179,15 @@ public:
     HRESULT Install(bool on, const wchar_t* commandLine) const { return exports_.Install(on, commandLine); }
 
 private:
-    static HMODULE Load(const std::wstring& folder, const std::wstring& path)
+    static const std::wstring& Copied(const std::wstring& folder, const std::wstring& path)
     {
         CreateFolders(folder);
-        EXPECT_TRUE(::CopyFileW(ServerDllPath().c_str(), path.c_str(), FALSE)) << "copying to " << path;
-        HMODULE module = ::LoadLibraryW(path.c_str());
-        EXPECT_NE(nullptr, module) << "loading " << path << ", error " << ::GetLastError();
-        return module;
+        EXPECT_TRUE(::CopyFileW(BuiltServerPath().c_str(), path.c_str(), FALSE)) << "copying to " << path;
+        return path;
     }
 
     std::wstring path_;
-    HMODULE module_;
+    ServerDll server_;
     RegistrationExports exports_;
 };
 
@@ -230,7 +211,7 @@ protected:
 
 TEST_F(SelfRegistrationTest, Regsvr32RegistersAndUnregistersPerMachine)
 {
-    const std::wstring dll = FullPath(ServerDllPath());
+    const std::wstring dll = FullPath(BuiltServerPath());
     ASSERT_EQ(0u, Regsvr32(L"/s", dll));
     ExpectRegistered(kMachine, dll);
     ExpectNothingRegistered(kUser);
@@ -243,7 +224,7 @@ TEST_F(SelfRegistrationTest, Regsvr32RegistersAndUnregistersPerMachine)
 
 TEST_F(SelfRegistrationTest, Regsvr32RegistersAndUnregistersPerUserWithTheUserSwitch)
 {
-    const std::wstring dll = FullPath(ServerDllPath());
+    const std::wstring dll = FullPath(BuiltServerPath());
     ASSERT_EQ(0u, Regsvr32(L"/s /n /i:user", dll));
     ExpectRegistered(kUser, dll);
     ExpectNothingRegistered(kMachine);
@@ -266,7 +247,7 @@ TEST_F(SelfRegistrationTest, Regsvr32StaysInTheRegistryViewOfItsArchitecture)
     PutString(kMachine.root, kMachine.ClassKey() + L"\\InprocServer32", L"", otherServer, otherView);
     const std::vector<std::wstring> otherClass = {L"InprocServer32\\", L"InprocServer32\\@ = " + otherServer};
 
-    const std::wstring dll = FullPath(ServerDllPath());
+    const std::wstring dll = FullPath(BuiltServerPath());
     ASSERT_EQ(0u, Regsvr32(L"/s", dll));
     ExpectRegistered(kMachine, dll);
     EXPECT_EQ(otherClass, Snapshot(kMachine.root, kMachine.ClassKey(), otherView));
@@ -278,7 +259,7 @@ TEST_F(SelfRegistrationTest, Regsvr32StaysInTheRegistryViewOfItsArchitecture)
 
 TEST_F(SelfRegistrationTest, RegisteringAgainLeavesTheSameEntries)
 {
-    const std::wstring dll = FullPath(ServerDllPath());
+    const std::wstring dll = FullPath(BuiltServerPath());
     ASSERT_EQ(S_OK, BuiltServer().Register());
     ExpectRegistered(kMachine, dll);
     ASSERT_EQ(S_OK, BuiltServer().Register());
@@ -292,7 +273,7 @@ TEST_F(SelfRegistrationTest, RegisteringRebuildsTheClassKey)
     PutString(kMachine.root, kMachine.ClassKey() + L"\\InprocServer32", L"", L"C:\\Old\\LVShellExt.dll");
 
     ASSERT_EQ(S_OK, BuiltServer().Register());
-    ExpectRegistered(kMachine, FullPath(ServerDllPath()));
+    ExpectRegistered(kMachine, FullPath(BuiltServerPath()));
 }
 
 TEST_F(SelfRegistrationTest, UnregisteringKeepsTheAppIdFolderAndForeignValuesOfItsDllKey)
@@ -513,7 +494,8 @@ class InstallerExampleTest : public ::testing::Test
 protected:
     static constexpr wchar_t kApproved[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
     static constexpr const wchar_t* kHandlerKeys[] = {L"*\\shellex\\ContextMenuHandlers\\Lorvane",
-                                                      L"Directory\\shellex\\ContextMenuHandlers\\Lorvane"};
+                                                      L"Directory\\shellex\\ContextMenuHandlers\\Lorvane",
+                                                      L"Drive\\shellex\\ContextMenuHandlers\\Lorvane"};
 
     void SetUp() override { Clean(); }
     void TearDown() override { Clean(); }
@@ -527,7 +509,7 @@ protected:
 
     static DWORD Import(const wchar_t* file)
     {
-        return RunAndWait(SystemProgram(L"reg.exe") + L" import \"" + TestProgramDirectory() + file + L"\"");
+        return RunAndWait(SystemProgram(L"reg.exe") + L" import \"" + ProgramDirectory() + file + L"\"");
     }
 
     static std::wstring ApprovedName()
@@ -540,7 +522,7 @@ protected:
     }
 };
 
-TEST_F(InstallerExampleTest, EntersTheHandlerForFilesAndFoldersAndTakesItBack)
+TEST_F(InstallerExampleTest, EntersTheHandlerForFilesFoldersAndDrivesAndTakesItBack)
 {
     const std::wstring clsid = GuidText(CLSID_LorvaneContextHandler);
     ASSERT_EQ(0u, Import(L"LVShellExt-ShellEntries.reg"));

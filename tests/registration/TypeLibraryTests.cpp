@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Guids.h"
-#include "shell/Server.h"
+#include "support/Server.h"
 #include "win/ComPtr.h"
 
 namespace
@@ -61,7 +61,7 @@ ComPtr<ITypeInfo> ImplementedType(ITypeInfo* info, UINT index)
 TEST(TypeLibrary, DescribesTheLibraryTheClassesAndTheInterface)
 {
     ComPtr<ITypeLib> library;
-    ASSERT_EQ(S_OK, ::LoadTypeLibEx(ServerDllPath().c_str(), REGKIND_NONE, library.Put()));
+    ASSERT_EQ(S_OK, ::LoadTypeLibEx(BuiltServerPath().c_str(), REGKIND_NONE, library.Put()));
 
     TLIBATTR* libraryAttributes = nullptr;
     ASSERT_EQ(S_OK, library->GetLibAttr(&libraryAttributes));

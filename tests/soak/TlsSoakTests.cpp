@@ -16,10 +16,10 @@
 
 #include "Guids.h"
 #include "definitions/FakeDom.h"
-#include "shell/ContextMenuHost.h"
-#include "shell/DataObjects.h"
-#include "shell/Sandbox.h"
-#include "shell/ServerDll.h"
+#include "shellhost/ContextMenuHost.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/ServerDll.h"
+#include "support/Sandbox.h"
 #include "win/ComPtr.h"
 #include "xml/XmlDocument.h"
 
@@ -144,7 +144,7 @@ public:
 private:
     static HRESULT Call(const char* name)
     {
-        const ServerDll dll(ServerDllPath());
+        const ServerDll dll(BuiltServerPath());
         const auto function = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(dll.Export(name));
         return function ? function() : E_UNEXPECTED;
     }
@@ -185,8 +185,8 @@ TEST_F(TlsSoak, LoadByPathUseAndFreeLoseNoIndex)
     for (unsigned cycle = 0; cycle < cycles_; ++cycle)
     {
         {
-            const ServerDll dll(ServerDllPath());
-            ASSERT_TRUE(dll.Loaded()) << "cycle " << cycle << ", error " << dll.LoadError();
+            const ServerDll dll(BuiltServerPath());
+            ASSERT_TRUE(dll.Loaded()) << "cycle " << cycle << ", error " << std::hex << dll.LoadResult() << std::dec;
             ComPtr<IUnknown> handler = NewHandlerOf(dll);
             ASSERT_TRUE(handler) << "cycle " << cycle;
             ASSERT_TRUE(SameUse(expected_, RightClickAndPick(handler.Get(), selection_.Get()))) << "cycle " << cycle;
@@ -244,8 +244,8 @@ TEST_F(TlsSoak, FaultingLoadsKeepTheDllFromTheFirstFaultOnAndLoseNoMoreIndexes)
     for (unsigned cycle = 0; cycle < cycles_; ++cycle)
     {
         {
-            const ServerDll dll(ServerDllPath());
-            ASSERT_TRUE(dll.Loaded()) << "cycle " << cycle << ", error " << dll.LoadError();
+            const ServerDll dll(BuiltServerPath());
+            ASSERT_TRUE(dll.Loaded()) << "cycle " << cycle << ", error " << std::hex << dll.LoadResult() << std::dec;
             ComPtr<IUnknown> handler = NewHandlerOf(dll);
             ASSERT_TRUE(handler) << "cycle " << cycle;
             ASSERT_TRUE(SameUse(expected, RightClickAndPick(handler.Get(), selection_.Get()))) << "cycle " << cycle;

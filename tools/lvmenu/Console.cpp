@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "win/Text.h"
+
 namespace
 {
 void WriteTo(DWORD which, const std::wstring& text)
@@ -18,13 +20,7 @@ void WriteTo(DWORD which, const std::wstring& text)
         return;
     }
 
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    if (size <= 0)
-        return;
-    std::string bytes(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size, nullptr,
-                          nullptr);
+    const std::string bytes = ToUtf8(text);
     ::WriteFile(stream, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 }

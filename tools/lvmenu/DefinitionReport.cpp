@@ -4,6 +4,7 @@
 #include "TextFormat.h"
 #include "check/ElementLines.h"
 #include "win/ComError.h"
+#include "win/Text.h"
 
 namespace
 {

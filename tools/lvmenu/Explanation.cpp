@@ -93,7 +93,7 @@ std::wstring ExplainEntries(IXMLDOMDocument2* document, const SelectionList& sel
 {
     // The handler puts the separator, "Menu Editor..." and "About..." after the
     // definition entries; the separator only when there is an entry before it.
-    const size_t rows = build.popupRows.size();
+    const size_t rows = build.click.popupItems.size();
     const size_t shown = rows > 2 ? rows - kItemsAfterEntries : 0;
     const UINT capacity = PopupIdCapacity(build.firstId, build.lastId);
     const UINT room = capacity > kItemsAfterEntries ? capacity - kItemsAfterEntries : 0;
@@ -133,12 +133,12 @@ std::wstring ExplainEntries(IXMLDOMDocument2* document, const SelectionList& sel
                         Counted(room, L"definition entry", L"definition entries") + L")\n";
                 return true;
             }
-            const MenuRow& row = build.popupRows[offset];
+            const MenuEntry& item = build.click.popupItems[offset];
             text += L"shown at offset " + std::to_wstring(offset) + L"\n";
-            const bool same = row.separator == (kind == EntryKind::Separator) &&
-                              (row.separator || row.text == record.name.c_str());
+            const bool same = item.IsSeparator() == (kind == EntryKind::Separator) &&
+                              (item.IsSeparator() || item.text == record.name.c_str());
             if (!same)
-                text += L"    but the menu holds " + ItemText(row) +
+                text += L"    but the menu holds " + ItemText(item) +
                         L" there: the file changed since the handler read it, or the DLL is another build "
                         L"than this lvmenu\n";
             return true;

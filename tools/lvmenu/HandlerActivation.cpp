@@ -2,6 +2,7 @@
 
 #include "Guids.h"
 #include "ResultText.h"
+#include "win/FullPath.h"
 
 namespace
 {
@@ -28,13 +29,6 @@ std::wstring RegisteredServer(HKEY root, const wchar_t* classesKey)
                        nullptr, path, &bytes) != ERROR_SUCCESS)
         return {};
     return path;
-}
-
-std::wstring FullPath(const std::wstring& path)
-{
-    wchar_t full[MAX_PATH * 2] = {};
-    const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
-    return length > 0 && length < MAX_PATH * 2 ? std::wstring(full) : path;
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b)
@@ -65,26 +59,20 @@ HRESULT Failed(HRESULT result, std::wstring& error, const std::wstring& what)
 // The handler from the server DLL at `path`, through its own class object.
 HRESULT LoadFromFile(const std::wstring& path, ActivatedHandler& handler, std::wstring& error)
 {
-    handler.library.Reset(::LoadLibraryW(path.c_str()));
-    if (!handler.library)
-        return Failed(HRESULT_FROM_WIN32(::GetLastError()), error, L"LoadLibrary(" + path + L")");
-
-    using GetClassObjectFunction = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-    const auto getClassObject = reinterpret_cast<GetClassObjectFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(handler.library.Get(), "DllGetClassObject")));
-    if (!getClassObject)
+    handler.server = std::make_unique<ServerDll>(path);
+    if (!handler.server->Loaded())
+        return Failed(handler.server->LoadResult(), error, L"LoadLibrary(" + path + L")");
+    if (!handler.server->ExportsClassObjects())
     {
         error = path + L" exports no DllGetClassObject";
         return E_FAIL;
     }
 
-    ComPtr<IClassFactory> factory;
-    HRESULT result = getClassObject(CLSID_LorvaneContextHandler, IID_IClassFactory, factory.PutVoid());
+    const wchar_t* failedCall = L"";
+    const HRESULT result = CreateFromServer(*handler.server, CLSID_LorvaneContextHandler, IID_IShellExtInit,
+                                            handler.init.PutVoid(), &failedCall);
     if (FAILED(result))
-        return Failed(result, error, L"DllGetClassObject");
-    result = factory->CreateInstance(nullptr, IID_IShellExtInit, handler.init.PutVoid());
-    if (FAILED(result))
-        return Failed(result, error, L"IClassFactory::CreateInstance");
+        return Failed(result, error, failedCall);
     return S_OK;
 }
 }

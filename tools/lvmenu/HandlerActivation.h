@@ -3,25 +3,18 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <memory>
 #include <string>
 
-#include "win/Win32Handles.h"
+#include "shellhost/ServerDll.h"
 #include "win/ComPtr.h"
-
-struct LibraryTraits
-{
-    using Handle = HMODULE;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::FreeLibrary(h); }
-};
-using LibraryHandle = UniqueHandle<LibraryTraits>;
 
 // A new handler object, made the way the shell makes one, and how that went.
 struct ActivatedHandler
 {
     // Declared first, so that the handler's interfaces are released before a DLL
     // loaded by path goes.
-    LibraryHandle library;
+    std::unique_ptr<ServerDll> server;
     ComPtr<IShellExtInit> init;
     ComPtr<IContextMenu> menu;
 

@@ -1,6 +1,5 @@
 // lvmenu: what will the Lorvane menu show for these items, and why not that entry?
 #include <windows.h>
-#include <ole2.h>
 
 #include <new>
 #include <string>
@@ -10,6 +9,7 @@
 #include "PickCommand.h"
 #include "ShowCommand.h"
 #include "check/CheckCommand.h"
+#include "win/ComApartment.h"
 
 namespace
 {
@@ -24,31 +24,13 @@ constexpr wchar_t kUsage[] =
     L"      lints a definition file\n"
     L"Without --dll the handler is activated through COM, as the shell does.\n";
 
-// The shell calls its handlers from a single-threaded apartment; so does lvmenu.
-class OleApartment
-{
-public:
-    OleApartment() noexcept : result_(::OleInitialize(nullptr)) {}
-    ~OleApartment()
-    {
-        if (SUCCEEDED(result_))
-            ::OleUninitialize();
-    }
-    OleApartment(const OleApartment&) = delete;
-    OleApartment& operator=(const OleApartment&) = delete;
-
-    HRESULT Result() const noexcept { return result_; }
-
-private:
-    HRESULT result_;
-};
-
 int Dispatch(const std::wstring& command, const std::vector<std::wstring>& arguments)
 {
     if (command == L"check")
         return RunCheckCommand(arguments);
 
-    const OleApartment apartment;
+    // The shell calls its handlers from a single-threaded apartment; so does lvmenu.
+    const ComApartment apartment(ComApartment::Kind::Ole);
     if (FAILED(apartment.Result()))
     {
         WriteError(L"lvmenu: OleInitialize failed\n");

@@ -29,15 +29,15 @@ int RunPickCommand(const std::vector<std::wstring>& arguments)
     const std::vector<std::wstring> paths(options.positional.begin() + 1, options.positional.end());
     if (!OpenMenu(options, paths, session))
         return 1;
-    if (FAILED(session.build.result))
+    if (FAILED(session.build.click.result))
     {
         WriteOut(FormatMenu(session.build));
         return 1;
     }
 
     std::wstring text = L"Pick: offset " + std::to_wstring(offset) + L" is ";
-    const MenuRow* row = RowAtOffset(session.build, static_cast<UINT>(offset));
-    text += row ? ItemText(*row) + L" at popup position " + std::to_wstring(row->position)
+    const MenuEntry* item = ItemAtOffset(session.build, static_cast<UINT>(offset));
+    text += item ? ItemText(*item) + L" at popup position " + std::to_wstring(item->position)
                 : std::wstring(L"no item of the popup");
     wchar_t application[MAX_PATH] = {};
     text += LookUpInstalledFile(kApplicationFile, application) == InstallLookup::Found
@@ -45,11 +45,7 @@ int RunPickCommand(const std::vector<std::wstring>& arguments)
                 : std::wstring(L"\n  InstallLocation names no application: the handler will show its error box");
     WriteOut(text + L"\n");
 
-    CMINVOKECOMMANDINFO info = {};
-    info.cbSize = sizeof(info);
-    info.lpVerb = MAKEINTRESOURCEA(offset);
-    info.nShow = SW_SHOWNORMAL;
-    const HRESULT result = session.handler.menu->InvokeCommand(&info);
+    const HRESULT result = InvokeAtOffset(session.handler.menu.Get(), static_cast<UINT>(offset));
     WriteOut(L"  IContextMenu::InvokeCommand(lpVerb = MAKEINTRESOURCEA(" + std::to_wstring(offset) + L")) returned " +
              ResultText(result) + L"\n");
     return FAILED(result) ? 1 : 0;

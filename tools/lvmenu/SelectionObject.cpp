@@ -1,26 +1,12 @@
 #include "SelectionObject.h"
 
-#include "DropListObject.h"
 #include "ResultText.h"
 #include "TextFormat.h"
+#include "shellhost/DataObjects.h"
+#include "win/FullPath.h"
 
 namespace
 {
-std::wstring FullPath(const std::wstring& path)
-{
-    wchar_t full[MAX_PATH * 2] = {};
-    const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
-    return length > 0 && length < MAX_PATH * 2 ? std::wstring(full) : path;
-}
-
-ItemIdList ParentOf(PCIDLIST_ABSOLUTE item)
-{
-    ItemIdList parent(::ILClone(item));
-    if (parent)
-        ::ILRemoveLastID(parent.Get());
-    return parent;
-}
-
 std::wstring DisplayPath(PCIDLIST_ABSOLUTE folder)
 {
     wchar_t path[MAX_PATH] = {};
@@ -40,8 +26,8 @@ bool MakeSelectionObject(const std::vector<std::wstring>& paths, SelectionObject
             return false;
         }
         ItemIdList item;
-        const HRESULT result = ::SHParseDisplayName(path.c_str(), nullptr, item.Put(), 0, nullptr);
-        if (FAILED(result) || !item)
+        const HRESULT result = ParseItem(path, item);
+        if (FAILED(result))
         {
             error = L"SHParseDisplayName(" + path + L") returned " + ResultText(result);
             return false;
@@ -59,19 +45,9 @@ bool MakeSelectionObject(const std::vector<std::wstring>& paths, SelectionObject
     }
 
     const std::wstring count = Counted(static_cast<long long>(items.size()), L"item", L"items");
-    HRESULT result = S_OK;
     if (oneFolder)
     {
-        ComPtr<IShellFolder> parent;
-        result = ::SHBindToParent(items[0].Get(), IID_IShellFolder, parent.PutVoid(), nullptr);
-        if (SUCCEEDED(result))
-        {
-            std::vector<PCUITEMID_CHILD> children;
-            for (const ItemIdList& item : items)
-                children.push_back(::ILFindLastID(item.Get()));
-            result = parent->GetUIObjectOf(nullptr, static_cast<UINT>(children.size()), children.data(),
-                                           IID_IDataObject, nullptr, selection.data.PutVoid());
-        }
+        const HRESULT result = FolderDataObject(items, selection.data);
         if (FAILED(result))
         {
             error = L"IShellFolder::GetUIObjectOf returned " + ResultText(result);
@@ -85,18 +61,7 @@ bool MakeSelectionObject(const std::vector<std::wstring>& paths, SelectionObject
 
     // Explorer shows items of several folders together only in views such as search
     // results, whose folder is the desktop and whose items carry their full ids.
-    ItemIdList desktop;
-    result = ::SHGetFolderLocation(nullptr, CSIDL_DESKTOP, nullptr, 0, desktop.Put());
-    if (SUCCEEDED(result))
-    {
-        // Below the desktop an item's full id is its id relative to the desktop.
-        std::vector<PCUIDLIST_RELATIVE> fullIds;
-        for (const ItemIdList& item : items)
-            fullIds.push_back(item.Get());
-        result = ::CIDLData_CreateFromIDArray(desktop.Get(), static_cast<UINT>(fullIds.size()), fullIds.data(),
-                                              selection.data.Put());
-    }
-    if (SUCCEEDED(result) && DropListPaths(selection.data.Get()) == selection.paths)
+    if (SUCCEEDED(DesktopDataObject(items, selection.data)) && DropListPaths(selection.data.Get()) == selection.paths)
     {
         selection.how = count + L" from several folders,\n  in the shell's data object that "
                                 L"CIDLData_CreateFromIDArray makes over the desktop with the items' full ids,\n"
@@ -105,7 +70,7 @@ bool MakeSelectionObject(const std::vector<std::wstring>& paths, SelectionObject
     }
 
     // Wine's shell names only the first level of such ids in the drop list.
-    selection.data = NewDropListObject(selection.paths);
+    selection.data = DropListSelection(selection.paths);
     selection.how = count + L" from several folders.\n  The shell's data object for them "
                             L"(CIDLData_CreateFromIDArray over the desktop) does not list these paths here,\n"
                             L"  so lvmenu hands over a CF_HDROP list of its own with the full paths, "

@@ -6,16 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "win/Win32Handles.h"
 #include "win/ComPtr.h"
-
-struct ItemIdListTraits
-{
-    using Handle = PIDLIST_ABSOLUTE;
-    static Handle Invalid() noexcept { return nullptr; }
-    static void Close(Handle h) noexcept { ::CoTaskMemFree(h); }
-};
-using ItemIdList = UniqueHandle<ItemIdListTraits>;
+#include "win/Win32Handles.h"
 
 // The shell's own data object for the selected paths, as Explorer hands it to
 // IShellExtInit::Initialize.

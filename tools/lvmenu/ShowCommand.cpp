@@ -28,7 +28,7 @@ int RunShowCommand(const std::vector<std::wstring>& arguments)
     const DefinitionReport report = SearchLikeTheHandler();
     WriteOut(FormatDefinitionReport(report));
     WriteOut(FormatMenu(session.build));
-    if (FAILED(session.build.result))
+    if (FAILED(session.build.click.result))
         return 1;
 
     if (options.explain)

@@ -8,8 +8,5 @@ std::wstring Counted(long long count, const wchar_t* singular, const wchar_t* pl
 // Text between double quotes, as it appears in the menu.
 std::wstring Quoted(const std::wstring& text);
 
-// The text without the line breaks and spaces that end it.
-std::wstring TrimmedEnd(std::wstring text);
-
 // The text padded with spaces to at least `width` characters.
 std::wstring Padded(const std::wstring& text, size_t width);

@@ -8,12 +8,13 @@
 #include "Console.h"
 #include "ResultText.h"
 #include "TextFormat.h"
-#include "win/Win32Handles.h"
 #include "check/DefinitionDocument.h"
 #include "check/DefinitionRules.h"
 #include "check/ElementLines.h"
 #include "win/ComApartment.h"
 #include "win/ComError.h"
+#include "win/Text.h"
+#include "win/Win32Handles.h"
 
 namespace
 {

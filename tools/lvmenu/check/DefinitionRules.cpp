@@ -6,6 +6,7 @@
 #include "definitions/CountValue.h"
 #include "definitions/DefinitionVocabulary.h"
 #include "definitions/EntryApplies.h"
+#include "win/Text.h"
 
 namespace
 {
@@ -15,38 +16,9 @@ constexpr size_t kNone = static_cast<size_t>(-1);
 // What only a menu item reads; a separator passes over these.
 constexpr const wchar_t* kItemOnlyValues[] = {kNameElement, kTargetElement, kArgumentsElement, kHelpElement};
 
-bool IsWhiteSpace(wchar_t c)
-{
-    return c == L' ' || (c >= L'\t' && c <= L'\r');
-}
-
-std::wstring Trimmed(const std::wstring& text)
-{
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && IsWhiteSpace(text[first]))
-        ++first;
-    while (last > first && IsWhiteSpace(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
-}
-
 bool IsBlank(const std::wstring& text)
 {
     return Trimmed(text).empty();
-}
-
-// Equal apart from the letter case of A to Z, the only letters the handler's names hold.
-bool SameIgnoringCase(const std::wstring& text, const wchar_t* wanted)
-{
-    const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
-    size_t i = 0;
-    for (; i < text.size() && wanted[i] != L'\0'; ++i)
-    {
-        if (fold(text[i]) != fold(wanted[i]))
-            return false;
-    }
-    return i == text.size() && wanted[i] == L'\0';
 }
 
 std::wstring LocalName(const std::wstring& name)
@@ -59,7 +31,7 @@ std::wstring LocalName(const std::wstring& name)
 // whole and exactly, so other letter case or a namespace prefix makes it another name.
 bool IsMisspelling(const std::wstring& name, const wchar_t* wanted)
 {
-    return name != wanted && SameIgnoringCase(LocalName(name), wanted);
+    return name != wanted && EqualsIgnoringAsciiCase(LocalName(name), wanted);
 }
 
 bool LooksLikeEntry(const std::wstring& name)
@@ -323,7 +295,7 @@ private:
         std::wstring fix = L"write Files, Directories or All";
         for (const wchar_t* word : kScopeWords)
         {
-            if (SameIgnoringCase(Trimmed(text), word))
+            if (EqualsIgnoringAsciiCase(Trimmed(text), word))
                 fix = std::wstring(L"write ") + word;
         }
         Add(scope, Severity::Warning,

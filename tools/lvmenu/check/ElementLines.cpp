@@ -7,8 +7,8 @@
 
 #include <new>
 
-#include "TextFormat.h"
 #include "win/ComPtr.h"
+#include "win/Text.h"
 
 // <msxml2.h> declares these, but no import library defines them.
 extern "C" const CLSID CLSID_SAXXMLReader30 = {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Small text helpers. The letter case and white space here are ASCII's alone, as the
+// handler's names and the formats it reads use them.
+
+// Space, tab, line feed, vertical tab, form feed and carriage return.
+constexpr bool IsAsciiSpace(wchar_t c) noexcept
+{
+    return c == L' ' || (c >= L'\t' && c <= L'\r');
+}
+
+// A to Z as a to z; every other character as it is.
+constexpr wchar_t AsciiLower(wchar_t c) noexcept
+{
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+// Equal apart from the letter case of A to Z.
+bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) noexcept;
+
+// The text without the white space around it.
+std::wstring Trimmed(std::wstring_view text);
+// The text without the white space that ends it, such as a message's line break.
+std::wstring TrimmedEnd(std::wstring_view text);
+
+// UTF-16 to UTF-8 and back; a character that does not convert becomes U+FFFD.
+std::string ToUtf8(std::wstring_view text);
+std::wstring FromUtf8(std::string_view bytes);

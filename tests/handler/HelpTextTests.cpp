@@ -1,0 +1,163 @@
+// The help lines the shell asks for while the pointer moves over the popup.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "shellhost/ContextMenuHost.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/DefinitionText.h"
+#include "support/Sandbox.h"
+#include "support/Server.h"
+
+namespace
+{
+constexpr char kUntouched = '\xCC';
+constexpr size_t kBufferBytes = 256;
+// Bit 16 of a 32-bit offset, bit 32 of a 64-bit one: the first that a narrowing cast drops.
+constexpr UINT_PTR kHalfWidthBit = UINT_PTR{1} << (4 * sizeof(UINT_PTR));
+
+// The caller's buffer, filled with a pattern so that every byte written shows.
+struct HelpBuffer
+{
+    std::vector<char> bytes = std::vector<char>(kBufferBytes, kUntouched);
+
+    CHAR* Get() { return bytes.data(); }
+    bool Untouched() const
+    {
+        for (char byte : bytes)
+            if (byte != kUntouched)
+                return false;
+        return true;
+    }
+    std::wstring Wide() const { return reinterpret_cast<const wchar_t*>(bytes.data()); }
+    std::string Narrow() const { return bytes.data(); }
+    // Everything after the text and its terminator is as it was.
+    bool UntouchedFrom(size_t byte) const
+    {
+        for (size_t at = byte; at < bytes.size(); ++at)
+            if (bytes[at] != kUntouched)
+                return false;
+        return true;
+    }
+};
+
+class HelpTextTest : public ::testing::Test
+{
+protected:
+    ComPtr<IContextMenu> Handler(bool buildMenu)
+    {
+        auto handler = NewHandler(ShellSelection({sandbox_.Folder().AddFile(L"notes.txt")}).Get());
+        if (buildMenu)
+        {
+            Sandbox::WriteDefinition(sandbox_.RoamingDefinition(), MenuFile(""));
+            EXPECT_EQ(4u, QueryMenu(handler.Get()).IdsUsed());
+        }
+        return handler;
+    }
+
+    Sandbox sandbox_;
+};
+
+TEST_F(HelpTextTest, FixedEntriesAnswerInBothForms)
+{
+    struct Case
+    {
+        UINT offset;
+        UINT type;
+        UINT capacity;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, GCS_HELPTEXTW, 64, "Launch the Lorvane Menu Editor Utility"},
+        {1, GCS_HELPTEXTW, 64, "About the Lorvane Dynamic Shell Menu"},
+        {0, GCS_HELPTEXTA, 64, "Launch the Lorvane Menu Editor Utility"},
+        {1, GCS_HELPTEXTA, 64, "About the Lorvane Dynamic Shell Menu"},
+        // Cut to the capacity less one, then terminated.
+        {1, GCS_HELPTEXTW, 10, "About the"},
+        {1, GCS_HELPTEXTA, 10, "About the"},
+        {0, GCS_HELPTEXTW, 1, ""},
+        {0, GCS_HELPTEXTA, 1, ""},
+    };
+    auto handler = Handler(true);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "offset " << c.offset << ", type " << c.type << ", capacity "
+                                          << c.capacity);
+        HelpBuffer buffer;
+        EXPECT_EQ(S_OK, handler->GetCommandString(c.offset, c.type, nullptr, buffer.Get(), c.capacity));
+        const size_t length = std::strlen(c.expected);
+        if (c.type == GCS_HELPTEXTW)
+        {
+            EXPECT_EQ(std::wstring(c.expected, c.expected + length), buffer.Wide());
+            EXPECT_TRUE(buffer.UntouchedFrom((length + 1) * sizeof(wchar_t)));
+        }
+        else
+        {
+            EXPECT_EQ(c.expected, buffer.Narrow());
+            EXPECT_TRUE(buffer.UntouchedFrom(length + 1));
+        }
+    }
+}
+
+TEST_F(HelpTextTest, OffsetsWithoutHelpLeaveTheBufferAlone)
+{
+    struct Case
+    {
+        bool buildMenu;
+        UINT_PTR offset;
+        UINT capacity;
+    };
+    const Case cases[] = {
+        {true, 2, 64},          // one past the fixed entries
+        {true, 0xFFFF, 64},
+        {true, 0x10001, 64},    // "About..." in the low 16 bits, but more above them
+        {true, kHalfWidthBit, 64},
+        {true, 1, 0},           // no room at all: not even a terminator
+        {false, 0, 64},         // no popup built: the fixed entries have no offsets yet
+        {false, 1, 64},
+        {false, 0xFFFFFFFF, 64},
+    };
+    for (const Case& c : cases)
+    {
+        auto handler = Handler(c.buildMenu);
+        for (UINT type : {UINT{GCS_HELPTEXTW}, UINT{GCS_HELPTEXTA}})
+        {
+            SCOPED_TRACE(::testing::Message() << "built " << c.buildMenu << ", offset " << c.offset << ", type "
+                                              << type);
+            HelpBuffer buffer;
+            EXPECT_EQ(S_OK, handler->GetCommandString(c.offset, type, nullptr, buffer.Get(), c.capacity));
+            EXPECT_TRUE(buffer.Untouched());
+        }
+    }
+}
+
+TEST_F(HelpTextTest, OtherRequestsAreRefusedWithTheBufferUntouched)
+{
+    auto handler = Handler(true);
+    for (UINT type : {UINT{GCS_VERBA}, UINT{GCS_VALIDATEA}, UINT{GCS_VERBW}, UINT{GCS_VALIDATEW}, 3u, 7u, 0x10u,
+                      0xFFFFFFFFu})
+        for (UINT offset : {0u, 1u, 2u})
+        {
+            SCOPED_TRACE(::testing::Message() << "type " << type << ", offset " << offset);
+            HelpBuffer buffer;
+            EXPECT_EQ(E_INVALIDARG, handler->GetCommandString(offset, type, nullptr, buffer.Get(), 64));
+            EXPECT_TRUE(buffer.Untouched());
+        }
+}
+
+TEST_F(HelpTextTest, NullBufferIsRefusedUnlessItHasNoRoom)
+{
+    auto handler = Handler(true);
+    for (UINT type : {UINT{GCS_HELPTEXTW}, UINT{GCS_HELPTEXTA}})
+    {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(E_INVALIDARG, handler->GetCommandString(1, type, nullptr, nullptr, 10));
+        EXPECT_EQ(S_OK, handler->GetCommandString(1, type, nullptr, nullptr, 0));
+    }
+}
+}
