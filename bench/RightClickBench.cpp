@@ -78,7 +78,7 @@ PairedMedians TimeTypicalSelection(const Plan& plan, const ServerDll& server, Be
                                    const GeneratedDefinition& definition)
 {
     const std::wstring path = world.WriteDefinition(definition.xml);
-    const ComPtr<IDataObject> selection = ShellSelection(world.SelectedFiles(plan.typical.files));
+    const ComPtr<IDataObject> selection = ShellSelection(world.TypicalFiles(plan.typical.files));
     if (!selection)
         Problem("the shell's data object", E_FAIL);
     const int expected = ExpectedIdsUsed(definition.applyingEntries);
@@ -143,7 +143,7 @@ Row ModernRightClickRow(const Plan& plan, const ServerDll& server, BenchWorld& w
 {
     const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
     world.WriteDefinition(definition.xml);
-    const std::vector<std::wstring> files = world.SelectedFiles(plan.typical.files);
+    const std::vector<std::wstring> files = world.TypicalFiles(plan.typical.files);
     const ComPtr<IShellItemArray> items = ShellItemSelection(files);
     const ComPtr<IDataObject> selection = ShellSelection(files);
     if (!items || !selection)
@@ -169,7 +169,7 @@ Row ModernRightClickRow(const Plan& plan, const ServerDll& server, BenchWorld& w
 // asking whether their drive is remote.
 void PrintModernPlatformCosts(const Plan& plan, BenchWorld& world)
 {
-    const ComPtr<IShellItemArray> items = ShellItemSelection(world.SelectedFiles(plan.typical.files));
+    const ComPtr<IShellItemArray> items = ShellItemSelection(world.TypicalFiles(plan.typical.files));
     if (!items)
     {
         Problem("the shell's item array", E_FAIL);

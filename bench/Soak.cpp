@@ -69,7 +69,7 @@ SoakResult RunSoak(const Plan& plan, const ServerDll& server, BenchWorld& world,
 {
     const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
     world.WriteDefinition(definition.xml);
-    const ComPtr<IDataObject> selection = ShellSelection(world.SelectedFiles(plan.typical.files));
+    const ComPtr<IDataObject> selection = ShellSelection(world.TypicalFiles(plan.typical.files));
     const int expected = ExpectedIdsUsed(definition.applyingEntries);
     return Soak(plan, server, counters,
                 "create, Initialize, QueryContextMenu, help lines (wide and narrow) for every offset, Release",
@@ -81,7 +81,7 @@ SoakResult RunModernSoak(const Plan& plan, const ServerDll& server, BenchWorld& 
 {
     const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
     world.WriteDefinition(definition.xml);
-    const ComPtr<IShellItemArray> items = ShellItemSelection(world.SelectedFiles(plan.typical.files));
+    const ComPtr<IShellItemArray> items = ShellItemSelection(world.TypicalFiles(plan.typical.files));
     const int expected = ExpectedSubCommands(definition.applyingEntries);
     return Soak(plan, server, counters,
                 "create the Windows 11 root, its right-click's calls on it and on every sub-command, Release of "
