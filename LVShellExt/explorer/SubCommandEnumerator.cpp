@@ -34,9 +34,9 @@ STDMETHODIMP CSubCommandEnumerator::Next(ULONG celt, IExplorerCommand** pUIComma
         ULONG fetched = 0;
         for (; fetched < celt && position_ + fetched < menu_->items.size(); ++fetched)
         {
+            void** slot = reinterpret_cast<void**>(&pUICommand[fetched]);
             const HRESULT hr =
-                CComInstance<CLorvaneSubCommand>::Create(IID_IExplorerCommand, reinterpret_cast<void**>(&pUICommand[fetched]),
-                                                         menu_, position_ + fetched, root_);
+                CComInstance<CLorvaneSubCommand>::Create(IID_IExplorerCommand, slot, menu_, position_ + fetched, root_);
             if (FAILED(hr))
             {
                 for (ULONG made = 0; made < fetched; ++made)

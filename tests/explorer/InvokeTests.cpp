@@ -111,8 +111,9 @@ TEST_F(ModernPick, EveryItemDoesWhatTheClassicPickOfTheSameItemDoes)
     const ComPtr<IShellItemArray> items = ShellItemSelection(selection);
     const ComPtr<IExplorerCommand> root = NewExplorerCommand();
     const ModernRightClick& modern = ModernClick(root.Get(), items.Get());
-    ASSERT_EQ(MenuTexts(classic.popup),
-              (std::vector<std::wstring>{L"Tidy", L"-", L"No target", L"Report", L"-", L"Menu Editor...", L"About..."}));
+    const std::vector<std::wstring> popup = {L"Tidy", L"-", L"No target", L"Report",
+                                             L"-", L"Menu Editor...", L"About..."};
+    ASSERT_EQ(popup, MenuTexts(classic.popup));
     ASSERT_EQ(classic.popupItems.size(), modern.subCommands.size());
 
     // Which items start the application; the others start nothing.
@@ -120,7 +121,7 @@ TEST_F(ModernPick, EveryItemDoesWhatTheClassicPickOfTheSameItemDoes)
     size_t requests = 0;
     for (UINT offset = 0; offset < modern.subCommands.size(); ++offset)
     {
-        SCOPED_TRACE(MenuTexts(classic.popup)[offset]);
+        SCOPED_TRACE(popup[offset]);
         const Invocation classicPick = InvokeOffset(handler.Get(), offset);
         std::vector<StandInRequest> received;
         if (starts[offset])

@@ -114,8 +114,8 @@ TEST_F(ModernMenuState, SelectionWithoutItemsIsHiddenOneWhoseItemsAreAllSkippedI
     // A virtual item has no file-system path, a deleted file no attributes: both are
     // skipped, as the classic handler skips what it cannot read, and the menu is
     // shown for nothing selected.
-    const ModernRightClick modern =
-        RightClickModern(NewExplorerCommand().Get(), NamedItemSelection({std::nullopt, sandbox.Folder() / L"gone.txt"}).Get());
+    const ComPtr<IShellItemArray> skipped = NamedItemSelection({std::nullopt, sandbox.Folder() / L"gone.txt"});
+    const ModernRightClick modern = RightClickModern(NewExplorerCommand().Get(), skipped.Get());
     EXPECT_FALSE(modern.Hidden());
     const std::vector<std::wstring> gone = {sandbox.Folder() / L"gone.txt"};
     EXPECT_EQ(Shape(QueryMenu(NewHandler(DropListSelection(gone).Get()).Get())), SubCommandTexts(modern));
