@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 
 #include <new>
+#include <utility>
 
 #include "Module.h"
 #include "win/ThisModule.h"
@@ -16,8 +17,10 @@ template <class T>
 class CComInstance final : public T
 {
 public:
-    // Creates an object and hands out the requested face as its only reference.
-    static HRESULT Create(REFIID iid, void** result) noexcept
+    // Creates an object, constructed from `arguments`, and hands out the requested
+    // face as its only reference. Without arguments it is the class object's creator.
+    template <class... Arguments>
+    static HRESULT Create(REFIID iid, void** result, Arguments&&... arguments) noexcept
     {
         if (!result)
             return E_POINTER;
@@ -26,7 +29,7 @@ public:
         CComInstance* object = nullptr;
         try
         {
-            object = new CComInstance();
+            object = new CComInstance(std::forward<Arguments>(arguments)...);
         }
         catch (...)
         {
@@ -57,7 +60,11 @@ public:
     }
 
 private:
-    CComInstance() { Module().Lock(); }
+    template <class... Arguments>
+    explicit CComInstance(Arguments&&... arguments) : T(std::forward<Arguments>(arguments)...)
+    {
+        Module().Lock();
+    }
 
     ~CComInstance()
     {

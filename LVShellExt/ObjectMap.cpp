@@ -2,6 +2,7 @@
 
 #include "ComObject.h"
 #include "Guids.h"
+#include "explorer/ExplorerCommand.h"
 #include "handler/ContextHandler.h"
 #include "resource.h"
 
@@ -9,6 +10,8 @@ namespace
 {
 ObjectMapEntry g_objectMap[] = {
     {&CLSID_LorvaneContextHandler, IDR_CLASS_SCRIPT, &CComInstance<CLorvaneContextHandler>::Create, nullptr},
+    {&CLSID_LorvaneExplorerCommand, IDR_EXPLORER_COMMAND_SCRIPT, &CComInstance<CLorvaneExplorerCommand>::Create,
+     nullptr},
     {nullptr, 0, nullptr, nullptr},
 };
 

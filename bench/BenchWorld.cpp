@@ -7,7 +7,8 @@ BenchWorld::BenchWorld()
     : roaming_(folder_.AddFolder(L"Roaming")),
       roamingRedirect_(L"AppData", roaming_),
       localRedirect_(L"Local AppData", folder_.AddFolder(L"Local")),
-      filesFolder_(folder_.AddFolder(L"Selection"))
+      selected_{folder_.AddFolder(L"Selection")},
+      typical_{folder_.AddFolder(L"Typical")}
 {
 }
 
@@ -23,13 +24,13 @@ std::wstring BenchWorld::WriteDefinition(const std::string& xml) const
     return path;
 }
 
-std::vector<std::wstring> BenchWorld::SelectedFiles(int count)
+std::vector<std::wstring> BenchWorld::FileSet::Files(int count)
 {
-    for (; filesCreated_ < count; ++filesCreated_)
-        WriteFileBytes(filesFolder_ + L"\\" + SelectedFileName(filesCreated_), {});
+    for (; created < count; ++created)
+        WriteFileBytes(folder + L"\\" + SelectedFileName(created), {});
     std::vector<std::wstring> paths;
     paths.reserve(count);
     for (int i = 0; i < count; ++i)
-        paths.push_back(filesFolder_ + L"\\" + SelectedFileName(i));
+        paths.push_back(folder + L"\\" + SelectedFileName(i));
     return paths;
 }

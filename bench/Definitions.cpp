@@ -84,6 +84,11 @@ std::wstring SelectedFileName(int index)
     return name;
 }
 
+int ExpectedSubCommands(int applyingEntries)
+{
+    return ExpectedIdsUsed(applyingEntries) - 2;
+}
+
 int ExpectedIdsUsed(int applyingEntries)
 {
     return applyingEntries + (applyingEntries > 0 ? 1 : 0) + 2 + 2;

@@ -24,3 +24,6 @@ std::wstring SelectedFileName(int index);
 // that apply, the separator behind them, the two fixed entries, and the popup
 // entry with its own separator.
 int ExpectedIdsUsed(int applyingEntries);
+
+// The sub-commands of the Windows 11 menu for the same: the popup's items alone.
+int ExpectedSubCommands(int applyingEntries);

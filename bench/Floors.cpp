@@ -115,3 +115,29 @@ double TimeDropListRead(IDataObject* selection, int& accepted)
     accepted = ReadDropList(selection);
     return Now() - start;
 }
+
+double TimeItemArrayPaths(IShellItemArray* items, int& named)
+{
+    const double start = Now();
+    DWORD count = 0;
+    items->GetCount(&count);
+    named = 0;
+    for (DWORD index = 0; index < count; ++index)
+    {
+        ComPtr<IShellItem> item;
+        LPWSTR path = nullptr;
+        if (SUCCEEDED(items->GetItemAt(index, item.Put())) && SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)))
+        {
+            ::CoTaskMemFree(path);
+            ++named;
+        }
+    }
+    return Now() - start;
+}
+
+double TimeDriveTypeQuery()
+{
+    const double start = Now();
+    ::GetDriveTypeW(L"C:\\");
+    return Now() - start;
+}

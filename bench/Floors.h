@@ -1,6 +1,7 @@
 #pragma once
 
 #include <objidl.h>
+#include <shobjidl.h>
 
 #include <string>
 #include <vector>
@@ -27,3 +28,10 @@ double TimeDocumentWalkAndMasks(const std::wstring& path, const MaskPasses& pass
 // The drop list fetched from the data object, every path read out of it and its
 // attributes read, the medium released. `accepted` counts the paths that exist.
 double TimeDropListRead(IDataObject* selection, int& accepted);
+
+// What the Windows 11 right-click asks the platform beyond the classic one: the
+// file-system path of every item of the shell's item array (GetItemAt, then
+// GetDisplayName with SIGDN_FILESYSPATH), `named` counting the items that have one;
+// and the one question whether the items' drive is remote.
+double TimeItemArrayPaths(IShellItemArray* items, int& named);
+double TimeDriveTypeQuery();

@@ -94,9 +94,8 @@ void PrintSizes(const std::vector<SizedResult>& results)
 
 void PrintSoak(const Plan& plan, const SoakResult& soak, const ProcessCounters& counters)
 {
-    std::printf("\nSoak: %s cycles of create, Initialize, QueryContextMenu, help lines (wide and narrow) for "
-                "every offset, Release; %s cycles of warm-up before the first reading; %s per cycle.\n\n",
-                Grouped(plan.soakCycles).c_str(), Grouped(plan.soakWarmups).c_str(),
+    std::printf("\nSoak: %s cycles of %s; %s cycles of warm-up before the first reading; %s per cycle.\n\n",
+                Grouped(plan.soakCycles).c_str(), soak.cycle, Grouped(plan.soakWarmups).c_str(),
                 Milliseconds(soak.secondsPerCycle).c_str());
     std::printf("| counter | change | goal | before | after | read with |\n|---|---|---|---|---|---|\n");
     const struct

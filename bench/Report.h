@@ -49,6 +49,8 @@ void PrintSizes(const std::vector<SizedResult>& results);
 // What the soak's cycles left behind in the process.
 struct SoakResult
 {
+    // What one cycle does.
+    const char* cycle = "";
     double secondsPerCycle = 0;
     ProcessSnapshot before;
     ProcessSnapshot after;

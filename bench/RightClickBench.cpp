@@ -26,8 +26,10 @@
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
+#include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ProcessCounters.h"
 #include "shellhost/ServerDll.h"
+#include "shellhost/ShellItems.h"
 #include "win/ComApartment.h"
 #include "win/ComPtr.h"
 
@@ -75,7 +77,7 @@ PairedMedians TimeTypicalSelection(const Plan& plan, const ServerDll& server, Be
                                    const GeneratedDefinition& definition)
 {
     const std::wstring path = world.WriteDefinition(definition.xml);
-    const ComPtr<IDataObject> selection = ShellSelection(world.SelectedFiles(plan.typical.files));
+    const ComPtr<IDataObject> selection = ShellSelection(world.TypicalFiles(plan.typical.files));
     if (!selection)
         Problem("the shell's data object", E_FAIL);
     const int expected = ExpectedIdsUsed(definition.applyingEntries);
@@ -112,6 +114,80 @@ Row EmptyRightClick(const Plan& plan, const ServerDll& server, BenchWorld& world
     return {"right-click, no entries",
             "as typical, with a definition file whose root is empty",
             "the same walk of that file", medians, 0, "reference"};
+}
+
+// One Windows 11 right-click on a fresh root object, in Windows' order: the root's
+// state (asked first as from Windows' UI thread, which may not wait), flags, title
+// and icon, the enumeration, and every sub-command's title, tool tip, flags and state.
+double TimeModernRightClick(const ServerDll& server, IShellItemArray* items, int expectedSubCommands)
+{
+    ComPtr<IExplorerCommand> root;
+    const HRESULT result = CreateFromServer(server, CLSID_LorvaneExplorerCommand, IID_IExplorerCommand, root.PutVoid());
+    if (FAILED(result))
+    {
+        Problem("creating an Explorer command", result);
+        return 0;
+    }
+    const double start = Now();
+    const ModernRightClick click = RightClickModern(root.Get(), items, FALSE);
+    const double seconds = Now() - start;
+    if (click.stateResult != S_OK || click.subCommands.size() != static_cast<size_t>(expectedSubCommands))
+        Problem("the Windows 11 right-click's state and sub-commands", click.stateResult);
+    return seconds;
+}
+
+// The Windows 11 right-click beside the classic one, on the same definition file and
+// the same files: the shell's item array for the one, its data object for the other.
+Row ModernRightClickRow(const Plan& plan, const ServerDll& server, BenchWorld& world)
+{
+    const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
+    world.WriteDefinition(definition.xml);
+    const std::vector<std::wstring> files = world.TypicalFiles(plan.typical.files);
+    const ComPtr<IShellItemArray> items = ShellItemSelection(files);
+    const ComPtr<IDataObject> selection = ShellSelection(files);
+    if (!items || !selection)
+        Problem("the shell's selection objects", E_FAIL);
+
+    const PairedMedians medians = MeasureBeside(
+        [&] { return TimeModernRightClick(server, items.Get(), ExpectedSubCommands(definition.applyingEntries)); },
+        [&] {
+            return TimeHandler(server, selection.Get(), Timed::InitializeAndQuery,
+                               ExpectedIdsUsed(definition.applyingEntries));
+        },
+        plan.counts);
+    return {"right-click, Windows 11",
+            "GetState, flags, title, icon, EnumSubCommands, each sub-command's title, tool tip, flags and state, " +
+                std::to_string(plan.typical.entries) + " entries, " + std::to_string(plan.typical.files) +
+                " files (shell's item array)",
+            "the classic right-click on the same: Initialize + QueryContextMenu (shell's data object)", medians, 1.1,
+            nullptr};
+}
+
+// The platform's share of the Windows 11 right-click beyond the classic one, timed
+// alone: reading the typical selection's paths from the shell's item array, and
+// asking whether their drive is remote.
+void PrintModernPlatformCosts(const Plan& plan, BenchWorld& world)
+{
+    const ComPtr<IShellItemArray> items = ShellItemSelection(world.TypicalFiles(plan.typical.files));
+    if (!items)
+    {
+        Problem("the shell's item array", E_FAIL);
+        return;
+    }
+    const double paths = MeasureAlone(
+        [&] {
+            int named = 0;
+            const double seconds = TimeItemArrayPaths(items.Get(), named);
+            if (named != plan.typical.files)
+                Problem("the item array's paths", E_FAIL);
+            return seconds;
+        },
+        plan.counts);
+    const double drive = MeasureAlone([] { return TimeDriveTypeQuery(); }, plan.counts);
+    std::printf("\nWhat the Windows 11 right-click asks the platform beyond the classic one, timed alone: the %d "
+                "paths of the shell's item array (GetItemAt, GetDisplayName with SIGDN_FILESYSPATH) %s, one "
+                "GetDriveTypeW %s.\n",
+                plan.typical.files, Milliseconds(paths).c_str(), Milliseconds(drive).c_str());
 }
 
 // Wine's msxml3 answers each lookup of an entry's values slowly; shown apart so the
@@ -249,6 +325,7 @@ int wmain(int argc, wchar_t** argv)
     std::vector<Row> rows;
     rows.push_back(TypicalRightClick(plan, server, world));
     rows.push_back(EmptyRightClick(plan, server, world));
+    rows.push_back(ModernRightClickRow(plan, server, world));
     std::vector<SizedResult> large;
     for (const Size& size : plan.large)
         large.push_back(LargeRightClick(plan, server, world, size));
@@ -264,7 +341,9 @@ int wmain(int argc, wchar_t** argv)
     std::printf("\nOne lookup of an entry's descendant elements by tag name (getElementsByTagName and the list's "
                 "length, on a menuItem of the typical file): %.1f µs; a menu item takes six, a separator two.\n",
                 DescendantLookupSeconds(plan, world) * 1e6);
+    PrintModernPlatformCosts(plan, world);
     PrintSizes(large);
     PrintSoak(plan, RunSoak(plan, server, world, counters), counters);
+    PrintSoak(plan, RunModernSoak(plan, server, world, counters), counters);
     return PrintProblems() ? 1 : 0;
 }

@@ -7,6 +7,8 @@
 #include "Guids.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
+#include "shellhost/ExplorerCommandHost.h"
+#include "shellhost/ShellItems.h"
 #include "win/ComPtr.h"
 
 namespace
@@ -39,26 +41,58 @@ void RightClickCycle(const ServerDll& server, IDataObject* selection, int expect
         menu->GetCommandString(offset, GCS_HELPTEXTA, nullptr, narrow, 256);
     }
 }
-}
 
-SoakResult RunSoak(const Plan& plan, const ServerDll& server, BenchWorld& world, const ProcessCounters& counters)
+// The cycles after their warm-up, between two readings of the counters.
+template <class Cycle>
+SoakResult Soak(const Plan& plan, const ServerDll& server, const ProcessCounters& counters, const char* text,
+                Cycle cycle)
 {
-    const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
-    world.WriteDefinition(definition.xml);
-    const ComPtr<IDataObject> selection = ShellSelection(world.SelectedFiles(plan.typical.files));
-    const int expected = ExpectedIdsUsed(definition.applyingEntries);
-
     for (int i = 0; i < plan.soakWarmups; ++i)
-        RightClickCycle(server, selection.Get(), expected);
+        cycle();
     SoakResult soak;
+    soak.cycle = text;
     soak.before = counters.Take();
     const double start = Now();
     for (int i = 0; i < plan.soakCycles; ++i)
-        RightClickCycle(server, selection.Get(), expected);
+        cycle();
     soak.secondsPerCycle = (Now() - start) / plan.soakCycles;
     soak.after = counters.Take();
     soak.unload = server.CanUnloadNow();
     if (soak.unload != S_OK)
         Problem("DllCanUnloadNow after the soak", soak.unload);
     return soak;
+}
+}
+
+SoakResult RunSoak(const Plan& plan, const ServerDll& server, BenchWorld& world, const ProcessCounters& counters)
+{
+    const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
+    world.WriteDefinition(definition.xml);
+    const ComPtr<IDataObject> selection = ShellSelection(world.TypicalFiles(plan.typical.files));
+    const int expected = ExpectedIdsUsed(definition.applyingEntries);
+    return Soak(plan, server, counters,
+                "create, Initialize, QueryContextMenu, help lines (wide and narrow) for every offset, Release",
+                [&] { RightClickCycle(server, selection.Get(), expected); });
+}
+
+SoakResult RunModernSoak(const Plan& plan, const ServerDll& server, BenchWorld& world,
+                         const ProcessCounters& counters)
+{
+    const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
+    world.WriteDefinition(definition.xml);
+    const ComPtr<IShellItemArray> items = ShellItemSelection(world.TypicalFiles(plan.typical.files));
+    const int expected = ExpectedSubCommands(definition.applyingEntries);
+    return Soak(plan, server, counters,
+                "create the Windows 11 root, its right-click's calls on it and on every sub-command, Release of "
+                "them all",
+                [&] {
+                    ComPtr<IExplorerCommand> root;
+                    const HRESULT result =
+                        CreateFromServer(server, CLSID_LorvaneExplorerCommand, IID_IExplorerCommand, root.PutVoid());
+                    if (FAILED(result))
+                        Problem("creating an Explorer command", result);
+                    else if (RightClickModern(root.Get(), items.Get(), FALSE).subCommands.size() !=
+                             static_cast<size_t>(expected))
+                        Problem("the number of sub-commands", E_FAIL);
+                });
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "commands/MainApplication.h"
+#include "commands/UserTexts.h"
 #include "win/Win32Handles.h"
 
 namespace
@@ -17,6 +19,15 @@ bool WriteAll(HANDLE file, const void* data, DWORD bytes) noexcept
     // this the user would be told whatever the last error happened to be.
     ::SetLastError(ERROR_DISK_FULL);
     return false;
+}
+
+// Removes a file list that was never handed to the application.
+void DiscardFileList(wchar_t (&path)[MAX_PATH]) noexcept
+{
+    if (path[0] == L'\0')
+        return;
+    ::DeleteFileW(path);
+    path[0] = L'\0';
 }
 }
 
@@ -86,4 +97,44 @@ std::wstring ScriptRunParameters(const wchar_t* target, const wchar_t* arguments
     parameters += fileList;
     parameters += L"\" /deleteFileList";
     return parameters;
+}
+
+std::wstring RunScriptRequest(const MenuCommand& command, const SelectionList& selection,
+                              const wchar_t* applicationPath, wchar_t (&fileListPath)[MAX_PATH])
+{
+    std::wstring target;
+    if (!ExpandTarget(command.target.c_str(), target))
+        return TargetNotExpandedText(command.target.c_str(), ::GetLastError());
+
+    if (WriteFileList(selection, fileListPath) != FileListResult::Written)
+    {
+        const DWORD error = ::GetLastError();
+        DiscardFileList(fileListPath);
+        return FileListNotWrittenText(error);
+    }
+
+    std::wstring parameters;
+    try
+    {
+        parameters = ScriptRunParameters(target.c_str(), command.arguments.c_str(), fileListPath);
+    }
+    catch (...)
+    {
+        // Running out of memory here must not leave the list behind either.
+        DiscardFileList(fileListPath);
+        throw;
+    }
+    if (!FitsCommandLine(::lstrlenW(applicationPath), parameters.size()))
+    {
+        DiscardFileList(fileListPath);
+        return CommandLineTooLongText();
+    }
+
+    const DWORD started = StartMainApplication(applicationPath, parameters.c_str());
+    if (started != ERROR_SUCCESS)
+    {
+        DiscardFileList(fileListPath);
+        return NotStartedText(applicationPath, started);
+    }
+    return {};
 }

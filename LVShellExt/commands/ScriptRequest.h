@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "definitions/MenuCommand.h"
 #include "definitions/Selection.h"
 
 // What a script run request hands to the main application: the file list of the
@@ -32,3 +33,12 @@ bool ExpandTarget(const wchar_t* target, std::wstring& expanded);
 // /runScript "<target>" /scriptArguments "<arguments>" /fileList "<list>" /deleteFileList
 // The values go in verbatim; nothing is escaped or cut.
 std::wstring ScriptRunParameters(const wchar_t* target, const wchar_t* arguments, const wchar_t* fileList);
+
+// Asks the application at `applicationPath` to run the record's script over the
+// selection. The application is started only with the whole target, a complete file
+// list and a command line that is not cut: a script never runs over a wrong or
+// partial request. Empty once the request was handed over, with `fileListPath`
+// naming its list; else the text that tells the user why not, and a list that was
+// not handed over is deleted again, since nothing else would.
+std::wstring RunScriptRequest(const MenuCommand& command, const SelectionList& selection,
+                              const wchar_t* applicationPath, wchar_t (&fileListPath)[MAX_PATH]);

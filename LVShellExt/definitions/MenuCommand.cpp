@@ -4,3 +4,8 @@ const MenuCommand* FindCommand(const CommandTable& commands, UINT offset) noexce
 {
     return offset < commands.size() ? &commands[offset] : nullptr;
 }
+
+const wchar_t* HelpLineOf(const MenuCommand& command) noexcept
+{
+    return command.help.Empty() ? nullptr : command.help.c_str();
+}

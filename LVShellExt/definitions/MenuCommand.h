@@ -23,3 +23,6 @@ using CommandTable = std::vector<MenuCommand>;
 
 // The record at a command offset, or null when the table has none there.
 const MenuCommand* FindCommand(const CommandTable& commands, UINT offset) noexcept;
+
+// The help line the shell shows for the record's item, or null when it has none.
+const wchar_t* HelpLineOf(const MenuCommand& command) noexcept;

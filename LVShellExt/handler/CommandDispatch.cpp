@@ -4,6 +4,7 @@
 #include "win/ComBoundary.h"
 #include "commands/AboutBox.h"
 #include "commands/MainApplication.h"
+#include "commands/ScriptRequest.h"
 #include "commands/UserTexts.h"
 #include "handler/ContextHandler.h"
 
@@ -48,64 +49,9 @@ HRESULT CLorvaneContextHandler::DispatchCommand(const CMINVOKECOMMANDINFO& info)
     if (!command || command->target.Empty())
         return E_INVALIDARG;
 
-    const std::wstring refusal = RunScriptRequest(*command);
+    // The request counts as handled once it is reached, whether or not it was handed over.
+    const std::wstring refusal = RunScriptRequest(*command, selection, applicationPath, fileListPath);
     if (!refusal.empty() && mayShowBoxes)
         ShowErrorBox(owner, refusal);
     return S_OK;
-}
-
-// The request counts as handled once it is reached, but the application is started
-// only with the whole target, a complete file list and a command line that is not
-// cut: a script never runs over a wrong or partial request. A list that was not
-// handed over is deleted again, since nothing else would.
-std::wstring CLorvaneContextHandler::RunScriptRequest(const MenuCommand& command)
-{
-    std::wstring target;
-    if (!ExpandTarget(command.target.c_str(), target))
-        return TargetNotExpandedText(command.target.c_str(), ::GetLastError());
-
-    if (WriteFileList() != FileListResult::Written)
-    {
-        const DWORD error = ::GetLastError();
-        DiscardFileList();
-        return FileListNotWrittenText(error);
-    }
-
-    std::wstring parameters;
-    try
-    {
-        parameters = ScriptRunParameters(target.c_str(), command.arguments.c_str(), fileListPath);
-    }
-    catch (...)
-    {
-        // Running out of memory here must not leave the list behind either.
-        DiscardFileList();
-        throw;
-    }
-    if (!FitsCommandLine(::lstrlenW(applicationPath), parameters.size()))
-    {
-        DiscardFileList();
-        return CommandLineTooLongText();
-    }
-
-    const DWORD started = StartMainApplication(applicationPath, parameters.c_str());
-    if (started != ERROR_SUCCESS)
-    {
-        DiscardFileList();
-        return NotStartedText(applicationPath, started);
-    }
-    return {};
-}
-
-FileListResult CLorvaneContextHandler::WriteFileList()
-{
-    return ::WriteFileList(selection, fileListPath);
-}
-
-void CLorvaneContextHandler::DiscardFileList() noexcept
-{
-    if (fileListPath[0] == L'\0')
-        return;
-    ::DeleteFileW(fileListPath);
-    fileListPath[0] = L'\0';
 }

@@ -5,12 +5,9 @@
 #include <shlwapi.h>
 
 #include "win/Win32Handles.h"
-#include "commands/ScriptRequest.h"
 #include "definitions/MenuCommand.h"
 #include "handler/PopupCounters.h"
 #include "handler/SelectionCapture.h"
-
-struct IXMLDOMElement;
 
 // The object the shell drives for one context menu: it captures the selection,
 // builds the "Lorvane" popup from the menu definitions and runs what is picked.
@@ -19,7 +16,8 @@ struct IXMLDOMElement;
 // Where each part lives, in the order of a right-click:
 //   construction, Initialize            ContextHandler.cpp (capture: SelectionCapture.cpp)
 //   QueryContextMenu, the fixed entries PopupMenu.cpp
-//   the definition entries              DefinitionLoading.cpp (search: DefinitionSearch.cpp)
+//   the definition entries              DefinitionLoading.cpp (walk: ApplicableEntries.cpp,
+//                                       search: DefinitionSearch.cpp)
 //   GetCommandString                    HelpText.cpp
 //   InvokeCommand, the script request   CommandDispatch.cpp
 //   LocateApplication                   ApplicationLookup.cpp
@@ -54,8 +52,9 @@ private:
     // Fills the popup from the first definition file that loads; false when the
     // build gave up, which leaves the popup without the fixed entries.
     bool AddDefinitionEntries(HMENU popup, PopupCounters& counters);
-    void AddMenuItemEntry(HMENU popup, IXMLDOMElement* entry, PopupCounters& counters);
-    void AddSeparatorEntry(HMENU popup, IXMLDOMElement* entry, PopupCounters& counters);
+    // Put an entry that applies into the popup, with its record, while ids remain.
+    void AddMenuItemEntry(HMENU popup, MenuCommand&& record, PopupCounters& counters);
+    void AddSeparatorEntry(HMENU popup, MenuCommand&& record, PopupCounters& counters);
     void AddFixedEntries(HMENU popup, UINT idCmdFirst, PopupCounters& counters);
 
     // Installation lookup, afresh on every call.
@@ -63,12 +62,6 @@ private:
 
     // Commands.
     HRESULT DispatchCommand(const CMINVOKECOMMANDINFO& info);
-    // Empty once the request was handed to the application; else the text that
-    // tells the user why it was not.
-    std::wstring RunScriptRequest(const MenuCommand& command);
-    FileListResult WriteFileList();
-    // Removes a file list that was never handed to the application.
-    void DiscardFileList() noexcept;
     // Null when the offset has no help line.
     const wchar_t* HelpTextFor(UINT_PTR offset) const noexcept;
 

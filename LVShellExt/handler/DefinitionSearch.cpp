@@ -27,14 +27,18 @@ bool JoinDefinitionPath(wchar_t (&path)[MAX_PATH]) noexcept
     return true;
 }
 
+int FolderId(DefinitionPlace place) noexcept
+{
+    return place == DefinitionPlace::RoamingAppData ? CSIDL_APPDATA : CSIDL_LOCAL_APPDATA;
+}
+
 // The copy in one of the user's application-data folders. A folder that cannot be
 // named ends the search; a path too long to hold counts as a copy that did not load.
 PlaceOutcome LoadFromFolder(IXMLDOMDocument2* document, DefinitionPlace place, DefinitionSearchObserver* observer)
 {
-    const int folder = place == DefinitionPlace::RoamingAppData ? CSIDL_APPDATA : CSIDL_LOCAL_APPDATA;
     wchar_t path[MAX_PATH] = {};
     PlaceOutcome outcome = PlaceOutcome::NotLoaded;
-    if (FAILED(::SHGetFolderPathW(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path)))
+    if (FAILED(::SHGetFolderPathW(nullptr, FolderId(place), nullptr, SHGFP_TYPE_CURRENT, path)))
     {
         path[0] = L'\0';
         outcome = PlaceOutcome::NoFolder;
@@ -72,4 +76,21 @@ DefinitionSearchResult SearchDefinition(IXMLDOMDocument2* document, wchar_t (&in
            {DefinitionPlace::InstallDirectory, loaded ? PlaceOutcome::Loaded : PlaceOutcome::NotLoaded, installedPath,
             install});
     return loaded ? DefinitionSearchResult::Loaded : DefinitionSearchResult::NoneLoaded;
+}
+
+std::vector<std::wstring> DefinitionFolders()
+{
+    std::vector<std::wstring> folders;
+    for (DefinitionPlace place : {DefinitionPlace::RoamingAppData, DefinitionPlace::LocalAppData})
+    {
+        // Unverified: a redirected folder is named from the registry, not looked at.
+        wchar_t folder[MAX_PATH] = {};
+        if (SUCCEEDED(::SHGetFolderPathW(nullptr, FolderId(place) | CSIDL_FLAG_DONT_VERIFY, nullptr,
+                                         SHGFP_TYPE_CURRENT, folder)))
+            folders.emplace_back(folder);
+    }
+    wchar_t installed[MAX_PATH] = {};
+    if (LookUpInstalledFile(kDefinitionFile, installed) == InstallLookup::Found)
+        folders.emplace_back(installed);
+    return folders;
 }

@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <msxml2.h>
 
+#include <string>
+#include <vector>
+
 #include "commands/InstallLocation.h"
 
 // Where ShellMenu.xml is looked for, in this order.
@@ -56,3 +59,8 @@ enum class DefinitionSearchResult
 // file path goes into `installedPath`. A failing DOM call leaves as ComError.
 DefinitionSearchResult SearchDefinition(IXMLDOMDocument2* document, wchar_t (&installedPath)[MAX_PATH],
                                         DefinitionSearchObserver* observer = nullptr);
+
+// The folders the search reads from: both application-data folders and the
+// installed copy's path, each that can be named. Named without being visited, so
+// that a caller can tell whether the search could wait on a network share.
+std::vector<std::wstring> DefinitionFolders();

@@ -64,5 +64,5 @@ const wchar_t* CLorvaneContextHandler::HelpTextFor(UINT_PTR offset) const noexce
         return kAboutHelp;
 
     const MenuCommand* command = FindCommand(commands, static_cast<UINT>(offset));
-    return command && !command->help.Empty() ? command->help.c_str() : nullptr;
+    return command ? HelpLineOf(*command) : nullptr;
 }

@@ -23,6 +23,12 @@ struct PopupCounters
 // Items after the definition entries: a separator, "Menu Editor..." and "About...".
 inline constexpr UINT kItemsAfterEntries = 3;
 inline constexpr UINT kFixedEntries = 2;
+
+// The separator stands before the fixed entries only when definition entries came first.
+inline bool SeparatorBeforeFixedEntries(size_t definitionItems) noexcept
+{
+    return definitionItems > 0;
+}
 // Ids that QueryContextMenu reports on top of the popup's: one for the popup entry
 // and one for the separator after it, although neither carries an id.
 inline constexpr UINT kEntryAndSeparatorIds = 2;

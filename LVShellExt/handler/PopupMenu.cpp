@@ -70,7 +70,7 @@ UINT CLorvaneContextHandler::BuildPopupMenu(HMENU popup, UINT idCmdFirst, UINT c
 
 void CLorvaneContextHandler::AddFixedEntries(HMENU popup, UINT idCmdFirst, PopupCounters& counters)
 {
-    if (counters.nextCommandId > idCmdFirst)
+    if (SeparatorBeforeFixedEntries(counters.nextCommandId - idCmdFirst))
     {
         InsertSeparatorItem(popup, counters.nextPosition);
         counters.Advance();

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "win/ComPtr.h"
 #include "win/Win32Handles.h"
 #include "win/WholePath.h"
 
@@ -19,6 +20,22 @@ std::wstring DroppedPath(HDROP drop, UINT index)
     const UINT copied = ::DragQueryFileW(drop, index, &path[0], length + 1);
     path.resize(copied <= length ? copied : 0);
     return path;
+}
+
+// Takes a path that names an existing item into the selection, counted as a
+// directory or a file; any other path is skipped.
+void AcceptExistingItem(std::wstring path, SelectionList& accepted, SelectionCounts& found)
+{
+    const DWORD attributes = ::GetFileAttributesW(ExtendedLengthPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+
+    accepted.push_back(SelectedItem{std::move(path)});
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        ++found.directoryCount;
+    else
+        ++found.fileCount;
+    ++found.itemCount;
 }
 }
 
@@ -49,25 +66,41 @@ HRESULT ReadSelection(IDataObject* dataObject, SelectionList& selection, Selecti
     SelectionCounts found{0, 0, 0};
     for (UINT index = 0; index < pathCount; ++index)
     {
-        // Taken whole: a path cut to MAX_PATH may name the item's folder or another
-        // item, and a script would then run over what the user never selected.
         std::wstring path = DroppedPath(drop, index);
-        if (path.empty())
-            continue;
-
-        const DWORD attributes = ::GetFileAttributesW(ExtendedLengthPath(path).c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES)
-            continue;
-
-        accepted.push_back(SelectedItem{std::move(path)});
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            ++found.directoryCount;
-        else
-            ++found.fileCount;
-        ++found.itemCount;
+        if (!path.empty())
+            AcceptExistingItem(std::move(path), accepted, found);
     }
 
     selection.swap(accepted);
     counts = found;
     return S_OK;
+}
+
+HRESULT ShellItemPaths(IShellItemArray* items, std::vector<std::wstring>& paths)
+{
+    DWORD count = 0;
+    if (!items || FAILED(items->GetCount(&count)) || count == 0)
+        return E_INVALIDARG;
+
+    std::vector<std::wstring> named;
+    for (DWORD index = 0; index < count; ++index)
+    {
+        ComPtr<IShellItem> item;
+        CoTaskMemString path;
+        if (SUCCEEDED(items->GetItemAt(index, item.Put())) && item &&
+            SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, path.Put())) && path)
+            named.emplace_back(path.Get());
+    }
+    paths.swap(named);
+    return S_OK;
+}
+
+void SelectExistingItems(std::vector<std::wstring> paths, SelectionList& selection, SelectionCounts& counts)
+{
+    SelectionList accepted;
+    SelectionCounts found{0, 0, 0};
+    for (std::wstring& path : paths)
+        AcceptExistingItem(std::move(path), accepted, found);
+    selection.swap(accepted);
+    counts = found;
 }

@@ -1,12 +1,28 @@
 #pragma once
 
 #include <objidl.h>
+#include <shobjidl.h>
+
+#include <string>
+#include <vector>
 
 #include "definitions/Selection.h"
 
-// Reads the data object's CF_HDROP list into a fresh selection: every path, taken
-// whole, that names an existing item, counted as a directory or a file. E_INVALIDARG,
-// with `selection` and `counts` untouched, when the object offers no drop list in
-// global memory or the list holds no path; items that cannot be read are skipped
+// The selection both menus judge their entries against. Paths are taken whole:
+// a path cut to MAX_PATH may name the item's folder or another item, and a script
+// would then run over what the user never selected. An item counts as a directory
+// or a file by its attributes; one whose attributes cannot be read is skipped
 // without a trace.
+
+// Reads the data object's CF_HDROP list into a fresh selection. E_INVALIDARG, with
+// `selection` and `counts` untouched, when the object offers no drop list in global
+// memory or the list holds no path.
 HRESULT ReadSelection(IDataObject* dataObject, SelectionList& selection, SelectionCounts& counts);
+
+// The file-system paths of a shell item array, in its order; items without one are
+// left out. E_INVALIDARG when there is no array or it holds no item. Reads only the
+// items' names, never the file system.
+HRESULT ShellItemPaths(IShellItemArray* items, std::vector<std::wstring>& paths);
+
+// A fresh selection of the paths that name existing items, in their order.
+void SelectExistingItems(std::vector<std::wstring> paths, SelectionList& selection, SelectionCounts& counts);

@@ -3,29 +3,10 @@
 #include <string>
 
 #include "win/LastError.h"
+#include "win/ThisModule.h"
 
 namespace
 {
-// The whole path, however long: a cut path would register a server that is not there.
-HRESULT ModulePath(HMODULE module, std::wstring& path)
-{
-    path.assign(MAX_PATH, L'\0');
-    for (;;)
-    {
-        const DWORD length = ::GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return LastErrorResult();
-        if (length < path.size())
-        {
-            path.resize(length);
-            return S_OK;
-        }
-        if (path.size() >= 32768)
-            return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-        path.assign(path.size() * 2, L'\0');
-    }
-}
-
 // A script resource is UTF-8 text, with or without a byte-order mark.
 HRESULT LoadScriptResource(HMODULE module, UINT resourceId, std::wstring& text)
 {

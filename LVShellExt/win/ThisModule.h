@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 // The linker's symbol at the start of the module's image.
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -11,6 +13,10 @@ inline HINSTANCE ThisModule() noexcept
 {
     return reinterpret_cast<HINSTANCE>(&__ImageBase);
 }
+
+// The whole path of a module's file, however long: a cut path would name a file
+// that is not there.
+HRESULT ModulePath(HMODULE module, std::wstring& path);
 
 // Pins the module for the rest of the process; called wherever the DLL catches an
 // exception. The runtime's per-thread exception state takes a TLS index at the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <objbase.h>
 #include <objidl.h>
 #include <shtypes.h>
 
@@ -86,8 +87,10 @@ using MenuHandle = UniqueHandle<NullHandleTraits<HMENU, &::DestroyMenu>>;
 using LocalMemory = UniqueHandle<NullHandleTraits<HLOCAL, &::LocalFree>>;
 // A module loaded with LoadLibrary.
 using LibraryHandle = UniqueHandle<NullHandleTraits<HMODULE, &::FreeLibrary>>;
-// An item id list the shell allocated for its caller with the COM task allocator.
+// An item id list, and a string, that the shell allocated for its caller with the COM
+// task allocator.
 using ItemIdList = UniqueHandle<NullHandleTraits<PIDLIST_ABSOLUTE, &::CoTaskMemFree>>;
+using CoTaskMemString = UniqueHandle<NullHandleTraits<PWSTR, &::CoTaskMemFree>>;
 
 // Keeps a global memory block locked for the owner's lifetime.
 class GlobalLockGuard

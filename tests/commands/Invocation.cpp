@@ -19,6 +19,15 @@ Invocation InvokeWith(IContextMenu* handler, CMINVOKECOMMANDINFO* info)
     return invocation;
 }
 
+Invocation InvokeSubCommand(IExplorerCommand* command, IShellItemArray* items)
+{
+    Invocation invocation;
+    MessageBoxWatcher watcher;
+    invocation.result = command->Invoke(items, nullptr);
+    invocation.boxes = watcher.Stop();
+    return invocation;
+}
+
 OwnerWindow::OwnerWindow()
     : window_(::CreateWindowExW(0, L"Static", L"Explorer stand-in", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
                                 nullptr, nullptr, nullptr))

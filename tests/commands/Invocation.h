@@ -20,6 +20,8 @@ struct Invocation
 Invocation InvokeOffset(IContextMenu* handler, UINT offset, HWND owner = nullptr, DWORD mask = 0);
 // The same with an invocation record the caller filled in.
 Invocation InvokeWith(IContextMenu* handler, CMINVOKECOMMANDINFO* info);
+// Windows 11's pick of a sub-command: Invoke(items, no bind context).
+Invocation InvokeSubCommand(IExplorerCommand* command, IShellItemArray* items);
 
 // A top-level window of the test's thread, to own message boxes.
 class OwnerWindow

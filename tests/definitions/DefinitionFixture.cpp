@@ -1,7 +1,30 @@
 #include "definitions/DefinitionFixture.h"
 
 #include "shellhost/DataObjects.h"
+#include "shellhost/ShellFolders.h"
 #include "support/Server.h"
+
+const std::string kWorkedExample = R"(<?xml version='1.0' encoding='utf-8'?>
+<menu>
+  <menuItem>
+    <name>Resize photos</name>
+    <target>%USERPROFILE%\Scripts\resize-photos</target>
+    <arguments>800 600</arguments>
+    <help>Makes smaller copies of the selected photos</help>
+    <mask>*.jpg</mask>
+    <scope min='1' max='20'>Files</scope>
+  </menuItem>
+  <separator>
+    <scope>Files</scope>
+  </separator>
+  <menuItem>
+    <name>Archive folder</name>
+    <target>C:\Scripts\archive-folder</target>
+    <scope max='1'>Directories</scope>
+  </menuItem>
+  <shortcut>not an entry</shortcut>
+</menu>
+)";
 
 std::vector<std::wstring> PopupWith(const std::vector<std::wstring>& entries)
 {
@@ -31,6 +54,28 @@ void ExpectNumbering(const RightClick& click, UINT idCmdFirst)
     EXPECT_EQ(click.popupItems.size() + 2, click.IdsUsed());
 }
 
+void DefinitionCopies::WriteInto(Sandbox& world) const
+{
+    if (roaming)
+        Sandbox::WriteDefinition(world.RoamingDefinition(), *roaming);
+    if (local)
+        Sandbox::WriteDefinition(world.LocalDefinition(), *local);
+    if (installed)
+        Sandbox::WriteDefinition(world.InstalledDefinition(), *installed);
+    if (productKey)
+        world.SetInstallLocation(world.InstallFolder());
+}
+
+void RedirectRoamingFolder(const std::wstring& path)
+{
+    ASSERT_EQ(ERROR_SUCCESS, WriteShellFolder(L"AppData", path));
+}
+
+DefinitionCopies RoamingCopy(const std::string& bytes)
+{
+    return {bytes, std::nullopt, std::nullopt, false};
+}
+
 std::wstring DefinitionTest::File(const std::wstring& name) const
 {
     const std::wstring path = sandbox.Folder() / (L"Items\\" + name);
@@ -42,6 +87,19 @@ std::wstring DefinitionTest::File(const std::wstring& name) const
 std::wstring DefinitionTest::Folder(const std::wstring& name) const
 {
     return sandbox.Folder().AddFolder(L"Items\\" + name);
+}
+
+std::vector<std::wstring> DefinitionTest::Select(const std::vector<std::wstring>& names) const
+{
+    std::vector<std::wstring> paths;
+    for (const std::wstring& name : names)
+    {
+        if (!name.empty() && name.back() == L'\\')
+            paths.push_back(Folder(name.substr(0, name.size() - 1)));
+        else
+            paths.push_back(File(name));
+    }
+    return paths;
 }
 
 void DefinitionTest::WriteInstalled(const std::string& bytes)

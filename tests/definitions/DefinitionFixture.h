@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DefinitionText.h"
 #include "support/Sandbox.h"
+
+// The worked example of the definition format: an entry for photos, a separator for
+// files and an entry for one folder.
+extern const std::string kWorkedExample;
 
 // The popup the handler promises for these definition entries: the entries, then
 // the separator when there is any entry, then "Menu Editor..." and "About...".
@@ -21,6 +26,24 @@ std::vector<std::wstring> Shape(const RightClick& click);
 // the shell is told about each id used plus its own two items.
 void ExpectNumbering(const RightClick& click, UINT idCmdFirst);
 
+// The copies of ShellMenu.xml a case puts in place, and whether the product key
+// records the installation directory.
+struct DefinitionCopies
+{
+    std::optional<std::string> roaming;
+    std::optional<std::string> local;
+    std::optional<std::string> installed;
+    bool productKey = false;
+
+    void WriteInto(Sandbox& world) const;
+};
+
+// A roaming copy alone, without the product key.
+DefinitionCopies RoamingCopy(const std::string& bytes);
+
+// Points the roaming application-data folder elsewhere; a sandbox puts it back.
+void RedirectRoamingFolder(const std::wstring& path);
+
 // One case's world: definition files go into the sandbox, and the items to select
 // into a folder of their own.
 class DefinitionTest : public ::testing::Test
@@ -28,6 +51,8 @@ class DefinitionTest : public ::testing::Test
 protected:
     std::wstring File(const std::wstring& name) const;
     std::wstring Folder(const std::wstring& name) const;
+    // Items of that folder, made where missing; a name ending in a backslash is a folder.
+    std::vector<std::wstring> Select(const std::vector<std::wstring>& names) const;
 
     // Writes the per-user copies.
     void WriteRoaming(const std::string& bytes) const { Sandbox::WriteDefinition(sandbox.RoamingDefinition(), bytes); }

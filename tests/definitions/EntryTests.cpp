@@ -12,20 +12,6 @@ namespace
 class DefinitionEntries : public DefinitionTest
 {
 protected:
-    // Items of one folder; a name ending in a backslash is a folder.
-    std::vector<std::wstring> Select(const std::vector<std::wstring>& names) const
-    {
-        std::vector<std::wstring> paths;
-        for (const std::wstring& name : names)
-        {
-            if (!name.empty() && name.back() == L'\\')
-                paths.push_back(Folder(name.substr(0, name.size() - 1)));
-            else
-                paths.push_back(File(name));
-        }
-        return paths;
-    }
-
     // The popup for this definition file and selection, read in a world of its own.
     RightClick ClickWith(const std::string& definition, const std::vector<std::wstring>& names,
                          QueryOptions options = {}) const
@@ -35,28 +21,6 @@ protected:
         return Click(Select(names), options);
     }
 };
-
-const std::string kWorkedExample = R"(<?xml version='1.0' encoding='utf-8'?>
-<menu>
-  <menuItem>
-    <name>Resize photos</name>
-    <target>%USERPROFILE%\Scripts\resize-photos</target>
-    <arguments>800 600</arguments>
-    <help>Makes smaller copies of the selected photos</help>
-    <mask>*.jpg</mask>
-    <scope min='1' max='20'>Files</scope>
-  </menuItem>
-  <separator>
-    <scope>Files</scope>
-  </separator>
-  <menuItem>
-    <name>Archive folder</name>
-    <target>C:\Scripts\archive-folder</target>
-    <scope max='1'>Directories</scope>
-  </menuItem>
-  <shortcut>not an entry</shortcut>
-</menu>
-)";
 
 TEST_F(DefinitionEntries, WorkedExampleForItsThreeSelections)
 {

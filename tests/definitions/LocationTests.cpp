@@ -9,7 +9,6 @@
 
 #include "definitions/DefinitionFixture.h"
 #include "shellhost/DataObjects.h"
-#include "shellhost/ShellFolders.h"
 #include "support/Server.h"
 #include "support/Thread.h"
 
@@ -21,12 +20,6 @@ const std::string kInstalled = MenuFile(MenuItem("Installed"));
 const std::string kIllFormed = "<?xml version='1.0'?>\n<menu>\n  <menuItem><name>Broken</name>\n";
 const std::string kNoChildren = "<?xml version='1.0'?>\n<menu/>\n";
 
-// Points the roaming application-data folder elsewhere; the sandbox puts it back.
-void RedirectRoamingFolder(const std::wstring& path)
-{
-    ASSERT_EQ(ERROR_SUCCESS, WriteShellFolder(L"AppData", path));
-}
-
 class DefinitionLocations : public DefinitionTest
 {
 };
@@ -36,44 +29,35 @@ TEST_F(DefinitionLocations, FirstCopyThatLoadsWinsAndTheBuildGivesUpWithoutOne)
     struct Case
     {
         const char* description;
-        std::optional<std::string> roaming;
-        std::optional<std::string> local;
-        std::optional<std::string> installed;
-        bool productKey;
+        DefinitionCopies copies;
         std::vector<std::wstring> expected;
     };
     const Case cases[] = {
-        {"copies everywhere: only the roaming one is read", kRoaming, kLocal, kInstalled, true,
+        {"copies everywhere: only the roaming one is read", {kRoaming, kLocal, kInstalled, true},
          PopupWith({L"Roaming"})},
-        {"ill-formed roaming copy falls to the local one", kIllFormed, kLocal, kInstalled, true,
+        {"ill-formed roaming copy falls to the local one", {kIllFormed, kLocal, kInstalled, true},
          PopupWith({L"Local"})},
-        {"no roaming copy: the local one", std::nullopt, kLocal, kInstalled, true, PopupWith({L"Local"})},
-        {"a per-user copy needs no product key", std::nullopt, kLocal, std::nullopt, false, PopupWith({L"Local"})},
-        {"no per-user copy: the installed one", std::nullopt, std::nullopt, kInstalled, true,
+        {"no roaming copy: the local one", {std::nullopt, kLocal, kInstalled, true}, PopupWith({L"Local"})},
+        {"a per-user copy needs no product key", {std::nullopt, kLocal, std::nullopt, false}, PopupWith({L"Local"})},
+        {"no per-user copy: the installed one", {std::nullopt, std::nullopt, kInstalled, true},
          PopupWith({L"Installed"})},
-        {"ill-formed per-user copies: the installed one", kIllFormed, kIllFormed, kInstalled, true,
+        {"ill-formed per-user copies: the installed one", {kIllFormed, kIllFormed, kInstalled, true},
          PopupWith({L"Installed"})},
-        {"no per-user copy, product key missing: empty popup", std::nullopt, std::nullopt, kInstalled, false, {}},
-        {"ill-formed roaming copy, product key missing: empty popup", kIllFormed, std::nullopt, std::nullopt, false,
+        {"no per-user copy, product key missing: empty popup", {std::nullopt, std::nullopt, kInstalled, false}, {}},
+        {"ill-formed roaming copy, product key missing: empty popup",
+         {kIllFormed, std::nullopt, std::nullopt, false},
          {}},
-        {"product key but no installed copy: fixed entries only", std::nullopt, std::nullopt, std::nullopt, true,
+        {"product key but no installed copy: fixed entries only", {std::nullopt, std::nullopt, std::nullopt, true},
          PopupWith({})},
-        {"nothing loads anywhere: fixed entries only", kIllFormed, kIllFormed, kIllFormed, true, PopupWith({})},
-        {"roaming root without children beats local entries", kNoChildren, kLocal, kInstalled, true,
+        {"nothing loads anywhere: fixed entries only", {kIllFormed, kIllFormed, kIllFormed, true}, PopupWith({})},
+        {"roaming root without children beats local entries", {kNoChildren, kLocal, kInstalled, true},
          PopupWith({})},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.description);
         Sandbox world;
-        if (c.roaming)
-            Sandbox::WriteDefinition(world.RoamingDefinition(), *c.roaming);
-        if (c.local)
-            Sandbox::WriteDefinition(world.LocalDefinition(), *c.local);
-        if (c.installed)
-            Sandbox::WriteDefinition(world.InstalledDefinition(), *c.installed);
-        if (c.productKey)
-            world.SetInstallLocation(world.InstallFolder());
+        c.copies.WriteInto(world);
 
         RightClick click = ClickAnyFile();
         ASSERT_LE(2u, click.shellItems.size());

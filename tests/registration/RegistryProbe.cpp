@@ -122,8 +122,9 @@ void FindText(HKEY key, const std::wstring& path, const std::wstring& text, bool
     }
     for (const std::wstring& name : SubkeyNames(key))
     {
-        const bool shellKey =
-            inShellKey || ::CompareStringOrdinal(name.c_str(), -1, L"shellex", -1, TRUE) == CSTR_EQUAL;
+        const bool shellKey = inShellKey ||
+                              ::CompareStringOrdinal(name.c_str(), -1, L"shellex", -1, TRUE) == CSTR_EQUAL ||
+                              ::CompareStringOrdinal(name.c_str(), -1, L"shell", -1, TRUE) == CSTR_EQUAL;
         if (shellKey && HoldsText(name, text))
             hits.push_back(path + L"\\" + name);
         if (RegKey subkey = OpenKey(key, name))

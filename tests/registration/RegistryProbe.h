@@ -29,5 +29,5 @@ void PutString(HKEY root, const std::wstring& path, const wchar_t* name, const s
 void DeleteKeyTree(HKEY root, const std::wstring& path, REGSAM view = 0);
 
 // Every key name, value name or string data that holds the text, found in a subtree
-// of a key named "shellex" anywhere below the root, as "path: what".
+// of a key named "shell" or "shellex" anywhere below the root, as "path: what".
 std::vector<std::wstring> ShellEntriesNaming(HKEY root, const std::wstring& path, const std::wstring& text);

@@ -30,7 +30,10 @@ struct Hive
     HKEY root;
     std::wstring classes;
 
-    std::wstring ClassKey() const { return classes + L"CLSID\\" + GuidText(CLSID_LorvaneContextHandler); }
+    std::wstring ClassKey(REFCLSID clsid = CLSID_LorvaneContextHandler) const
+    {
+        return classes + L"CLSID\\" + GuidText(clsid);
+    }
     std::wstring AppIdKey() const { return classes + L"AppID\\" + kAppIdString; }
     std::wstring DllAppIdKey() const { return classes + L"AppID\\LVShellExt.DLL"; }
 };
@@ -38,13 +41,28 @@ struct Hive
 const Hive kMachine{"machine", HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\"};
 const Hive kUser{"user", HKEY_CURRENT_USER, L"Software\\Classes\\"};
 
+// The server's classes, each with the name its class key carries.
+struct ServerClass
+{
+    const CLSID* clsid;
+    const wchar_t* name;
+};
+
+const ServerClass kClasses[] = {
+    {&CLSID_LorvaneContextHandler, L"Lorvane Context Menu Handler"},
+    {&CLSID_LorvaneExplorerCommand, L"Lorvane Explorer Command"},
+};
+
 // Exactly the entries of a registration for this DLL path, and no type library.
 void ExpectRegistered(const Hive& hive, const std::wstring& dllPath)
 {
     SCOPED_TRACE(std::string("registered per ") + hive.name);
-    EXPECT_EQ(Sorted({L"@ = Lorvane Context Menu Handler", L"InprocServer32\\", L"InprocServer32\\@ = " + dllPath,
-                      L"InprocServer32\\ThreadingModel = Apartment"}),
-              Snapshot(hive.root, hive.ClassKey()));
+    for (const ServerClass& serverClass : kClasses)
+    {
+        EXPECT_EQ(Sorted({std::wstring(L"@ = ") + serverClass.name, L"InprocServer32\\",
+                          L"InprocServer32\\@ = " + dllPath, L"InprocServer32\\ThreadingModel = Apartment"}),
+                  Snapshot(hive.root, hive.ClassKey(*serverClass.clsid)));
+    }
     EXPECT_EQ(std::vector<std::wstring>{L"@ = LVShellExt"}, Snapshot(hive.root, hive.AppIdKey()));
     EXPECT_EQ(std::vector<std::wstring>{std::wstring(L"AppID = ") + kAppIdString},
               Snapshot(hive.root, hive.DllAppIdKey()));
@@ -55,7 +73,8 @@ void ExpectRegistered(const Hive& hive, const std::wstring& dllPath)
 void ExpectNothingRegistered(const Hive& hive)
 {
     SCOPED_TRACE(std::string("nothing registered per ") + hive.name);
-    EXPECT_FALSE(KeyExists(hive.root, hive.ClassKey()));
+    for (const ServerClass& serverClass : kClasses)
+        EXPECT_FALSE(KeyExists(hive.root, hive.ClassKey(*serverClass.clsid)));
     EXPECT_FALSE(KeyExists(hive.root, hive.AppIdKey()));
     EXPECT_FALSE(KeyExists(hive.root, hive.DllAppIdKey()));
     EXPECT_FALSE(KeyExists(hive.root, hive.classes + L"TypeLib\\" + GuidText(LIBID_LVShellExtLib)));
@@ -63,7 +82,8 @@ void ExpectNothingRegistered(const Hive& hive)
 
 void RemoveEntries(const Hive& hive)
 {
-    DeleteKeyTree(hive.root, hive.ClassKey());
+    for (const ServerClass& serverClass : kClasses)
+        DeleteKeyTree(hive.root, hive.ClassKey(*serverClass.clsid));
     DeleteKeyTree(hive.root, hive.AppIdKey());
     DeleteKeyTree(hive.root, hive.DllAppIdKey());
 }
@@ -410,16 +430,21 @@ TEST_F(SelfRegistrationTest, NothingIsEnteredUnderShellKeysOrTheApprovedList)
     ASSERT_EQ(S_OK, BuiltServer().Register());
     ASSERT_EQ(S_OK, perUser.Install(true, L"user"));
 
-    const std::wstring clsid = GuidText(CLSID_LorvaneContextHandler);
-    std::vector<std::wstring> hits = ShellEntriesNaming(HKEY_CLASSES_ROOT, L"", clsid);
-    for (const std::wstring& hit : ShellEntriesNaming(HKEY_CURRENT_USER, L"Software\\Classes", clsid))
-        hits.push_back(hit);
-    const wchar_t approved[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+    std::vector<std::wstring> hits;
+    for (const ServerClass& serverClass : kClasses)
     {
-        const LSTATUS status = ::RegGetValueW(root, approved, clsid.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr);
-        if (status != ERROR_FILE_NOT_FOUND)
-            hits.push_back(std::wstring(approved) + L": value " + clsid);
+        const std::wstring clsid = GuidText(*serverClass.clsid);
+        for (const std::wstring& hit : ShellEntriesNaming(HKEY_CLASSES_ROOT, L"", clsid))
+            hits.push_back(hit);
+        for (const std::wstring& hit : ShellEntriesNaming(HKEY_CURRENT_USER, L"Software\\Classes", clsid))
+            hits.push_back(hit);
+        const wchar_t approved[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        {
+            const LSTATUS status = ::RegGetValueW(root, approved, clsid.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr);
+            if (status != ERROR_FILE_NOT_FOUND)
+                hits.push_back(std::wstring(approved) + L": value " + clsid);
+        }
     }
     for (const std::wstring& hit : hits)
         ADD_FAILURE() << "entered under a shell key: " << hit;

@@ -58,7 +58,7 @@ ComPtr<ITypeInfo> ImplementedType(ITypeInfo* info, UINT index)
     return implemented;
 }
 
-TEST(TypeLibrary, DescribesTheLibraryTheClassAndTheInterface)
+TEST(TypeLibrary, DescribesTheLibraryTheClassesAndTheInterface)
 {
     ComPtr<ITypeLib> library;
     ASSERT_EQ(S_OK, ::LoadTypeLibEx(BuiltServerPath().c_str(), REGKIND_NONE, library.Put()));
@@ -75,7 +75,7 @@ TEST(TypeLibrary, DescribesTheLibraryTheClassAndTheInterface)
     const Documentation libraryText = Describe(library.Get());
     EXPECT_EQ(L"LVShellExtLib", libraryText.name);
     EXPECT_EQ(L"LVShellExt 1.0 Type Library", libraryText.help);
-    EXPECT_EQ(2u, library->GetTypeInfoCount());
+    EXPECT_EQ(3u, library->GetTypeInfoCount());
 
     ComPtr<ITypeInfo> coclass;
     ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(CLSID_LorvaneContextHandler, coclass.Put()));
@@ -98,5 +98,15 @@ TEST(TypeLibrary, DescribesTheLibraryTheClassAndTheInterface)
 
     ASSERT_EQ(1, coclassAttributes.interfaces);
     EXPECT_TRUE(::IsEqualGUID(IID_ILorvaneContextHandler, Attributes(ImplementedType(coclass.Get(), 0).Get()).guid));
+
+    // The Explorer command's interfaces are the shell's own, which the library leaves out.
+    ComPtr<ITypeInfo> command;
+    ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(CLSID_LorvaneExplorerCommand, command.Put()));
+    const TypeAttributes commandAttributes = Attributes(command.Get());
+    EXPECT_EQ(TKIND_COCLASS, commandAttributes.kind);
+    EXPECT_EQ(0, commandAttributes.interfaces);
+    const Documentation commandText = Describe(command.Get());
+    EXPECT_EQ(L"LorvaneExplorerCommand", commandText.name);
+    EXPECT_EQ(L"Lorvane Windows 11 Explorer Command", commandText.help);
 }
 }

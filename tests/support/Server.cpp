@@ -33,3 +33,13 @@ ComPtr<IContextMenu> NewHandler(IDataObject* selection)
     EXPECT_TRUE(menu) << "QueryInterface(IContextMenu)";
     return menu;
 }
+
+ComPtr<IExplorerCommand> NewExplorerCommand()
+{
+    ComPtr<IExplorerCommand> command;
+    const wchar_t* failedCall = L"";
+    EXPECT_EQ(S_OK, CreateFromServer(Server(), CLSID_LorvaneExplorerCommand, IID_IExplorerCommand, command.PutVoid(),
+                                     &failedCall))
+        << failedCall;
+    return command;
+}

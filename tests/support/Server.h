@@ -12,3 +12,7 @@ ServerDll& Server();
 // A new handler object, initialised with the selection, seen through IContextMenu.
 // Fails the current test when any step fails.
 ComPtr<IContextMenu> NewHandler(IDataObject* selection);
+
+// A new root of the Windows 11 menu, the DLL's Explorer command. Fails the current
+// test when it cannot be made.
+ComPtr<IExplorerCommand> NewExplorerCommand();

@@ -1,0 +1,84 @@
+#include "explorer/ExplorerCommand.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ComObject.h"
+#include "Guids.h"
+#include "commands/UserTexts.h"
+#include "explorer/SubCommandEnumerator.h"
+#include "handler/SelectionCapture.h"
+#include "resource.h"
+#include "win/ComBoundary.h"
+#include "win/ThisModule.h"
+
+STDMETHODIMP CLorvaneExplorerCommand::GetTitle(IShellItemArray*, LPWSTR* ppszName)
+{
+    return HandOutText(kPopupEntryText, ppszName);
+}
+
+// The bitmap's picture as an icon resource of this DLL, in the form "path,-id".
+STDMETHODIMP CLorvaneExplorerCommand::GetIcon(IShellItemArray*, LPWSTR* ppszIcon)
+{
+    return GuardedCall([&]() -> HRESULT {
+        if (!ppszIcon)
+            return E_POINTER;
+        *ppszIcon = nullptr;
+        std::wstring module;
+        const HRESULT hr = ModulePath(ThisModule(), module);
+        if (FAILED(hr))
+            return hr;
+        return HandOutText((module + L",-" + std::to_wstring(IDI_MENU_ICON)).c_str(), ppszIcon);
+    });
+}
+
+STDMETHODIMP CLorvaneExplorerCommand::GetCanonicalName(GUID* pguidCommandName)
+{
+    if (!pguidCommandName)
+        return E_POINTER;
+    *pguidCommandName = CLSID_LorvaneExplorerCommand;
+    return S_OK;
+}
+
+// Every call reads the menu afresh: each right-click starts with it. Reading may wait
+// on a network share, which the caller's thread must not; it is then told to ask
+// again when it can wait.
+STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BOOL fOkToBeSlow,
+                                               EXPCMDSTATE* pCmdState)
+{
+    return GuardedCall([&]() -> HRESULT {
+        if (!pCmdState)
+            return E_POINTER;
+        std::vector<std::wstring> paths;
+        // No items at all: the classic handler refuses such a selection.
+        if (FAILED(ShellItemPaths(psiItemArray, paths)))
+            menu_ = std::make_shared<const ExplorerMenu>();
+        else if (!fOkToBeSlow && MenuMayWaitOnNetwork(paths))
+            return E_PENDING;
+        else
+            menu_ = ReadExplorerMenu(std::move(paths));
+        *pCmdState = menu_->hidden ? ECS_HIDDEN : ECS_ENABLED;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CLorvaneExplorerCommand::GetFlags(EXPCMDFLAGS* pFlags)
+{
+    if (!pFlags)
+        return E_POINTER;
+    *pFlags = ECF_HASSUBCOMMANDS;
+    return S_OK;
+}
+
+// The sub-commands of the menu the latest GetState read; there is none before it.
+STDMETHODIMP CLorvaneExplorerCommand::EnumSubCommands(IEnumExplorerCommand** ppEnum)
+{
+    if (!ppEnum)
+        return E_POINTER;
+    *ppEnum = nullptr;
+    if (!menu_)
+        return E_UNEXPECTED;
+    return CComInstance<CSubCommandEnumerator>::Create(IID_IEnumExplorerCommand, reinterpret_cast<void**>(ppEnum),
+                                                       menu_, ComPtr<IObjectWithSite>(this), size_t{0});
+}

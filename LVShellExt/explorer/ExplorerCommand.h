@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "explorer/ExplorerMenu.h"
+#include "explorer/SitedCommand.h"
+
+// The "Lorvane" entry of Windows 11's first-level context menu: the root command,
+// whose sub-commands hold exactly what the classic popup holds, built from the same
+// definitions by the same code. Windows asks for the root's state at every
+// right-click; that call reads the selection and the definition file, once, and the
+// enumeration and every sub-command's questions are answered from what it read.
+//
+// Where each part lives, in the order of a right-click:
+//   the root command                      ExplorerCommand.cpp
+//   the menu read for a selection         ExplorerMenu.cpp
+//   the enumeration of the sub-commands   SubCommandEnumerator.cpp
+//   a sub-command and what it runs        SubCommand.cpp
+//   the site both kinds of command keep   SitedCommand.cpp
+class CLorvaneExplorerCommand : public CSitedCommand
+{
+public:
+    // IExplorerCommand; the root has no tool tip and no action of its own.
+    STDMETHODIMP GetTitle(IShellItemArray* psiItemArray, LPWSTR* ppszName) override;
+    STDMETHODIMP GetIcon(IShellItemArray* psiItemArray, LPWSTR* ppszIcon) override;
+    STDMETHODIMP GetCanonicalName(GUID* pguidCommandName) override;
+    STDMETHODIMP GetState(IShellItemArray* psiItemArray, BOOL fOkToBeSlow, EXPCMDSTATE* pCmdState) override;
+    STDMETHODIMP GetFlags(EXPCMDFLAGS* pFlags) override;
+    STDMETHODIMP EnumSubCommands(IEnumExplorerCommand** ppEnum) override;
+
+protected:
+    CLorvaneExplorerCommand() = default;
+    ~CLorvaneExplorerCommand() = default;
+
+private:
+    // The menu read by the latest GetState; null before the first.
+    std::shared_ptr<const ExplorerMenu> menu_;
+};

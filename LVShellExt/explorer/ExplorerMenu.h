@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "definitions/MenuCommand.h"
+#include "definitions/Selection.h"
+
+// What one sub-command stands for: a definition entry (a menu item, or one of the
+// file's separators), the separator before the fixed entries, or a fixed entry.
+enum class SubCommandKind
+{
+    Entry,
+    Separator,
+    MenuEditor,
+    About,
+};
+
+struct SubCommandItem
+{
+    SubCommandKind kind;
+    // The definition entry's record; empty for the fixed items.
+    MenuCommand record;
+};
+
+// What one right-click shows below the "Lorvane" entry. Read once, when Windows asks
+// for the root's state, and shared unchanged by the enumerators and sub-commands made
+// from it.
+struct ExplorerMenu
+{
+    // Exactly where the classic handler shows an empty popup, or none.
+    bool hidden = true;
+    SelectionList selection;
+    // The classic popup's items, in its order.
+    std::vector<SubCommandItem> items;
+};
+
+// The menu for these selected paths: the selection as the classic handler captures
+// it and, unless the build gives up, the classic popup's items.
+std::shared_ptr<const ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths);
+
+// Whether reading that menu could wait on the network: a selected item, an
+// application-data folder or the installation directory lies on a network share.
+bool MenuMayWaitOnNetwork(const std::vector<std::wstring>& paths);

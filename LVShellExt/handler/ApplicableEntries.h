@@ -1,0 +1,23 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "definitions/MenuCommand.h"
+#include "definitions/Selection.h"
+
+// The definition entries a menu is built from: the same for the classic popup and for
+// the Windows 11 sub-commands.
+//
+// Opens a COM apartment for the DOM, loads the first copy of ShellMenu.xml that loads
+// (roaming application data, local application data, then the installation directory,
+// whose file path goes into `installedPath`) and hands every entry that applies to the
+// selection to `add`, in document order. Each record is read whole before it is judged.
+//
+// False when the build gave up: COM could not start, no document could be made, an
+// application-data folder could not be named or the installation directory was not
+// found. The menu then stays empty, without its fixed entries. A failing DOM call, or
+// running out of memory, ends the walk and keeps what was added before.
+bool ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& selection,
+                            wchar_t (&installedPath)[MAX_PATH], const std::function<void(MenuCommand&&)>& add);

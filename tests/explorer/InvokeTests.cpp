@@ -1,0 +1,279 @@
+// Picking an item of the Windows 11 menu: what Lorvane.exe receives and what the
+// user is shown, compared with a classic pick of the same item.
+#include <windows.h>
+#include <ole2.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/EnvironmentOverride.h"
+#include "commands/Invocation.h"
+#include "shellhost/ContextMenuHost.h"
+#include "shellhost/DataObjects.h"
+#include "shellhost/DefinitionText.h"
+#include "shellhost/ExplorerCommandHost.h"
+#include "shellhost/LocalObject.h"
+#include "shellhost/ShellItems.h"
+#include "support/Sandbox.h"
+#include "support/Server.h"
+#include "support/StandIn.h"
+#include "win/WholePath.h"
+
+namespace
+{
+constexpr wchar_t kFileListSwitch[] = L"/fileList \"";
+
+// A command line with its file list's name left out: the one part that differs
+// between two requests for the same entry.
+std::wstring WithoutListName(const std::wstring& commandLine)
+{
+    const size_t start = commandLine.rfind(kFileListSwitch);
+    if (start == std::wstring::npos)
+        return commandLine;
+    const size_t value = start + ::lstrlenW(kFileListSwitch);
+    return commandLine.substr(0, value) + commandLine.substr(commandLine.find(L'"', value));
+}
+
+// A site as Explorer hands one over: it names the window that owns the menu.
+class WindowSite : public IOleWindow
+{
+public:
+    explicit WindowSite(HWND window) : window_(window) {}
+
+    STDMETHODIMP GetWindow(HWND* window) override
+    {
+        *window = window_;
+        return S_OK;
+    }
+    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    const QITAB* InterfaceMap() const noexcept
+    {
+        static const QITAB map[] = {QITABENT(WindowSite, IOleWindow), {}};
+        return map;
+    }
+
+private:
+    HWND window_;
+};
+
+ComPtr<IUnknown> SiteOf(HWND window)
+{
+    return NewLocalObject<IUnknown, WindowSite>(window);
+}
+
+void SetSite(IUnknown* command, IUnknown* site)
+{
+    ComPtr<IObjectWithSite> sited;
+    ASSERT_EQ(S_OK, command->QueryInterface(IID_IObjectWithSite, sited.PutVoid()));
+    EXPECT_EQ(S_OK, sited->SetSite(site));
+}
+
+class ModernPick : public ::testing::Test
+{
+protected:
+    ModernPick() : application_(sandbox_) {}
+
+    void WriteMenu(const std::string& entries)
+    {
+        Sandbox::WriteDefinition(sandbox_.RoamingDefinition(), MenuFile(entries));
+    }
+
+    // The sub-commands of one right-click on this root, kept for the case.
+    const ModernRightClick& ModernClick(IExplorerCommand* root, IShellItemArray* items)
+    {
+        clicks_.push_back(RightClickModern(root, items));
+        return clicks_.back();
+    }
+
+    Sandbox sandbox_;
+    StandInApplication application_;
+    std::vector<ModernRightClick> clicks_;
+};
+
+TEST_F(ModernPick, EveryItemDoesWhatTheClassicPickOfTheSameItemDoes)
+{
+    EnvironmentOverride scripts(L"LV_SCRIPTS", L"C:\\Lorvane Scripts");
+    WriteMenu(MenuItem(MenuItemText{L"Tidy", L"%LV_SCRIPTS%\\tidy.lvs", L"--level 2 %LV_SCRIPTS%", L"Tidies up"}) +
+              Separator() + MenuItem("No target") +
+              MenuItem(MenuItemText{L"Report", L"C:\\Scripts\\report.lvs", L"", L""}));
+    const std::wstring paths[] = {
+        sandbox_.Folder().AddFile(L"\x0395\x03BB\x03BB\x03AC\x03B4\x03B1.txt"),
+        sandbox_.Folder().AddFolder(L"Docs"),
+        sandbox_.Folder().AddFile(L"notes.txt"),
+    };
+    const std::vector<std::wstring> selection(std::begin(paths), std::end(paths));
+    const ComPtr<IContextMenu> handler = NewHandler(ShellSelection(selection).Get());
+    const RightClick classic = QueryMenu(handler.Get());
+    const ComPtr<IShellItemArray> items = ShellItemSelection(selection);
+    const ComPtr<IExplorerCommand> root = NewExplorerCommand();
+    const ModernRightClick& modern = ModernClick(root.Get(), items.Get());
+    const std::vector<std::wstring> popup = {L"Tidy", L"-", L"No target", L"Report",
+                                             L"-", L"Menu Editor...", L"About..."};
+    ASSERT_EQ(popup, MenuTexts(classic.popup));
+    ASSERT_EQ(classic.popupItems.size(), modern.subCommands.size());
+
+    // Which items start the application; the others start nothing.
+    const bool starts[] = {true, false, false, true, false, true, false};
+    size_t requests = 0;
+    for (UINT offset = 0; offset < modern.subCommands.size(); ++offset)
+    {
+        SCOPED_TRACE(popup[offset]);
+        const Invocation classicPick = InvokeOffset(handler.Get(), offset);
+        std::vector<StandInRequest> received;
+        if (starts[offset])
+            received = application_.WaitForRequests(++requests);
+        const Invocation modernPick = InvokeSubCommand(modern.subCommands[offset].command.Get(), items.Get());
+        if (starts[offset])
+            received = application_.WaitForRequests(++requests);
+
+        EXPECT_EQ(classicPick.result, modernPick.result);
+        ASSERT_EQ(classicPick.boxes.size(), modernPick.boxes.size());
+        for (size_t box = 0; box < classicPick.boxes.size(); ++box)
+        {
+            EXPECT_EQ(classicPick.boxes[box].caption, modernPick.boxes[box].caption);
+            EXPECT_EQ(classicPick.boxes[box].text, modernPick.boxes[box].text);
+            EXPECT_EQ(classicPick.boxes[box].icon, modernPick.boxes[box].icon);
+        }
+        if (!starts[offset] || received.size() < requests)
+            continue;
+        const StandInRequest& fromClassic = received[requests - 2];
+        const StandInRequest& fromModern = received[requests - 1];
+        EXPECT_EQ(WithoutListName(fromClassic.commandLine), WithoutListName(fromModern.commandLine));
+        EXPECT_EQ(fromClassic.hasFileList, fromModern.hasFileList);
+        EXPECT_EQ(fromClassic.fileList, fromModern.fileList);
+        if (fromModern.hasFileList)
+        {
+            EXPECT_EQ(FileListBytes(paths, 3), fromModern.fileList);
+            EXPECT_NE(fromClassic.commandLine, fromModern.commandLine) << "each pick writes a list of its own";
+        }
+    }
+    EXPECT_EQ(requests, application_.SettledRequests().size());
+}
+
+// Folders and a file below a folder, made and removed through the long form of their
+// paths: Wine's SHFileOperation, which clears the sandbox, takes no path beyond
+// MAX_PATH and then removes what lies in the current directory instead.
+class LongPathTree
+{
+public:
+    LongPathTree(const std::wstring& base, size_t fileLength)
+    {
+        std::wstring folder = base;
+        while (folder.size() + 51 < fileLength - 9)
+        {
+            folder += L"\\" + std::wstring(50, L'd');
+            EXPECT_TRUE(::CreateDirectoryW(ExtendedLengthPath(folder).c_str(), nullptr)) << ::GetLastError();
+            folders_.push_back(folder);
+        }
+        file_ = folder + L"\\" + std::wstring(fileLength - folder.size() - 5, L'f') + L".txt";
+        ::CloseHandle(::CreateFileW(ExtendedLengthPath(file_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+    ~LongPathTree()
+    {
+        ::DeleteFileW(ExtendedLengthPath(file_).c_str());
+        for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
+            ::RemoveDirectoryW(ExtendedLengthPath(*folder).c_str());
+    }
+    LongPathTree(const LongPathTree&) = delete;
+    LongPathTree& operator=(const LongPathTree&) = delete;
+
+    const std::wstring& File() const { return file_; }
+
+private:
+    std::vector<std::wstring> folders_;
+    std::wstring file_;
+};
+
+TEST_F(ModernPick, PathLongerThanMaxPathArrivesWhole)
+{
+    WriteMenu(MenuItem(MenuItemText{L"Deep", L"C:\\Scripts\\deep.lvs", L"", L""}));
+    const LongPathTree tree(sandbox_.Folder().Path(), 300);
+    const std::wstring& file = tree.File();
+    ASSERT_EQ(300u, file.size());
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(ExtendedLengthPath(file).c_str()));
+
+    const ComPtr<IShellItemArray> items = NamedItemSelection({file});
+    const ComPtr<IExplorerCommand> root = NewExplorerCommand();
+    const ModernRightClick& click = ModernClick(root.Get(), items.Get());
+    ASSERT_EQ((std::vector<std::wstring>{L"Deep", L"-", L"Menu Editor...", L"About..."}), SubCommandTexts(click));
+    const Invocation picked = InvokeSubCommand(click.subCommands[0].command.Get(), items.Get());
+    EXPECT_EQ(S_OK, picked.result);
+    EXPECT_TRUE(picked.boxes.empty());
+    const auto requests = application_.WaitForRequests(1);
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ(FileListBytes(&file, 1), requests[0].fileList);
+}
+
+TEST_F(ModernPick, BoxesTakeTheirOwnerFromTheSiteAndShowTheirTexts)
+{
+    WriteMenu("");
+    const ComPtr<IShellItemArray> items = ShellItemSelection({sandbox_.Folder().AddFile(L"a.txt")});
+    const ComPtr<IExplorerCommand> root = NewExplorerCommand();
+    const ModernRightClick& click = ModernClick(root.Get(), items.Get());
+    ASSERT_EQ((std::vector<std::wstring>{L"Menu Editor...", L"About..."}), SubCommandTexts(click));
+    IExplorerCommand* about = click.subCommands[1].command.Get();
+
+    const OwnerWindow explorer;
+    const OwnerWindow dialog;
+    struct Case
+    {
+        const char* description;
+        ComPtr<IUnknown> rootSite;
+        ComPtr<IUnknown> ownSite;
+        HWND owner;
+    };
+    const Case cases[] = {
+        {"no site", nullptr, nullptr, nullptr},
+        {"the root's site", SiteOf(explorer.Get()), nullptr, explorer.Get()},
+        {"a site of its own first", SiteOf(explorer.Get()), SiteOf(dialog.Get()), dialog.Get()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        SetSite(root.Get(), c.rootSite.Get());
+        SetSite(about, c.ownSite.Get());
+        const Invocation picked = InvokeSubCommand(about, items.Get());
+        EXPECT_EQ(S_OK, picked.result);
+        ASSERT_EQ(1u, picked.boxes.size());
+        const SeenMessageBox& box = picked.boxes[0];
+        EXPECT_EQ(c.owner, box.owner);
+        EXPECT_EQ(L"Lorvane Dynamic Shell Menu", box.caption);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), box.icon);
+        const std::vector<std::wstring> lines = Lines(box.text);
+        ASSERT_EQ(4u, lines.size()) << ::testing::PrintToString(box.text);
+        EXPECT_EQ(L"Lorvane Dynamic Shell Menu v2.1", lines[0]);
+        EXPECT_EQ(L"Copyright (C) Kestrane Software. All rights reserved.", lines[2]);
+    }
+    EXPECT_TRUE(application_.SettledRequests().empty());
+}
+
+TEST_F(ModernPick, InstallationGoneByThenIsToldForEveryItem)
+{
+    WriteMenu(MenuItem(MenuItemText{L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
+    const ComPtr<IShellItemArray> items = ShellItemSelection({sandbox_.Folder().AddFile(L"a.txt")});
+    const ComPtr<IExplorerCommand> root = NewExplorerCommand();
+    const ModernRightClick& click = ModernClick(root.Get(), items.Get());
+    ASSERT_EQ((std::vector<std::wstring>{L"Tidy", L"-", L"Menu Editor...", L"About..."}), SubCommandTexts(click));
+    const OwnerWindow explorer;
+    SetSite(root.Get(), SiteOf(explorer.Get()).Get());
+
+    sandbox_.RemoveProductKey();
+    for (size_t index : {0u, 2u, 3u})
+    {
+        SCOPED_TRACE(click.subCommands[index].title.text);
+        const Invocation picked = InvokeSubCommand(click.subCommands[index].command.Get(), items.Get());
+        EXPECT_EQ(S_OK, picked.result);
+        ASSERT_EQ(1u, picked.boxes.size());
+        EXPECT_EQ(L"Could not locate the Lorvane installation directory", picked.boxes[0].text);
+        EXPECT_EQ(L"Lorvane Dynamic Shell Menu", picked.boxes[0].caption);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), picked.boxes[0].icon);
+        EXPECT_EQ(explorer.Get(), picked.boxes[0].owner);
+    }
+    EXPECT_TRUE(application_.SettledRequests().empty());
+}
+}
