@@ -12,7 +12,7 @@
 #include "xml/XmlDocument.h"
 
 bool ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& selection,
-                            wchar_t (&installedPath)[MAX_PATH], const std::function<void(MenuCommand&&)>& add)
+                            wchar_t (&installedPath)[MAX_PATH], FunctionRef<void(MenuCommand&&)> add)
 {
     // Declared before every DOM owner, so that all of them are gone when the
     // apartment closes.

@@ -2,10 +2,9 @@
 
 #include <windows.h>
 
-#include <functional>
-
 #include "definitions/MenuCommand.h"
 #include "definitions/Selection.h"
+#include "win/FunctionRef.h"
 
 // The definition entries a menu is built from: the same for the classic popup and for
 // the Windows 11 sub-commands.
@@ -18,6 +17,8 @@
 // False when the build gave up: COM could not start, no document could be made, an
 // application-data folder could not be named or the installation directory was not
 // found. The menu then stays empty, without its fixed entries. A failing DOM call, or
-// running out of memory, ends the walk and keeps what was added before.
+// running out of memory, ends the walk and keeps what was added before; `add` is a
+// reference rather than a std::function so that passing it cannot run out of memory
+// outside that guard.
 bool ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& selection,
-                            wchar_t (&installedPath)[MAX_PATH], const std::function<void(MenuCommand&&)>& add);
+                            wchar_t (&installedPath)[MAX_PATH], FunctionRef<void(MenuCommand&&)> add);

@@ -4,14 +4,16 @@
 
 #include <string>
 
-// The handler's CLSID as the registry spells it, braces included.
-std::wstring ClassText();
+#include "Guids.h"
+
+// A CLSID as the registry spells it, braces included; the handler's by default.
+std::wstring ClassText(REFCLSID clsid = CLSID_LorvaneContextHandler);
 
 // Where the user's and the machine's class registrations live, below HKCU and HKLM;
 // HKEY_CLASSES_ROOT shows the two merged on Windows.
 inline constexpr wchar_t kClassesKey[] = L"Software\\Classes\\";
 
-// The handler's InprocServer32 server as this process's registry view records it.
+// A class's InprocServer32 server as this process's registry view records it.
 struct ClassRegistration
 {
     std::wstring perUser;    // HKCU\Software\Classes; empty when absent
@@ -22,9 +24,9 @@ struct ClassRegistration
     const std::wstring& Effective() const { return perUser.empty() ? perMachine : perUser; }
 };
 
-ClassRegistration ReadClassRegistration();
+ClassRegistration ReadClassRegistration(REFCLSID clsid = CLSID_LorvaneContextHandler);
 
 // The registry path of the class's InprocServer32 key below a classes key.
-std::wstring ServerKeyPath(const std::wstring& classesKey);
+std::wstring ServerKeyPath(const std::wstring& classesKey, REFCLSID clsid = CLSID_LorvaneContextHandler);
 
 bool SamePath(const std::wstring& a, const std::wstring& b);

@@ -399,9 +399,19 @@ private:
                                   L"): the entry is in the first context menu");
             return;
         }
-        Ok(L"Windows 11", L"build " + std::to_wstring(version_.build) +
-                              L": the classic Lorvane entry appears under \"Show more options\" (or Shift+F10), not "
-                              L"in the first context menu; this DLL has no Windows 11 command of its own");
+        // The first-level entry needs the DLL's Windows 11 class and the sparse package
+        // that declares it; lvmenu can see the class, not the package.
+        const std::wstring classic = L"build " + std::to_wstring(version_.build) +
+                                     L": the classic Lorvane entry appears under \"Show more options\" (or "
+                                     L"Shift+F10)";
+        if (ReadClassRegistration(CLSID_LorvaneExplorerCommand).Effective().empty())
+            Problem(L"Windows 11",
+                    classic + L"; the Windows 11 command " + ClassText(CLSID_LorvaneExplorerCommand) +
+                        L" is not registered, so the first context menu has no Lorvane entry",
+                    L"register the DLL again (it registers both classes), then its package: see README, \"Windows 11\"");
+        else
+            Ok(L"Windows 11", classic + L"; the Windows 11 command " + ClassText(CLSID_LorvaneExplorerCommand) +
+                                  L" is registered, for the first context menu once its package is registered too");
     }
 
     const WindowsVersion version_;
