@@ -164,17 +164,25 @@ Row ModernRightClickRow(const Plan& plan, const ServerDll& server, BenchWorld& w
 }
 
 // The platform's share of the Windows 11 right-click beyond the classic one, timed
-// alone: reading the typical selection's paths from the shell's item array, and
-// asking whether their drive is remote.
-void PrintModernPlatformCosts(const Plan& plan, BenchWorld& world)
+// alone right after it, in the same state of the world: reading the typical
+// selection's paths from the shell's item array (Wine's shell items take the longer
+// the more the folders around them hold), and asking whether their drive is remote.
+struct ModernPlatformCosts
 {
+    double paths = 0;
+    double drive = 0;
+};
+
+ModernPlatformCosts MeasureModernPlatformCosts(const Plan& plan, BenchWorld& world)
+{
+    ModernPlatformCosts costs;
     const ComPtr<IShellItemArray> items = ShellItemSelection(world.TypicalFiles(plan.typical.files));
     if (!items)
     {
         Problem("the shell's item array", E_FAIL);
-        return;
+        return costs;
     }
-    const double paths = MeasureAlone(
+    costs.paths = MeasureAlone(
         [&] {
             int named = 0;
             const double seconds = TimeItemArrayPaths(items.Get(), named);
@@ -183,11 +191,16 @@ void PrintModernPlatformCosts(const Plan& plan, BenchWorld& world)
             return seconds;
         },
         plan.counts);
-    const double drive = MeasureAlone([] { return TimeDriveTypeQuery(); }, plan.counts);
-    std::printf("\nWhat the Windows 11 right-click asks the platform beyond the classic one, timed alone: the %d "
-                "paths of the shell's item array (GetItemAt, GetDisplayName with SIGDN_FILESYSPATH) %s, one "
-                "GetDriveTypeW %s.\n",
-                plan.typical.files, Milliseconds(paths).c_str(), Milliseconds(drive).c_str());
+    costs.drive = MeasureAlone([] { return TimeDriveTypeQuery(); }, plan.counts);
+    return costs;
+}
+
+void PrintModernPlatformCosts(const Plan& plan, const ModernPlatformCosts& costs)
+{
+    std::printf("\nWhat the Windows 11 right-click asks the platform beyond the classic one, timed alone right after "
+                "it: the %d paths of the shell's item array (GetItemAt, GetDisplayName with SIGDN_FILESYSPATH) %s, "
+                "one GetDriveTypeW %s.\n",
+                plan.typical.files, Milliseconds(costs.paths).c_str(), Milliseconds(costs.drive).c_str());
 }
 
 // Wine's msxml3 answers each lookup of an entry's values slowly; shown apart so the
@@ -326,6 +339,7 @@ int wmain(int argc, wchar_t** argv)
     rows.push_back(TypicalRightClick(plan, server, world));
     rows.push_back(EmptyRightClick(plan, server, world));
     rows.push_back(ModernRightClickRow(plan, server, world));
+    const ModernPlatformCosts modernCosts = MeasureModernPlatformCosts(plan, world);
     std::vector<SizedResult> large;
     for (const Size& size : plan.large)
         large.push_back(LargeRightClick(plan, server, world, size));
@@ -341,7 +355,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf("\nOne lookup of an entry's descendant elements by tag name (getElementsByTagName and the list's "
                 "length, on a menuItem of the typical file): %.1f µs; a menu item takes six, a separator two.\n",
                 DescendantLookupSeconds(plan, world) * 1e6);
-    PrintModernPlatformCosts(plan, world);
+    PrintModernPlatformCosts(plan, modernCosts);
     PrintSizes(large);
     PrintSoak(plan, RunSoak(plan, server, world, counters), counters);
     PrintSoak(plan, RunModernSoak(plan, server, world, counters), counters);
