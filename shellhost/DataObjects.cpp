@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "handler/SelectionCapture.h"
 #include "shellhost/LocalObject.h"
 
 namespace
@@ -170,22 +171,6 @@ ComPtr<IDataObject> DropListSelection(const std::vector<std::wstring>& paths, Dr
 std::vector<std::wstring> DropListPaths(IDataObject* data)
 {
     std::vector<std::wstring> paths;
-    FORMATETC format = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    StorageMedium medium;
-    if (!data || FAILED(data->GetData(&format, medium.Put())))
-        return paths;
-    medium.MarkFilled();
-    const GlobalLockGuard lock(medium.Global());
-    const auto drop = static_cast<HDROP>(lock.Get());
-    if (!drop)
-        return paths;
-    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT index = 0; index < count; ++index)
-    {
-        const UINT length = ::DragQueryFileW(drop, index, nullptr, 0);
-        std::wstring path(length + 1, L'\0');
-        path.resize(::DragQueryFileW(drop, index, &path[0], length + 1));
-        paths.push_back(std::move(path));
-    }
+    ReadDropList(data, paths);
     return paths;
 }

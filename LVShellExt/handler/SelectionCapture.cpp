@@ -39,7 +39,7 @@ void AcceptExistingItem(std::wstring path, SelectionList& accepted, SelectionCou
 }
 }
 
-HRESULT ReadSelection(IDataObject* dataObject, SelectionList& selection, SelectionCounts& counts)
+HRESULT ReadDropList(IDataObject* dataObject, std::vector<std::wstring>& paths)
 {
     if (!dataObject)
         return E_INVALIDARG;
@@ -59,20 +59,26 @@ HRESULT ReadSelection(IDataObject* dataObject, SelectionList& selection, Selecti
     if (pathCount == 0)
         return E_INVALIDARG;
 
-    // Gathered apart and taken over at the end, so that running out of memory midway
-    // leaves the list and its counters as they were. Each call describes its own
-    // selection alone: a second Initialize replaces the first one's.
-    SelectionList accepted;
-    SelectionCounts found{0, 0, 0};
+    std::vector<std::wstring> read;
     for (UINT index = 0; index < pathCount; ++index)
     {
         std::wstring path = DroppedPath(drop, index);
         if (!path.empty())
-            AcceptExistingItem(std::move(path), accepted, found);
+            read.push_back(std::move(path));
     }
+    paths.swap(read);
+    return S_OK;
+}
 
-    selection.swap(accepted);
-    counts = found;
+HRESULT ReadSelection(IDataObject* dataObject, SelectionList& selection, SelectionCounts& counts)
+{
+    std::vector<std::wstring> paths;
+    const HRESULT hr = ReadDropList(dataObject, paths);
+    if (FAILED(hr))
+        return hr;
+    // Each call describes its own selection alone: a second Initialize replaces the
+    // first one's.
+    SelectExistingItems(std::move(paths), selection, counts);
     return S_OK;
 }
 
@@ -97,6 +103,8 @@ HRESULT ShellItemPaths(IShellItemArray* items, std::vector<std::wstring>& paths)
 
 void SelectExistingItems(std::vector<std::wstring> paths, SelectionList& selection, SelectionCounts& counts)
 {
+    // Gathered apart and taken over at the end, so that running out of memory midway
+    // leaves the list and its counters as they were.
     SelectionList accepted;
     SelectionCounts found{0, 0, 0};
     for (std::wstring& path : paths)

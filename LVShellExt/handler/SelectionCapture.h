@@ -14,6 +14,11 @@
 // or a file by its attributes; one whose attributes cannot be read is skipped
 // without a trace.
 
+// The paths of the data object's CF_HDROP list, in its order, each whole; a path that
+// cannot be read is left out. E_INVALIDARG, with `paths` untouched, when the object
+// offers no drop list in global memory or the list holds no path.
+HRESULT ReadDropList(IDataObject* dataObject, std::vector<std::wstring>& paths);
+
 // Reads the data object's CF_HDROP list into a fresh selection. E_INVALIDARG, with
 // `selection` and `counts` untouched, when the object offers no drop list in global
 // memory or the list holds no path.

@@ -5,6 +5,7 @@
 #include "ModuleFile.h"
 #include "ResultText.h"
 #include "win/FullPath.h"
+#include "win/ThisModule.h"
 
 namespace
 {
@@ -16,9 +17,8 @@ std::wstring ModuleOf(IUnknown* object)
     if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                               static_cast<LPCWSTR>(table), &module))
         return {};
-    wchar_t path[MAX_PATH * 2] = {};
-    const DWORD length = ::GetModuleFileNameW(module, path, MAX_PATH * 2);
-    return length > 0 && length < MAX_PATH * 2 ? std::wstring(path) : std::wstring();
+    std::wstring path;
+    return SUCCEEDED(ModulePath(module, path)) ? path : std::wstring();
 }
 
 HRESULT Failed(HRESULT result, std::wstring& error, const std::wstring& what)
