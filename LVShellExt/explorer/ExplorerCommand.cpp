@@ -41,19 +41,22 @@ STDMETHODIMP CLorvaneExplorerCommand::GetCanonicalName(GUID* pguidCommandName)
     return S_OK;
 }
 
-// Every call reads the menu afresh: each right-click starts with it. Reading may wait
-// on a network share, which the caller's thread must not; it is then told to ask
-// again when it can wait.
+// Every call reads the menu afresh: each right-click starts with it, and what the
+// previous one read is dropped first, whatever this one answers. Reading may wait on
+// a network share, which the caller's thread must not; it is then told to ask again
+// when it can wait, and until then there is no menu.
 STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BOOL fOkToBeSlow,
                                                EXPCMDSTATE* pCmdState)
 {
+    WithdrawMenu();
     return GuardedCall([&]() -> HRESULT {
         if (!pCmdState)
             return E_POINTER;
         std::vector<std::wstring> paths;
-        // No items at all: the classic handler refuses such a selection.
+        // No items, or one without a file-system path: the classic handler is given no
+        // drop list for such a selection and shows nothing.
         if (FAILED(ShellItemPaths(psiItemArray, paths)))
-            menu_ = std::make_shared<const ExplorerMenu>();
+            menu_ = std::make_shared<ExplorerMenu>();
         else if (!fOkToBeSlow && MenuMayWaitOnNetwork(paths))
             return E_PENDING;
         else
@@ -71,7 +74,8 @@ STDMETHODIMP CLorvaneExplorerCommand::GetFlags(EXPCMDFLAGS* pFlags)
     return S_OK;
 }
 
-// The sub-commands of the menu the latest GetState read; there is none before it.
+// The sub-commands of the menu the latest GetState read; there is none before it, nor
+// while the latest has not succeeded.
 STDMETHODIMP CLorvaneExplorerCommand::EnumSubCommands(IEnumExplorerCommand** ppEnum)
 {
     if (!ppEnum)
@@ -81,4 +85,11 @@ STDMETHODIMP CLorvaneExplorerCommand::EnumSubCommands(IEnumExplorerCommand** ppE
         return E_UNEXPECTED;
     return CComInstance<CSubCommandEnumerator>::Create(IID_IEnumExplorerCommand, reinterpret_cast<void**>(ppEnum),
                                                        menu_, ComPtr<IObjectWithSite>(this), size_t{0});
+}
+
+void CLorvaneExplorerCommand::WithdrawMenu() noexcept
+{
+    if (menu_)
+        menu_->withdrawn = true;
+    menu_.reset();
 }
