@@ -107,8 +107,8 @@ TEST_F(ModernMenuState, HiddenOnAThreadOfTheMultithreadedApartment)
 }
 
 // Entries that tell how many items a menu was judged for.
-const std::string kCountedEntries =
-    MenuFile(MenuItem("Any") + MenuItem("One", "<scope min='1' max='1'/>") + MenuItem("At least two", "<scope min='2'/>"));
+const std::string kCountedEntries = MenuFile(MenuItem("Any") + MenuItem("One", "<scope min='1' max='1'/>") +
+                                            MenuItem("At least two", "<scope min='2'/>"));
 
 ItemIdList KnownFolderItem(REFKNOWNFOLDERID folder)
 {
