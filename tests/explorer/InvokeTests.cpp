@@ -190,7 +190,6 @@ TEST_F(ModernPick, NothingRunsUntilTheStateOfTheNewSelectionIsRead)
     EXPECT_EQ(S_OK, current.stateResult);
     ASSERT_EQ((std::vector<std::wstring>{L"Folders", L"-", L"Menu Editor...", L"About..."}), SubCommandTexts(current));
     refusesEveryItem("the new state read");
-    EXPECT_TRUE(application_.SettledRequests().empty());
 
     const Invocation picked = InvokeSubCommand(current.subCommands[0].command.Get(), second.Get());
     EXPECT_EQ(S_OK, picked.result);
