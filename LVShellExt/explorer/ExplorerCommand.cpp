@@ -48,7 +48,7 @@ STDMETHODIMP CLorvaneExplorerCommand::GetCanonicalName(GUID* pguidCommandName)
 STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BOOL fOkToBeSlow,
                                                EXPCMDSTATE* pCmdState)
 {
-    WithdrawMenu();
+    const std::shared_ptr<ExplorerMenu> previous = WithdrawMenu();
     return GuardedCall([&]() -> HRESULT {
         if (!pCmdState)
             return E_POINTER;
@@ -61,6 +61,10 @@ STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BO
             return E_PENDING;
         else
             menu_ = ReadExplorerMenu(std::move(paths));
+        // Asked again for the very same items, the sub-commands already handed out
+        // still run over what Windows passes them.
+        if (previous && !menu_->hidden && SameItems(previous->selection, menu_->selection))
+            previous->withdrawn = false;
         *pCmdState = menu_->hidden ? ECS_HIDDEN : ECS_ENABLED;
         return S_OK;
     });
@@ -87,9 +91,10 @@ STDMETHODIMP CLorvaneExplorerCommand::EnumSubCommands(IEnumExplorerCommand** ppE
                                                        menu_, ComPtr<IObjectWithSite>(this), size_t{0});
 }
 
-void CLorvaneExplorerCommand::WithdrawMenu() noexcept
+std::shared_ptr<ExplorerMenu> CLorvaneExplorerCommand::WithdrawMenu() noexcept
 {
-    if (menu_)
-        menu_->withdrawn = true;
-    menu_.reset();
+    std::shared_ptr<ExplorerMenu> withdrawn = std::move(menu_);
+    if (withdrawn)
+        withdrawn->withdrawn = true;
+    return withdrawn;
 }

@@ -35,8 +35,8 @@ protected:
 
 private:
     // Marks the menu the sub-commands handed out so far were made from as withdrawn,
-    // and lets it go.
-    void WithdrawMenu() noexcept;
+    // and hands it over for the comparison with the next one.
+    std::shared_ptr<ExplorerMenu> WithdrawMenu() noexcept;
 
     // The menu read by the latest GetState; null before the first, and from the start
     // of each until it succeeds.

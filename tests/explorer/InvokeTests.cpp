@@ -199,6 +199,28 @@ TEST_F(ModernPick, NothingRunsUntilTheStateOfTheNewSelectionIsRead)
     EXPECT_EQ(FileListBytes(&folder, 1), requests[0].fileList);
 }
 
+// Windows may ask for the state of the same items again before the pick: the
+// sub-commands it listed still run.
+TEST_F(ModernPick, TheSameItemsAskedAgainKeepTheListedSubCommands)
+{
+    WriteMenu(MenuItem("Files", "<target>C:\\Scripts\\files.lvs</target><scope>Files</scope>"));
+    const std::wstring file = sandbox_.Folder().AddFile(L"a.txt");
+    const ComPtr<IShellItemArray> items = ShellItemSelection({file});
+    const ComPtr<IExplorerCommand> root = NewExplorerCommand();
+    const ModernRightClick listed = RightClickModern(root.Get(), items.Get());
+    ASSERT_EQ((std::vector<std::wstring>{L"Files", L"-", L"Menu Editor...", L"About..."}), SubCommandTexts(listed));
+
+    EXPCMDSTATE state = 0;
+    ASSERT_EQ(S_OK, root->GetState(items.Get(), TRUE, &state));
+    EXPECT_EQ(ECS_ENABLED, state);
+    const Invocation picked = InvokeSubCommand(listed.subCommands[0].command.Get(), items.Get());
+    EXPECT_EQ(S_OK, picked.result);
+    const auto requests = application_.WaitForRequests(1);
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_NE(std::wstring::npos, requests[0].commandLine.find(L"files.lvs"));
+    EXPECT_EQ(FileListBytes(&file, 1), requests[0].fileList);
+}
+
 // Folders and a file below a folder, made and removed through the long form of their
 // paths: Wine's SHFileOperation, which clears the sandbox, takes no path beyond
 // MAX_PATH and then removes what lies in the current directory instead.
