@@ -1,13 +1,16 @@
 // `lvmenu check FILE` run as a process: what it says about each kind of content the
 // handler ignores or reads otherwise, on which line, how severe, and its exit status.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "commands/ScriptRequest.h"
 #include "shellhost/TempFolder.h"
+#include "win/Win32Handles.h"
 #include "support/ConsoleProgram.h"
 
 namespace
@@ -470,6 +473,48 @@ TEST(LvmenuCheck, StrictFailsOnWarningsToo)
         const CheckOutput strict = RunCheck(file, L"--strict ");
         EXPECT_EQ(c.strict, strict.exitCode);
         EXPECT_EQ(c.plain == 1 || c.strict == 1 ? 1u : 0u, strict.findings.size());
+    }
+}
+
+// What check calls a backslash that escapes the closing quote is what runs
+// Lorvane.exe's arguments together: the handler's own parameter string, split as
+// Lorvane.exe's parser splits it, keeps its seven arguments exactly when check
+// reports no such backslash.
+TEST(LvmenuCheck, AnEscapingBackslashIsWhatBreaksLorvanesCommandLine)
+{
+    const struct
+    {
+        std::wstring target;
+        std::wstring arguments;
+        std::string xml; // the same values, as the file writes them
+    } cases[] = {
+        {L"C:\\Scripts\\a", L"C:\\Out", "<target>C:\\Scripts\\a</target><arguments>C:\\Out</arguments>"},
+        {L"C:\\Scripts\\a", L"C:\\Out\\", "<target>C:\\Scripts\\a</target><arguments>C:\\Out\\</arguments>"},
+        {L"C:\\Scripts\\a", L"C:\\Out\\\\",
+         "<target>C:\\Scripts\\a</target><arguments>C:\\Out\\\\</arguments>"},
+        {L"C:\\Scripts\\a", L"C:\\Out\\\\\\",
+         "<target>C:\\Scripts\\a</target><arguments>C:\\Out\\\\\\</arguments>"},
+        {L"C:\\Scripts\\", L"800", "<target>C:\\Scripts\\</target><arguments>800</arguments>"},
+    };
+    TempFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.xml));
+        const std::wstring commandLine =
+            L"Lorvane.exe " + ScriptRunParameters(c.target.c_str(), c.arguments.c_str(), L"C:\\Temp\\tmp1A2B.TMP");
+        int count = 0;
+        LocalMemory words(reinterpret_cast<HLOCAL>(::CommandLineToArgvW(commandLine.c_str(), &count)));
+        ASSERT_TRUE(words);
+        const bool intact = count == 8; // the program and /runScript T /scriptArguments A /fileList F /deleteFileList
+
+        const std::wstring file =
+            folder.AddFile(L"ShellMenu.xml", "<menu><menuItem><name>A</name>" + c.xml + "</menuItem></menu>\n");
+        const CheckOutput output = RunCheck(file);
+        bool reported = false;
+        for (const Finding& finding : output.findings)
+            reported = reported || finding.text.find(L"ends in a backslash") != std::wstring::npos;
+        EXPECT_EQ(intact, !reported) << count << " arguments from " << std::string(commandLine.begin(), commandLine.end());
+        EXPECT_EQ(intact ? 0u : 1u, output.exitCode);
     }
 }
 
