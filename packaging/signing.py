@@ -24,7 +24,8 @@ def with_password(password, command, place):
     a file descriptor: ("fd:N" for openssl, "/dev/fd/N" for osslsigncode)."""
     read_end, write_end = os.pipe()
     try:
-        os.write(write_end, (password or "").encode())
+        # Both read a line; an empty one is an empty password.
+        os.write(write_end, (password or "").encode() + b"\n")
         os.close(write_end)
         write_end = None
         full = [word.replace("{password}", place(read_end)) for word in command]
