@@ -46,12 +46,22 @@ def raw_data(package, info):
     return package.fp.read(info.compress_size), 30 + name_length + extra_length
 
 
+def part_data(package, info):
+    """The part's bytes, inflated here rather than by zipfile, which stops at a CRC that
+    does not match: the block hashes are what Windows checks."""
+    stored, _ = raw_data(package, info)
+    return zlib.decompressobj(-15).decompress(stored) if info.compress_type == zipfile.ZIP_DEFLATED else stored
+
+
 def check_file(package, info, element):
     """The faults of one part against its File element of the block map."""
     name = element.get("Name")
     faults = []
     stored, lfh_size = raw_data(package, info)
-    data = package.read(info)
+    try:
+        data = part_data(package, info)
+    except zlib.error as error:
+        return [f"{name}: does not inflate: {error}"]
     if element.get("Size") != str(len(data)):
         faults.append(f"{name}: Size {element.get('Size')} in the block map, {len(data)} bytes in the package")
     if element.get("LfhSize") != str(lfh_size):
@@ -88,8 +98,12 @@ def check_file(package, info, element):
     return faults
 
 
+def read_xml(package, parts, name):
+    return ElementTree.fromstring(part_data(package, parts[name]))
+
+
 def check_block_map(package, parts):
-    block_map = ElementTree.fromstring(package.read(BLOCK_MAP))
+    block_map = read_xml(package, parts, BLOCK_MAP)
     if block_map.get("HashMethod") != "http://www.w3.org/2001/04/xmlenc#sha256":
         return [f"{BLOCK_MAP}: HashMethod {block_map.get('HashMethod')}, not SHA-256"]
     faults = []
@@ -110,7 +124,7 @@ def check_block_map(package, parts):
 
 
 def check_content_types(package, parts):
-    types = ElementTree.fromstring(package.read(CONTENT_TYPES))
+    types = read_xml(package, parts, CONTENT_TYPES)
     defaults = {element.get("Extension", "").lower() for element in types.findall(TYPES_NS + "Default")}
     overrides = {element.get("PartName", "").lower() for element in types.findall(TYPES_NS + "Override")}
     faults = []
@@ -149,14 +163,14 @@ def check_signature(package, parts):
     last = parts[SIGNATURE]
     if max(info.header_offset for info in parts.values()) != last.header_offset:
         return [f"{SIGNATURE} is listed last but not stored last"]
-    signature = package.read(SIGNATURE)
+    signature = part_data(package, last)
     if not signature.startswith(SIGNATURE_TAG):
         return [f"{SIGNATURE} does not start with {SIGNATURE_TAG.decode()}"]
     certificate = signer_certificate(signature)
     if certificate is None:
         return [f"{SIGNATURE}: no one signer's certificate in the signature"]
     subject = signing.windows_subject(certificate)
-    identity = ElementTree.fromstring(package.read(MANIFEST)).find(MANIFEST_NS + "Identity")
+    identity = read_xml(package, parts, MANIFEST).find(MANIFEST_NS + "Identity")
     publisher = identity.get("Publisher") if identity is not None else None
     if publisher != subject:
         return [f"{MANIFEST}: Publisher {publisher!r} is not the signer's subject {subject!r}"]
@@ -174,7 +188,11 @@ def check(path):
         for needed in (MANIFEST, BLOCK_MAP, CONTENT_TYPES, SIGNATURE):
             if needed not in parts:
                 return [f"{needed} is missing"]
-        return check_block_map(package, parts) + check_content_types(package, parts) + check_signature(package, parts)
+        try:
+            return (check_block_map(package, parts) + check_content_types(package, parts) +
+                    check_signature(package, parts))
+        except (zlib.error, ElementTree.ParseError) as error:
+            return [f"a footprint part does not read: {error}"]
 
 
 def main():
