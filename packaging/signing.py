@@ -38,13 +38,19 @@ def with_password(password, command, place):
 
 def windows_subject(certificate_pem):
     """The certificate's subject as Windows prints it, which a package's Publisher must
-    equal: most significant part last, ", " between parts, ST as S."""
+    equal: most significant part last, ", " between parts, ST as S, and a value that
+    holds one of , + = " < > # ; or blanks at its ends in quotes, with " doubled."""
     printed = subprocess.run(
-        ["openssl", "x509", "-noout", "-subject", "-nameopt", "sname,sep_comma_plus_space,dn_rev"],
+        ["openssl", "x509", "-noout", "-subject", "-nameopt", "sname,sep_multiline,dn_rev,utf8,-esc_msb"],
         input=certificate_pem, capture_output=True, text=True, check=True,
-    ).stdout.strip()
-    subject = printed.removeprefix("subject=")
-    return re.sub(r"(^|, )ST=", r"\1S=", subject)
+    ).stdout
+    parts = []
+    for line in printed.splitlines()[1:]:
+        name, _, value = line.lstrip().partition("=")
+        if re.search(r'[,+="<>#;\n]', value) or value != value.strip():
+            value = '"' + value.replace('"', '""') + '"'
+        parts.append(f"{'S' if name == 'ST' else name}={value}")
+    return ", ".join(parts)
 
 
 def has_code_signing_usage(certificate_pem):

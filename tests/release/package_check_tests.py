@@ -96,6 +96,20 @@ class PackageCheck(unittest.TestCase):
         self.expect_rejected(package, "Publisher 'CN=Someone Else, O=Elsewhere, C=US' is not the signer's subject "
                                       f"{self.signer.subject!r}")
 
+    def test_a_subject_with_commas_and_quotes_is_the_publisher_as_windows_prints_it(self):
+        key, pem, pfx = (self.work / f"quoted.{suffix}" for suffix in ("key", "pem", "pfx"))
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", str(key), "-out",
+                        str(pem), "-days", "2", "-subj", '/C=US/ST=Oregon/O=Kestrane, Inc./OU=The "Shell" Unit/CN=Kestrane',
+                        "-addext", "extendedKeyUsage=codeSigning"], check=True, capture_output=True)
+        subprocess.run(["openssl", "pkcs12", "-export", "-inkey", str(key), "-in", str(pem), "-out", str(pfx),
+                        "-passout", "pass:"], check=True, capture_output=True)
+        signer = signing.Signer(pfx)
+        self.assertEqual('CN=Kestrane, OU="The ""Shell"" Unit", O="Kestrane, Inc.", S=Oregon, C=US', signer.subject)
+        unsigned, package = self.work / "quoted.unsigned.msix", self.work / "quoted.msix"
+        pack_msix.write_zip(unsigned, pack_msix.package_parts(pack_msix.HERE, self.version, signer.subject))
+        signer.sign(unsigned, package, hashed=False)
+        self.assertEqual([], check_msix.check(package))
+
     def test_a_missing_content_type(self):
         parts = self.parts()
         types = next(part for part in parts if part.name == pack_msix.CONTENT_TYPES).data.decode()
