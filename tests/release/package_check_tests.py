@@ -7,6 +7,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zipfile
 import zlib
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
@@ -19,8 +20,6 @@ import signing  # noqa: E402
 
 def parts_of(path):
     """The parts of a package as stored, signature included, in their order."""
-    import zipfile
-
     with zipfile.ZipFile(path) as package:
         parts = []
         for info in package.infolist():
