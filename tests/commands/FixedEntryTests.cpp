@@ -63,7 +63,7 @@ TEST_F(FixedEntryTest, AboutShowsTheVersionAndTheNotice)
 
     const std::vector<std::wstring> lines = Lines(box.text);
     ASSERT_EQ(4u, lines.size()) << "text: " << ::testing::PrintToString(box.text);
-    EXPECT_EQ(L"Lorvane Dynamic Shell Menu v2.1", lines[0]);
+    EXPECT_EQ(LV_ABOUT_TITLE, lines[0]);
     EXPECT_EQ(L"", lines[1]);
     EXPECT_EQ(L"Copyright (C) Kestrane Software. All rights reserved.", lines[2]);
     EXPECT_FALSE(lines[3].empty());

@@ -313,7 +313,7 @@ TEST_F(ModernPick, BoxesTakeTheirOwnerFromTheSiteAndShowTheirTexts)
         EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), box.icon);
         const std::vector<std::wstring> lines = Lines(box.text);
         ASSERT_EQ(4u, lines.size()) << ::testing::PrintToString(box.text);
-        EXPECT_EQ(L"Lorvane Dynamic Shell Menu v2.1", lines[0]);
+        EXPECT_EQ(LV_ABOUT_TITLE, lines[0]);
         EXPECT_EQ(L"Copyright (C) Kestrane Software. All rights reserved.", lines[2]);
     }
     EXPECT_TRUE(application_.SettledRequests().empty());
