@@ -134,8 +134,8 @@ int PickFromHandler(const MenuOptions& options, unsigned long offset, const std:
     const DefinitionReport report = SearchLikeTheHandler();
     RulesMenu menu;
     if (report.result != DefinitionSearchResult::GaveUp)
-        menu = BuildRulesMenu(report.document.Get(), session.counts, session.captured, options.firstId,
-                              kLastCommandId);
+        menu = BuildRulesMenu(report.result == DefinitionSearchResult::Loaded ? report.document.Get() : nullptr,
+                              session.counts, session.captured, options.firstId, kLastCommandId);
     const RulesItem* item = ItemAt(menu, offset);
     const MenuBuild judgedBuild = AsMenuBuild(menu);
     const MenuEntry* judged = ItemAtOffset(judgedBuild, static_cast<UINT>(offset));

@@ -46,12 +46,14 @@ RulesMenu BuildRulesMenu(IXMLDOMDocument2* document, const SelectionCounts& coun
     const size_t entryIds = capacity > kItemsAfterEntries ? capacity - kItemsAfterEntries : 0;
     try
     {
-        ForEachEntry(document, [&](EntryKind kind, IXMLDOMElement* element) {
-            MenuCommand record = kind == EntryKind::MenuItem ? ReadMenuItemEntry(element) : ReadSeparatorEntry(element);
-            if (menu.items.size() < entryIds && EntryApplies(counts, selection, record))
-                menu.items.push_back({RulesItemKind::Entry, std::move(record)});
-            return true;
-        });
+        if (document)
+            ForEachEntry(document, [&](EntryKind kind, IXMLDOMElement* element) {
+                MenuCommand record =
+                    kind == EntryKind::MenuItem ? ReadMenuItemEntry(element) : ReadSeparatorEntry(element);
+                if (menu.items.size() < entryIds && EntryApplies(counts, selection, record))
+                    menu.items.push_back({RulesItemKind::Entry, std::move(record)});
+                return true;
+            });
     }
     catch (const ComError&)
     {

@@ -46,7 +46,8 @@ struct RulesMenu
 
 // Every entry of the document that applies to the selection, while ids remain in
 // firstId..lastId, then the fixed entries: the walk the handler makes. A failing DOM
-// call ends the walk and keeps what came before, as in the handler.
+// call ends the walk and keeps what came before, as in the handler; without a document
+// (none loaded) the fixed entries stand alone.
 RulesMenu BuildRulesMenu(IXMLDOMDocument2* document, const SelectionCounts& counts, const SelectionList& selection,
                          UINT firstId, UINT lastId);
 
