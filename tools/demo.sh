@@ -102,7 +102,7 @@ lvmenu show --explain 'C:\Demo\holiday.jpg' 'C:\Demo\beach.jpg'
 step "Right-click on a photo, a text file and a folder"
 lvmenu show --explain 'C:\Demo\holiday.jpg' 'C:\Demo\notes.txt' 'C:\Demo\Projects'
 
-step "Picking the first entry for the two photos, as Explorer would"
+step "Picking the first entry for the two photos: lvmenu runs it with the handler's own code"
 lvmenu pick 0 'C:\Demo\holiday.jpg' 'C:\Demo\beach.jpg'
 wineserver -w
 

@@ -10,8 +10,8 @@ struct MenuOptions
 {
     std::wstring dllPath;  // empty: activate the registered class through COM
     UINT firstId = 1;      // idCmdFirst; idCmdLast is always kLastCommandId
-    bool explain = false;   // show only
-    std::wstring draftFile; // a draft definition file, judged by lvmenu instead of the DLL's search
+    bool explain = false;  // show only
+    std::wstring draftFile; // a draft, judged by lvmenu's copy of the rules instead of the DLL
     std::vector<std::wstring> positional;
 };
 
