@@ -74,7 +74,7 @@ public:
     HRESULT createResult = S_OK;
     // Calls that the document itself answers differently (Load, DocumentElement).
     std::map<DomCall, HRESULT> documentAnswers;
-    // What setProperty answers; Wine's DOM refuses ProhibitDTD.
+    // What setProperty answers; a DOM refuses a property it does not know.
     HRESULT setPropertyResult = S_OK;
     // Files that load() was handed, by their stream's name, in order.
     std::vector<std::wstring> loadedPaths;
