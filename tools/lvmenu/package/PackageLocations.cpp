@@ -1,0 +1,19 @@
+#include "PackageLocations.h"
+
+#include "Version.h"
+#include "shellhost/ServerDll.h"
+#include "win/FullPath.h"
+
+std::wstring PackageFileName()
+{
+    return L"Lorvane-" LV_VERSION_TEXT L".msix";
+}
+
+PackageLocations DefaultPackageLocations()
+{
+    // ProgramDirectory ends in a backslash: the folder above is the installation.
+    std::wstring folder = FullPath(ProgramDirectory() + L"..");
+    while (folder.size() > 3 && folder.back() == L'\\')
+        folder.pop_back();
+    return {folder + L"\\" + PackageFileName(), folder};
+}
