@@ -271,13 +271,41 @@ TEST_F(PackageCommand, ReportsAFailedOperationsTextAndCodes)
     }
 }
 
+TEST_F(PackageCommand, KeepsWhatItSaidInTheLogItIsGiven)
+{
+    const std::wstring log = folder_ / L"lvmenu.log";
+    SetVariable(L"LV_DEPLOYMENT_FAIL", L"StagePackageByUriAsync");
+    SetVariable(L"LV_DEPLOYMENT_ERROR_CODE", L"80073CF3");
+    SetVariable(L"LV_DEPLOYMENT_ERROR_TEXT", L"Package failed updates, dependency or conflict validation.");
+    EXPECT_EQ(1u, Run({L"package", L"register", L"--all-users", L"--log", log}).exitCode);
+    EXPECT_EQ(0u, Run({L"package", L"unregister", L"--all-users", L"--log", log}).exitCode);
+    // Each record starts with the time: "2026-12-31 13:05:00 UTC ".
+    std::vector<std::wstring> records;
+    for (const std::wstring& line : Lines(FromUtf8Bytes(ReadFileBytes(log))))
+    {
+        if (line.size() > 24 && line.compare(19, 5, L" UTC ") == 0)
+            records.push_back(line.substr(24));
+    }
+    const std::vector<std::wstring> expected = {
+        L"lvmenu package register --all-users --log " + log,
+        L"lvmenu package: StagePackageByUriAsync failed (status Error, error code 0x80073CF3)",
+        L"lvmenu package unregister --all-users --log " + log,
+        L"lvmenu package unregister: " + std::wstring(kTestFamilyName) + L" no longer provisioned for new sign-ins",
+        L"lvmenu package unregister: " + std::wstring(kTestFamilyName) + L" is not registered for all users: nothing "
+                                                                          L"to remove",
+    };
+    EXPECT_EQ(expected, records);
+    EXPECT_TRUE(HasLine(FromUtf8Bytes(ReadFileBytes(log)),
+                        L"  ErrorText: Package failed updates, dependency or conflict validation."));
+}
+
 TEST_F(PackageCommand, GivesUpOnAnOperationThatNeverEnds)
 {
     SetVariable(L"LV_DEPLOYMENT_HANG", L"AddPackageByUriAsync");
     SetVariable(L"LVMENU_PACKAGE_WAIT_MS", L"300");
     const SeparateRun run = Run({L"package", L"register"});
     EXPECT_EQ(1u, run.exitCode);
-    EXPECT_NE(std::wstring::npos, run.errors.find(L"AddPackageByUriAsync did not finish within 0 s (status Started, "
+    EXPECT_NE(std::wstring::npos, run.errors.find(L"AddPackageByUriAsync did not finish within 300 ms (status Started, "
                                                   L"error code 0x00000000); lvmenu cancelled it"))
         << Narrow(run.errors);
     const std::vector<std::wstring> calls = Calls();

@@ -23,11 +23,13 @@ const CommandText kCommands[] = {
     {L"pick", L"lvmenu pick [--dll FILE] [--first-id N] [--] OFFSET PATH...",
      L"builds the menu and invokes the item at that command offset"},
     {L"check", L"lvmenu check [--] FILE", L"lints a definition file"},
-    {L"package", L"lvmenu package register|unregister|status [--all-users] [--package FILE] [--external FOLDER]",
+    {L"package",
+     L"lvmenu package register|unregister|status [--all-users] [--package FILE] [--external FOLDER] [--log FILE]",
      L"the Windows 11 package that puts the Lorvane entry in the first context menu: register it\n"
      L"for this user, or with --all-users stage and provision it for every user (as administrator);\n"
      L"unregister takes it back; status says whether it is registered and where it points.\n"
-     L"--package and --external default to this installation's .msix and folder. Below Windows 11\n"
+     L"--package and --external default to this installation's .msix and folder; --log appends what\n"
+     L"lvmenu says to FILE, for an installer that has no console. Below Windows 11\n"
      L"register and unregister do nothing. status exits 0 when registered and in order, 1 when not,\n"
      L"3 on a Windows without the package manager or older than Windows 11"},
 };

@@ -34,6 +34,11 @@ const wchar_t* StatusName(INT32 status)
     }
 }
 
+std::wstring DurationText(DWORD milliseconds)
+{
+    return milliseconds < 10000 ? std::to_wstring(milliseconds) + L" ms" : std::to_wstring(milliseconds / 1000) + L" s";
+}
+
 template <class Factory>
 HRESULT GetFactory(const wchar_t* className, ComPtr<Factory>& factory)
 {
@@ -173,8 +178,8 @@ std::wstring OutcomeText(const DeploymentOutcome& outcome)
     case DeploymentOutcome::End::NotStarted:
         return outcome.operation + L" could not be called: " + ResultText(outcome.callResult) + L"\n";
     case DeploymentOutcome::End::TimedOut:
-        return outcome.operation + L" did not finish within " + std::to_wstring(outcome.waitedMilliseconds / 1000) +
-               L" s (status " + StatusName(outcome.status) + L", error code " +
+        return outcome.operation + L" did not finish within " + DurationText(outcome.waitedMilliseconds) +
+               L" (status " + StatusName(outcome.status) + L", error code " +
                HexCode(static_cast<unsigned long>(outcome.errorCode)) +
                L"); lvmenu cancelled it. Another deployment may hold the package manager: run the command "
                L"again later, or look at the AppXDeployment-Server event log\n";
@@ -246,7 +251,7 @@ DeploymentOutcome PackageDeployment::Wait(const wchar_t* operationName, HRESULT 
     while (SUCCEEDED(info->get_Status(&status)) && status == Started && ::GetTickCount64() - start < limit)
         ::Sleep(kPollInterval);
     outcome.status = status;
-    outcome.waitedMilliseconds = static_cast<DWORD>(::GetTickCount64() - start);
+    outcome.waitedMilliseconds = limit;
     info->get_ErrorCode(&outcome.errorCode);
     if (status == Started)
     {

@@ -29,7 +29,7 @@ struct DeploymentOutcome
     HRESULT errorCode = S_OK;     // IAsyncInfo's ErrorCode
     HRESULT extendedError = S_OK; // the DeploymentResult's ExtendedErrorCode
     std::wstring errorText;       // the DeploymentResult's ErrorText
-    DWORD waitedMilliseconds = 0;
+    DWORD waitedMilliseconds = 0; // the wait's limit, for TimedOut
 
     bool Succeeded() const { return end == End::Completed; }
 };
