@@ -27,9 +27,9 @@ constexpr wchar_t kPackageFile[] = L"Lorvane-" LV_VERSION_TEXT L".msix";
 constexpr wchar_t kFullName[] = L"KestraneSoftware.Lorvane.ShellMenu_" LV_VERSION_TEXT L"_neutral__fhcacy7dvhyb0";
 constexpr const wchar_t* kStandInClasses[] = {Abi::kPackageManagerClass, Abi::kAddPackageOptionsClass,
                                               Abi::kStagePackageOptionsClass, Abi::kUriClass};
-constexpr const wchar_t* kStandInVariables[] = {
-    L"LV_DEPLOYMENT_FAIL",       L"LV_DEPLOYMENT_HANG",       L"LV_DEPLOYMENT_ERROR_CODE",
-    L"LV_DEPLOYMENT_ERROR_TEXT", L"LV_DEPLOYMENT_REGISTERED", L"LV_DEPLOYMENT_PROVISIONED"};
+constexpr const wchar_t* kStandInVariables[] = {L"LV_DEPLOYMENT_FAIL",       L"LV_DEPLOYMENT_HANG",
+                                                L"LV_DEPLOYMENT_ERROR_CODE", L"LV_DEPLOYMENT_ERROR_TEXT",
+                                                L"LV_DEPLOYMENT_REGISTERED", L"LV_DEPLOYMENT_PROVISIONED"};
 
 std::string Narrow(const std::wstring& text)
 {
@@ -39,8 +39,8 @@ std::string Narrow(const std::wstring& text)
 void SetText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& text, REGSAM view)
 {
     HKEY opened = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr,
-                                               &opened, nullptr))
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &opened, nullptr))
         << Narrow(key);
     ::RegSetValueExW(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                      static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
@@ -50,8 +50,8 @@ void SetText(HKEY root, const std::wstring& key, const wchar_t* name, const std:
 void SetNumber(HKEY root, const std::wstring& key, const wchar_t* name, DWORD number, REGSAM view)
 {
     HKEY opened = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr,
-                                               &opened, nullptr))
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &opened, nullptr))
         << Narrow(key);
     ::RegSetValueExW(opened, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
     ::RegCloseKey(opened);
@@ -106,8 +106,7 @@ void SetVariable(const wchar_t* name, const std::wstring& value)
 class PackageCommand : public ::testing::Test
 {
 protected:
-    PackageCommand()
-        : installation_(folder_.AddFolder(L"Program Files\\Lorvane")), log_(folder_ / L"deployment.log")
+    PackageCommand() : installation_(folder_.AddFolder(L"Program Files\\Lorvane")), log_(folder_ / L"deployment.log")
     {
         CopyFileTo(ProgramDirectory() + L"lvmenu.exe", installation_ + kLvmenu);
         CopyFileTo(FixturePath(kPackageFile), installation_ + L"\\" + kPackageFile);
@@ -291,8 +290,9 @@ TEST_F(PackageCommand, KeepsWhatItSaidInTheLogItIsGiven)
         L"lvmenu package: StagePackageByUriAsync failed (status Error, error code 0x80073CF3)",
         L"lvmenu package unregister --all-users --log " + log,
         L"lvmenu package unregister: " + std::wstring(kTestFamilyName) + L" no longer provisioned for new sign-ins",
-        L"lvmenu package unregister: " + std::wstring(kTestFamilyName) + L" is not registered for all users: nothing "
-                                                                          L"to remove",
+        L"lvmenu package unregister: " + std::wstring(kTestFamilyName) +
+            L" is not registered for all users: nothing "
+            L"to remove",
     };
     EXPECT_EQ(expected, records);
     EXPECT_TRUE(HasLine(FromUtf8Bytes(ReadFileBytes(log)),
@@ -324,14 +324,23 @@ TEST_F(PackageCommand, StatusReportsThePackagesState)
         DWORD exitCode;
         std::vector<std::wstring> lines;
     } kCases[] = {
-        {L"registered and provisioned", installation_, L"1", 0,
+        {L"registered and provisioned",
+         installation_,
+         L"1",
+         0,
          {L"  for all users: provisioned: every user gets it at sign-in",
           L"  for this user: registered, version " LV_VERSION_TEXT L" (" + std::wstring(kFullName) + L")",
           L"  external location: " + installation_, L"  x64\\LVShellExt.dll: present"}},
-        {L"absent", L"", L"", 1,
+        {L"absent",
+         L"",
+         L"",
+         1,
          {L"  for all users: not provisioned", L"  for this user: not registered",
           L"  fix: lvmenu package register --all-users (as administrator), or repair the Lorvane installation"}},
-        {L"pointing at a folder without the DLL", withoutDll, L"", 1,
+        {L"pointing at a folder without the DLL",
+         withoutDll,
+         L"",
+         1,
          {L"  external location: " + withoutDll, L"  x64\\LVShellExt.dll: missing"}},
     };
     for (const auto& test : kCases)
@@ -379,9 +388,11 @@ TEST_F(PackageCommand, StatusSaysWhenThereIsNoPackageManager)
 
 TEST_F(PackageCommand, RefusesCommandLinesItCannotRun)
 {
-    for (const std::vector<std::wstring>& arguments :
-         {std::vector<std::wstring>{L"package"}, {L"package", L"install"}, {L"package", L"status", L"--all-users"},
-          {L"package", L"unregister", L"--external", L"C:\\"}, {L"package", L"register", L"--package"}})
+    for (const std::vector<std::wstring>& arguments : {std::vector<std::wstring>{L"package"},
+                                                       {L"package", L"install"},
+                                                       {L"package", L"status", L"--all-users"},
+                                                       {L"package", L"unregister", L"--external", L"C:\\"},
+                                                       {L"package", L"register", L"--package"}})
     {
         const SeparateRun run = Run(arguments);
         EXPECT_EQ(2u, run.exitCode) << Narrow(arguments.back());

@@ -153,14 +153,20 @@ class PackageOptions : public RuntimeObject<Options>
 public:
     ComPtr<Abi::IUriRuntimeClass> external;
 
-    HRESULT STDMETHODCALLTYPE get_DependencyPackageUris(void**) override { return Unexpected(L"get_DependencyPackageUris"); }
+    HRESULT STDMETHODCALLTYPE get_DependencyPackageUris(void**) override
+    {
+        return Unexpected(L"get_DependencyPackageUris");
+    }
     HRESULT STDMETHODCALLTYPE get_TargetVolume(void**) override { return Unexpected(L"get_TargetVolume"); }
     HRESULT STDMETHODCALLTYPE put_TargetVolume(void*) override { return Unexpected(L"put_TargetVolume"); }
     HRESULT STDMETHODCALLTYPE get_OptionalPackageFamilyNames(void**) override
     {
         return Unexpected(L"get_OptionalPackageFamilyNames");
     }
-    HRESULT STDMETHODCALLTYPE get_OptionalPackageUris(void**) override { return Unexpected(L"get_OptionalPackageUris"); }
+    HRESULT STDMETHODCALLTYPE get_OptionalPackageUris(void**) override
+    {
+        return Unexpected(L"get_OptionalPackageUris");
+    }
     HRESULT STDMETHODCALLTYPE get_RelatedPackageUris(void**) override { return Unexpected(L"get_RelatedPackageUris"); }
     HRESULT STDMETHODCALLTYPE get_ExternalLocationUri(Abi::IUriRuntimeClass** value) override
     {
@@ -217,7 +223,8 @@ public:
         else if (Environment(L"LV_DEPLOYMENT_FAIL") == name_)
         {
             status_ = Error;
-            extended_ = static_cast<HRESULT>(std::wcstoul(Environment(L"LV_DEPLOYMENT_ERROR_CODE").c_str(), nullptr, 16));
+            extended_ =
+                static_cast<HRESULT>(std::wcstoul(Environment(L"LV_DEPLOYMENT_ERROR_CODE").c_str(), nullptr, 16));
             errorCode_ = extended_;
             text_ = Environment(L"LV_DEPLOYMENT_ERROR_TEXT");
         }
@@ -315,7 +322,10 @@ class Package : public RuntimeObject<Abi::IPackage, Abi::IPackage8>
 public:
     explicit Package(std::wstring family) : family_(std::move(family)) {}
 
-    HRESULT STDMETHODCALLTYPE get_Id(Abi::IPackageId** value) override { return HandOut(new PackageId(family_), value); }
+    HRESULT STDMETHODCALLTYPE get_Id(Abi::IPackageId** value) override
+    {
+        return HandOut(new PackageId(family_), value);
+    }
 
     HRESULT STDMETHODCALLTYPE get_EffectiveExternalLocation(void**) override
     {
@@ -325,7 +335,10 @@ public:
     {
         return Unexpected(L"get_MachineExternalLocation");
     }
-    HRESULT STDMETHODCALLTYPE get_UserExternalLocation(void**) override { return Unexpected(L"get_UserExternalLocation"); }
+    HRESULT STDMETHODCALLTYPE get_UserExternalLocation(void**) override
+    {
+        return Unexpected(L"get_UserExternalLocation");
+    }
     HRESULT STDMETHODCALLTYPE get_InstalledPath(HSTRING*) override { return Unexpected(L"get_InstalledPath"); }
     HRESULT STDMETHODCALLTYPE get_MutablePath(HSTRING*) override { return Unexpected(L"get_MutablePath"); }
     HRESULT STDMETHODCALLTYPE get_EffectivePath(HSTRING*) override { return Unexpected(L"get_EffectivePath"); }
@@ -391,7 +404,8 @@ class PackageManager : public RuntimeObject<Abi::IPackageManager, Abi::IPackageM
 {
 public:
     // IPackageManager
-    HRESULT STDMETHODCALLTYPE AddPackageAsync(Abi::IUriRuntimeClass*, void*, UINT32, Abi::IDeploymentOperation**) override
+    HRESULT STDMETHODCALLTYPE AddPackageAsync(Abi::IUriRuntimeClass*, void*, UINT32,
+                                              Abi::IDeploymentOperation**) override
     {
         return Unexpected(L"AddPackageAsync");
     }
@@ -483,8 +497,7 @@ public:
     {
         return Start(L"AddPackageByUriAsync", L"|" + UriText(package) + L"|" + ExternalText(options), operation);
     }
-    HRESULT STDMETHODCALLTYPE StagePackageByUriAsync(Abi::IUriRuntimeClass* package,
-                                                     Abi::IStagePackageOptions* options,
+    HRESULT STDMETHODCALLTYPE StagePackageByUriAsync(Abi::IUriRuntimeClass* package, Abi::IStagePackageOptions* options,
                                                      Abi::IDeploymentOperation** operation) override
     {
         return Start(L"StagePackageByUriAsync", L"|" + UriText(package) + L"|" + ExternalText(options), operation);

@@ -47,7 +47,7 @@ struct IUriRuntimeClassFactory : IInspectable
 // Windows.Foundation.Collections, instantiated for Windows.ApplicationModel.Package.
 struct IPackageIterator : IInspectable
 {
-    virtual HRESULT STDMETHODCALLTYPE get_Current(IPackage** value) = 0; // 6
+    virtual HRESULT STDMETHODCALLTYPE get_Current(IPackage** value) = 0;  // 6
     virtual HRESULT STDMETHODCALLTYPE get_HasCurrent(Boolean* value) = 0; // 7
     virtual HRESULT STDMETHODCALLTYPE MoveNext(Boolean* value) = 0;       // 8
 };
@@ -60,7 +60,7 @@ struct IPackageIterable : IInspectable
 struct IPackageVector : IInspectable
 {
     virtual HRESULT STDMETHODCALLTYPE GetAt(UINT32 index, IPackage** value) = 0; // 6
-    virtual HRESULT STDMETHODCALLTYPE get_Size(UINT32* value) = 0;             // 7
+    virtual HRESULT STDMETHODCALLTYPE get_Size(UINT32* value) = 0;               // 7
 };
 
 // Windows.ApplicationModel
@@ -74,14 +74,14 @@ struct PackageVersion
 
 struct IPackageId : IInspectable
 {
-    virtual HRESULT STDMETHODCALLTYPE get_Name(HSTRING* value) = 0;               // 6
-    virtual HRESULT STDMETHODCALLTYPE get_Version(PackageVersion* value) = 0;     // 7
-    virtual HRESULT STDMETHODCALLTYPE get_Architecture(INT32* value) = 0;         // 8
-    virtual HRESULT STDMETHODCALLTYPE get_ResourceId(HSTRING* value) = 0;         // 9
-    virtual HRESULT STDMETHODCALLTYPE get_Publisher(HSTRING* value) = 0;          // 10
-    virtual HRESULT STDMETHODCALLTYPE get_PublisherId(HSTRING* value) = 0;        // 11
-    virtual HRESULT STDMETHODCALLTYPE get_FullName(HSTRING* value) = 0;           // 12
-    virtual HRESULT STDMETHODCALLTYPE get_FamilyName(HSTRING* value) = 0;         // 13
+    virtual HRESULT STDMETHODCALLTYPE get_Name(HSTRING* value) = 0;           // 6
+    virtual HRESULT STDMETHODCALLTYPE get_Version(PackageVersion* value) = 0; // 7
+    virtual HRESULT STDMETHODCALLTYPE get_Architecture(INT32* value) = 0;     // 8
+    virtual HRESULT STDMETHODCALLTYPE get_ResourceId(HSTRING* value) = 0;     // 9
+    virtual HRESULT STDMETHODCALLTYPE get_Publisher(HSTRING* value) = 0;      // 10
+    virtual HRESULT STDMETHODCALLTYPE get_PublisherId(HSTRING* value) = 0;    // 11
+    virtual HRESULT STDMETHODCALLTYPE get_FullName(HSTRING* value) = 0;       // 12
+    virtual HRESULT STDMETHODCALLTYPE get_FamilyName(HSTRING* value) = 0;     // 13
 };
 
 struct IPackage : IInspectable
@@ -110,51 +110,51 @@ enum RemovalOptions : UINT32
 
 struct IDeploymentResult : IInspectable
 {
-    virtual HRESULT STDMETHODCALLTYPE get_ErrorText(HSTRING* value) = 0;           // 6
-    virtual HRESULT STDMETHODCALLTYPE get_ActivityId(GUID* value) = 0;             // 7
-    virtual HRESULT STDMETHODCALLTYPE get_ExtendedErrorCode(HRESULT* value) = 0;   // 8
+    virtual HRESULT STDMETHODCALLTYPE get_ErrorText(HSTRING* value) = 0;         // 6
+    virtual HRESULT STDMETHODCALLTYPE get_ActivityId(GUID* value) = 0;           // 7
+    virtual HRESULT STDMETHODCALLTYPE get_ExtendedErrorCode(HRESULT* value) = 0; // 8
 };
 
 // IAsyncOperationWithProgress<DeploymentResult, DeploymentProgress>; the same object
 // answers IAsyncInfo, whose status lvmenu polls.
 struct IDeploymentOperation : IInspectable
 {
-    virtual HRESULT STDMETHODCALLTYPE put_Progress(void* handler) = 0;                          // 6
-    virtual HRESULT STDMETHODCALLTYPE get_Progress(void** handler) = 0;                         // 7
-    virtual HRESULT STDMETHODCALLTYPE put_Completed(void* handler) = 0;                         // 8
-    virtual HRESULT STDMETHODCALLTYPE get_Completed(void** handler) = 0;                        // 9
-    virtual HRESULT STDMETHODCALLTYPE GetResults(IDeploymentResult** results) = 0;              // 10
+    virtual HRESULT STDMETHODCALLTYPE put_Progress(void* handler) = 0;             // 6
+    virtual HRESULT STDMETHODCALLTYPE get_Progress(void** handler) = 0;            // 7
+    virtual HRESULT STDMETHODCALLTYPE put_Completed(void* handler) = 0;            // 8
+    virtual HRESULT STDMETHODCALLTYPE get_Completed(void** handler) = 0;           // 9
+    virtual HRESULT STDMETHODCALLTYPE GetResults(IDeploymentResult** results) = 0; // 10
 };
 
 struct IAddPackageOptions : IInspectable
 {
-    virtual HRESULT STDMETHODCALLTYPE get_DependencyPackageUris(void** value) = 0;             // 6
-    virtual HRESULT STDMETHODCALLTYPE get_TargetVolume(void** value) = 0;                      // 7
-    virtual HRESULT STDMETHODCALLTYPE put_TargetVolume(void* value) = 0;                       // 8
-    virtual HRESULT STDMETHODCALLTYPE get_OptionalPackageFamilyNames(void** value) = 0;        // 9
-    virtual HRESULT STDMETHODCALLTYPE get_OptionalPackageUris(void** value) = 0;               // 10
-    virtual HRESULT STDMETHODCALLTYPE get_RelatedPackageUris(void** value) = 0;                // 11
-    virtual HRESULT STDMETHODCALLTYPE get_ExternalLocationUri(IUriRuntimeClass** value) = 0;   // 12
-    virtual HRESULT STDMETHODCALLTYPE put_ExternalLocationUri(IUriRuntimeClass* value) = 0;    // 13
+    virtual HRESULT STDMETHODCALLTYPE get_DependencyPackageUris(void** value) = 0;           // 6
+    virtual HRESULT STDMETHODCALLTYPE get_TargetVolume(void** value) = 0;                    // 7
+    virtual HRESULT STDMETHODCALLTYPE put_TargetVolume(void* value) = 0;                     // 8
+    virtual HRESULT STDMETHODCALLTYPE get_OptionalPackageFamilyNames(void** value) = 0;      // 9
+    virtual HRESULT STDMETHODCALLTYPE get_OptionalPackageUris(void** value) = 0;             // 10
+    virtual HRESULT STDMETHODCALLTYPE get_RelatedPackageUris(void** value) = 0;              // 11
+    virtual HRESULT STDMETHODCALLTYPE get_ExternalLocationUri(IUriRuntimeClass** value) = 0; // 12
+    virtual HRESULT STDMETHODCALLTYPE put_ExternalLocationUri(IUriRuntimeClass* value) = 0;  // 13
 };
 
 // The same first slots as IAddPackageOptions; the two part from slot 18 on.
 struct IStagePackageOptions : IInspectable
 {
-    virtual HRESULT STDMETHODCALLTYPE get_DependencyPackageUris(void** value) = 0;             // 6
-    virtual HRESULT STDMETHODCALLTYPE get_TargetVolume(void** value) = 0;                      // 7
-    virtual HRESULT STDMETHODCALLTYPE put_TargetVolume(void* value) = 0;                       // 8
-    virtual HRESULT STDMETHODCALLTYPE get_OptionalPackageFamilyNames(void** value) = 0;        // 9
-    virtual HRESULT STDMETHODCALLTYPE get_OptionalPackageUris(void** value) = 0;               // 10
-    virtual HRESULT STDMETHODCALLTYPE get_RelatedPackageUris(void** value) = 0;                // 11
-    virtual HRESULT STDMETHODCALLTYPE get_ExternalLocationUri(IUriRuntimeClass** value) = 0;   // 12
-    virtual HRESULT STDMETHODCALLTYPE put_ExternalLocationUri(IUriRuntimeClass* value) = 0;    // 13
+    virtual HRESULT STDMETHODCALLTYPE get_DependencyPackageUris(void** value) = 0;           // 6
+    virtual HRESULT STDMETHODCALLTYPE get_TargetVolume(void** value) = 0;                    // 7
+    virtual HRESULT STDMETHODCALLTYPE put_TargetVolume(void* value) = 0;                     // 8
+    virtual HRESULT STDMETHODCALLTYPE get_OptionalPackageFamilyNames(void** value) = 0;      // 9
+    virtual HRESULT STDMETHODCALLTYPE get_OptionalPackageUris(void** value) = 0;             // 10
+    virtual HRESULT STDMETHODCALLTYPE get_RelatedPackageUris(void** value) = 0;              // 11
+    virtual HRESULT STDMETHODCALLTYPE get_ExternalLocationUri(IUriRuntimeClass** value) = 0; // 12
+    virtual HRESULT STDMETHODCALLTYPE put_ExternalLocationUri(IUriRuntimeClass* value) = 0;  // 13
 };
 
 struct IPackageManager : IInspectable
 {
-    virtual HRESULT STDMETHODCALLTYPE AddPackageAsync(IUriRuntimeClass* packageUri, void* dependencies,
-                                                      UINT32 options, IDeploymentOperation** operation) = 0; // 6
+    virtual HRESULT STDMETHODCALLTYPE AddPackageAsync(IUriRuntimeClass* packageUri, void* dependencies, UINT32 options,
+                                                      IDeploymentOperation** operation) = 0; // 6
     virtual HRESULT STDMETHODCALLTYPE UpdatePackageAsync(IUriRuntimeClass* packageUri, void* dependencies,
                                                          UINT32 options, IDeploymentOperation** operation) = 0; // 7
     virtual HRESULT STDMETHODCALLTYPE RemovePackageAsync(HSTRING packageFullName,
@@ -163,7 +163,7 @@ struct IPackageManager : IInspectable
                                                         IDeploymentOperation** operation) = 0; // 9
     virtual HRESULT STDMETHODCALLTYPE RegisterPackageAsync(IUriRuntimeClass* manifestUri, void* dependencies,
                                                            UINT32 options, IDeploymentOperation** operation) = 0; // 10
-    virtual HRESULT STDMETHODCALLTYPE FindPackages(IPackageIterable** packages) = 0; // 11
+    virtual HRESULT STDMETHODCALLTYPE FindPackages(IPackageIterable** packages) = 0;                              // 11
     virtual HRESULT STDMETHODCALLTYPE FindPackagesByUserSecurityId(HSTRING userSecurityId,
                                                                    IPackageIterable** packages) = 0; // 12
     virtual HRESULT STDMETHODCALLTYPE FindPackagesByNamePublisher(HSTRING name, HSTRING publisher,
@@ -171,8 +171,8 @@ struct IPackageManager : IInspectable
     virtual HRESULT STDMETHODCALLTYPE FindPackagesByUserSecurityIdNamePublisher(HSTRING userSecurityId, HSTRING name,
                                                                                 HSTRING publisher,
                                                                                 IPackageIterable** packages) = 0; // 14
-    virtual HRESULT STDMETHODCALLTYPE FindUsers(HSTRING packageFullName, void** users) = 0; // 15
-    virtual HRESULT STDMETHODCALLTYPE SetPackageState(HSTRING packageFullName, INT32 state) = 0; // 16
+    virtual HRESULT STDMETHODCALLTYPE FindUsers(HSTRING packageFullName, void** users) = 0;                       // 15
+    virtual HRESULT STDMETHODCALLTYPE SetPackageState(HSTRING packageFullName, INT32 state) = 0;                  // 16
     virtual HRESULT STDMETHODCALLTYPE FindPackageByPackageFullName(HSTRING packageFullName,
                                                                    IPackage** package) = 0; // 17
     virtual HRESULT STDMETHODCALLTYPE CleanupPackageForUserAsync(HSTRING packageName, HSTRING userSecurityId,
@@ -233,11 +233,9 @@ __CRT_UUID_DECL(Abi::IPackageIterable, 0x69AD6AA7, 0x0C49, 0x5F27, 0xA5, 0xEB, 0
 __CRT_UUID_DECL(Abi::IPackageIterator, 0x0217F069, 0x025C, 0x5EE6, 0xA8, 0x7F, 0xE7, 0x82, 0xE3, 0xB6, 0x23, 0xAE)
 __CRT_UUID_DECL(Abi::IPackageVector, 0xD1BB509E, 0x6989, 0x5C69, 0xB1, 0xFF, 0xD1, 0x70, 0x2F, 0xE8, 0xAC, 0xA3)
 __CRT_UUID_DECL(Abi::IDeploymentResult, 0x2563B9AE, 0xB77D, 0x4C1F, 0x8A, 0x7B, 0x20, 0xE6, 0xAD, 0x51, 0x5E, 0xF3)
-__CRT_UUID_DECL(Abi::IDeploymentOperation, 0x5A97AAB7, 0xB6EA, 0x55AC, 0xA5, 0xDC, 0xD5, 0xB1, 0x64, 0xD9, 0x4E,
-                0x94)
+__CRT_UUID_DECL(Abi::IDeploymentOperation, 0x5A97AAB7, 0xB6EA, 0x55AC, 0xA5, 0xDC, 0xD5, 0xB1, 0x64, 0xD9, 0x4E, 0x94)
 __CRT_UUID_DECL(Abi::IAddPackageOptions, 0x05CEE018, 0xF68F, 0x422B, 0x95, 0xA4, 0x66, 0x67, 0x9E, 0xC7, 0x7F, 0xC0)
-__CRT_UUID_DECL(Abi::IStagePackageOptions, 0x0B110C9C, 0xB95D, 0x4C56, 0xBD, 0x36, 0x6D, 0x65, 0x68, 0x00, 0xD0,
-                0x6B)
+__CRT_UUID_DECL(Abi::IStagePackageOptions, 0x0B110C9C, 0xB95D, 0x4C56, 0xBD, 0x36, 0x6D, 0x65, 0x68, 0x00, 0xD0, 0x6B)
 __CRT_UUID_DECL(Abi::IPackageManager, 0x9A7D4B65, 0x5E8F, 0x4FC7, 0xA2, 0xE5, 0x7F, 0x69, 0x25, 0xCB, 0x8B, 0x53)
 __CRT_UUID_DECL(Abi::IPackageManager2, 0xF7AAD08D, 0x0840, 0x46F2, 0xB5, 0xD8, 0xCA, 0xD4, 0x76, 0x93, 0xA0, 0x95)
 __CRT_UUID_DECL(Abi::IPackageManager6, 0x0847E909, 0x53CD, 0x4E4F, 0x83, 0x2E, 0x57, 0xD1, 0x80, 0xF6, 0xE4, 0x47)

@@ -53,8 +53,8 @@ void AppendToLog(const PackageRequest& request, const std::wstring& text)
     SYSTEMTIME now = {};
     ::GetSystemTime(&now);
     wchar_t stamp[32];
-    ::wsprintfW(stamp, L"%04u-%02u-%02u %02u:%02u:%02u UTC ", now.wYear, now.wMonth, now.wDay, now.wHour,
-                now.wMinute, now.wSecond);
+    ::wsprintfW(stamp, L"%04u-%02u-%02u %02u:%02u:%02u UTC ", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+                now.wSecond);
     const std::string bytes = ToUtf8(stamp + text);
     DWORD written = 0;
     ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -140,7 +140,8 @@ bool ReadIdentity(const PackageRequest& request, PackageManifest& manifest)
     std::wstring problem;
     if (ReadPackageManifest(locations.package, manifest, problem))
         return true;
-    Problem(request, L"the package " + locations.package + L" " + problem + L"\n  name the package with --package FILE\n");
+    Problem(request,
+            L"the package " + locations.package + L" " + problem + L"\n  name the package with --package FILE\n");
     return false;
 }
 
@@ -150,7 +151,7 @@ bool OpenDeployment(const PackageRequest& request, PackageDeployment& deployment
     if (SUCCEEDED(opened))
         return true;
     Problem(request, L"this Windows has no package manager that registers packages with an external location (" +
-            ResultText(opened) + L")\n");
+                         ResultText(opened) + L")\n");
     return false;
 }
 
@@ -167,8 +168,9 @@ int Register(const PackageRequest& request)
     const std::wstring dll = DllInFolder(request.locations.externalFolder, manifest);
     if (::GetFileAttributesW(dll.c_str()) == INVALID_FILE_ATTRIBUTES)
         return Problem(request, L"the external location " + request.locations.externalFolder + L" holds no " +
-                       manifest.dllPath + L", which the package's manifest names\n  name the installation folder "
-                                          L"with --external FOLDER\n");
+                                    manifest.dllPath +
+                                    L", which the package's manifest names\n  name the installation folder "
+                                    L"with --external FOLDER\n");
     const std::wstring familyName = PackageFamilyName(manifest.name, manifest.publisher);
     PackageDeployment deployment;
     if (!OpenDeployment(request, deployment))
@@ -187,27 +189,28 @@ int Register(const PackageRequest& request)
     }
     else
     {
-        const DeploymentOutcome added = deployment.AddForUser(request.locations.package, request.locations.externalFolder);
+        const DeploymentOutcome added =
+            deployment.AddForUser(request.locations.package, request.locations.externalFolder);
         if (!added.Succeeded())
             return Failed(request, added);
     }
     Say(request, L"lvmenu package register: " + familyName + L" version " + manifest.version + L" registered for " +
-             ForWhom(request.allUsers) + L", with its external location " + request.locations.externalFolder +
-             (request.allUsers ? L"; each user gets it at the next sign-in" : L"") + L"\n");
+                     ForWhom(request.allUsers) + L", with its external location " + request.locations.externalFolder +
+                     (request.allUsers ? L"; each user gets it at the next sign-in" : L"") + L"\n");
     return 0;
 }
 
 // Removes each package of the list; one that is gone meanwhile is no failure.
 int RemoveAll(const PackageRequest& request, PackageDeployment& deployment,
-              const std::vector<InstalledPackage>& packages)
+              const std::vector<DeployedPackage>& packages)
 {
-    for (const InstalledPackage& package : packages)
+    for (const DeployedPackage& package : packages)
     {
         const DeploymentOutcome removed = deployment.Remove(package.fullName, request.allUsers);
         if (!removed.Succeeded() && !MeansNoSuchPackage(removed))
             return Failed(request, removed);
-        Say(request, L"lvmenu package unregister: " + package.fullName + L" removed for " + ForWhom(request.allUsers) +
-                         L"\n");
+        Say(request,
+            L"lvmenu package unregister: " + package.fullName + L" removed for " + ForWhom(request.allUsers) + L"\n");
     }
     return 0;
 }
@@ -222,25 +225,25 @@ int Unregister(const PackageRequest& request)
     if (!OpenDeployment(request, deployment))
         return 1;
 
-    std::vector<InstalledPackage> packages;
+    std::vector<DeployedPackage> packages;
     if (request.allUsers)
     {
         const DeploymentOutcome deprovisioned = deployment.DeprovisionForAllUsers(familyName);
         if (!deprovisioned.Succeeded() && !MeansNoSuchPackage(deprovisioned))
             return Failed(request, deprovisioned);
-        Say(request, L"lvmenu package unregister: " + familyName +
-                 (deprovisioned.Succeeded() ? L" no longer provisioned for new sign-ins\n"
-                                            : L" was not provisioned\n"));
+        Say(request,
+            L"lvmenu package unregister: " + familyName +
+                (deprovisioned.Succeeded() ? L" no longer provisioned for new sign-ins\n" : L" was not provisioned\n"));
     }
     const HRESULT found = request.allUsers ? deployment.FindOnMachine(familyName, packages)
                                            : deployment.FindForCurrentUser(familyName, packages);
     if (FAILED(found))
         return Problem(request, L"the package manager could not list the packages of " + familyName + L": " +
-                       ResultText(found) + L"\n");
+                                    ResultText(found) + L"\n");
     if (packages.empty())
     {
         Say(request, L"lvmenu package unregister: " + familyName + L" is not registered for " +
-                 ForWhom(request.allUsers) + L": nothing to remove\n");
+                         ForWhom(request.allUsers) + L": nothing to remove\n");
         return 0;
     }
     return RemoveAll(request, deployment, packages);
@@ -273,8 +276,9 @@ int RunPackageCommand(const std::vector<std::wstring>& arguments)
     if (request.action != Action::Status && windows.build < kWindows11Build)
     {
         Say(request, L"lvmenu package " + arguments.front() + L": nothing to do on Windows build " +
-                 std::to_wstring(windows.build) + L": only Windows 11 (build " + std::to_wstring(kWindows11Build) +
-                 L" and later) takes its first context menu's entries from packages\n");
+                         std::to_wstring(windows.build) + L": only Windows 11 (build " +
+                         std::to_wstring(kWindows11Build) +
+                         L" and later) takes its first context menu's entries from packages\n");
         return 0;
     }
     const RuntimeApartment apartment;

@@ -109,7 +109,7 @@ std::wstring VersionText(const Abi::PackageVersion& version)
            std::to_wstring(version.Build) + L"." + std::to_wstring(version.Revision);
 }
 
-HRESULT Describe(Abi::IPackage* package, InstalledPackage& described)
+HRESULT Describe(Abi::IPackage* package, DeployedPackage& described)
 {
     ComPtr<Abi::IPackageId> id;
     HRESULT result = package->get_Id(id.Put());
@@ -139,7 +139,7 @@ HRESULT Describe(Abi::IPackage* package, InstalledPackage& described)
     return S_OK;
 }
 
-HRESULT Collect(HRESULT found, const ComPtr<Abi::IPackageIterable>& iterable, std::vector<InstalledPackage>& packages)
+HRESULT Collect(HRESULT found, const ComPtr<Abi::IPackageIterable>& iterable, std::vector<DeployedPackage>& packages)
 {
     packages.clear();
     if (FAILED(found))
@@ -158,7 +158,7 @@ HRESULT Collect(HRESULT found, const ComPtr<Abi::IPackageIterable>& iterable, st
         result = iterator->get_Current(package.Put());
         if (FAILED(result))
             return result;
-        InstalledPackage described;
+        DeployedPackage described;
         result = Describe(package.Get(), described);
         if (FAILED(result))
             return result;
@@ -351,7 +351,7 @@ DeploymentOutcome PackageDeployment::Remove(const std::wstring& fullName, bool f
     return Wait(L"RemovePackageAsync", result, operation);
 }
 
-HRESULT PackageDeployment::FindForCurrentUser(const std::wstring& familyName, std::vector<InstalledPackage>& packages)
+HRESULT PackageDeployment::FindForCurrentUser(const std::wstring& familyName, std::vector<DeployedPackage>& packages)
 {
     std::wstring sid;
     HRESULT result = CurrentUserSid(sid);
@@ -368,7 +368,7 @@ HRESULT PackageDeployment::FindForCurrentUser(const std::wstring& familyName, st
     return Collect(result, found, packages);
 }
 
-HRESULT PackageDeployment::FindOnMachine(const std::wstring& familyName, std::vector<InstalledPackage>& packages)
+HRESULT PackageDeployment::FindOnMachine(const std::wstring& familyName, std::vector<DeployedPackage>& packages)
 {
     HRESULT result = S_OK;
     const HString family = HString::Make(familyName, &result);
@@ -392,7 +392,7 @@ HRESULT PackageDeployment::IsProvisioned(const std::wstring& familyName, bool& p
     {
         ComPtr<Abi::IPackage> package;
         result = packages->GetAt(i, package.Put());
-        InstalledPackage described;
+        DeployedPackage described;
         if (SUCCEEDED(result))
             result = Describe(package.Get(), described);
         provisioned = SUCCEEDED(result) && described.familyName == familyName;

@@ -17,9 +17,9 @@ struct DeploymentOutcome
     enum class End
     {
         Completed,
-        Failed,      // the operation ended in error or was cancelled
-        TimedOut,    // still running when the wait ran out; cancelled then
-        NotStarted,  // the call itself failed
+        Failed,     // the operation ended in error or was cancelled
+        TimedOut,   // still running when the wait ran out; cancelled then
+        NotStarted, // the call itself failed
     };
 
     std::wstring operation; // "StagePackageByUriAsync"
@@ -41,7 +41,7 @@ std::wstring OutcomeText(const DeploymentOutcome& outcome);
 bool MeansNoSuchPackage(const DeploymentOutcome& outcome);
 
 // A package that the package manager lists.
-struct InstalledPackage
+struct DeployedPackage
 {
     std::wstring fullName;
     std::wstring familyName;
@@ -66,8 +66,8 @@ public:
     DeploymentOutcome Remove(const std::wstring& fullName, bool forAllUsers);
 
     // The family's packages registered for the current user, or on the machine.
-    HRESULT FindForCurrentUser(const std::wstring& familyName, std::vector<InstalledPackage>& packages);
-    HRESULT FindOnMachine(const std::wstring& familyName, std::vector<InstalledPackage>& packages);
+    HRESULT FindForCurrentUser(const std::wstring& familyName, std::vector<DeployedPackage>& packages);
+    HRESULT FindOnMachine(const std::wstring& familyName, std::vector<DeployedPackage>& packages);
     // Whether the family is provisioned, so that every new sign-in gets it.
     HRESULT IsProvisioned(const std::wstring& familyName, bool& provisioned);
 

@@ -4,7 +4,7 @@
 #include "shellhost/ServerDll.h"
 #include "win/FullPath.h"
 
-std::wstring PackageFileName()
+std::wstring SparsePackageFileName()
 {
     return L"Lorvane-" LV_VERSION_TEXT L".msix";
 }
@@ -15,5 +15,5 @@ PackageLocations DefaultPackageLocations()
     std::wstring folder = FullPath(ProgramDirectory() + L"..");
     while (folder.size() > 3 && folder.back() == L'\\')
         folder.pop_back();
-    return {folder + L"\\" + PackageFileName(), folder};
+    return {folder + L"\\" + SparsePackageFileName(), folder};
 }

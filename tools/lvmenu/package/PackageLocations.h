@@ -7,11 +7,11 @@
 // and the package beside that folder as Lorvane-<version>.msix.
 struct PackageLocations
 {
-    std::wstring package;       // the .msix file
+    std::wstring package;        // the .msix file
     std::wstring externalFolder; // the folder the manifest's paths are relative to
 };
 
 PackageLocations DefaultPackageLocations();
 
 // "Lorvane-2.1.0.0.msix", with the product's own version.
-std::wstring PackageFileName();
+std::wstring SparsePackageFileName();

@@ -16,9 +16,8 @@ constexpr char kManifestPart[] = "AppxManifest.xml";
 // A sparse package holds a manifest and a few logos; anything larger is no such package.
 constexpr DWORD kLargestPackage = 64 * 1024 * 1024;
 constexpr size_t kLargestManifest = 4 * 1024 * 1024;
-constexpr wchar_t kNamespaces[] =
-    L"xmlns:m='http://schemas.microsoft.com/appx/manifest/foundation/windows10' "
-    L"xmlns:com='http://schemas.microsoft.com/appx/manifest/com/windows10'";
+constexpr wchar_t kNamespaces[] = L"xmlns:m='http://schemas.microsoft.com/appx/manifest/foundation/windows10' "
+                                  L"xmlns:com='http://schemas.microsoft.com/appx/manifest/com/windows10'";
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::wstring& problem)
 {
@@ -37,8 +36,8 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::wstring& p
     }
     bytes.resize(static_cast<size_t>(size.QuadPart));
     DWORD read = 0;
-    if (!bytes.empty() && (!::ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                           read != bytes.size()))
+    if (!bytes.empty() &&
+        (!::ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size()))
     {
         problem = L"cannot be read";
         return false;

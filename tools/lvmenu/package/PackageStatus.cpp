@@ -62,8 +62,8 @@ PackageState CheckPackageState(const PackageLocations& locations, const WindowsV
         return state;
     }
     state.familyName = PackageFamilyName(manifest.name, manifest.publisher);
-    state.details = L"  package: " + locations.package + L", version " + manifest.version + L"\n" +
-                    L"  family name: " + state.familyName + L"\n";
+    state.details = L"  package: " + locations.package + L", version " + manifest.version + L"\n" + L"  family name: " +
+                    state.familyName + L"\n";
 
     PackageDeployment deployment;
     const HRESULT opened = deployment.Open();
@@ -75,10 +75,11 @@ PackageState CheckPackageState(const PackageLocations& locations, const WindowsV
         return state;
     }
 
-    std::vector<InstalledPackage> packages;
+    std::vector<DeployedPackage> packages;
     HRESULT result = deployment.FindForCurrentUser(state.familyName, packages);
     bool provisioned = false;
-    const HRESULT provisionedResult = SUCCEEDED(result) ? deployment.IsProvisioned(state.familyName, provisioned) : S_OK;
+    const HRESULT provisionedResult =
+        SUCCEEDED(result) ? deployment.IsProvisioned(state.familyName, provisioned) : S_OK;
     if (FAILED(result))
     {
         state.summary = L"the package manager could not list this user's packages: " + ResultText(result);
@@ -100,7 +101,7 @@ PackageState CheckPackageState(const PackageLocations& locations, const WindowsV
         return state;
     }
 
-    const InstalledPackage& package = packages.front();
+    const DeployedPackage& package = packages.front();
     state.details += L"  for this user: registered, version " + package.version + L" (" + package.fullName + L")\n";
     state.details += L"  external location: " +
                      (package.externalLocation.empty() ? std::wstring(L"none") : package.externalLocation) + L"\n";
@@ -110,7 +111,8 @@ PackageState CheckPackageState(const PackageLocations& locations, const WindowsV
     if (!dllPresent)
     {
         state.verdict = PackageState::Verdict::MissingDll;
-        state.summary = L"the package " + state.familyName + L" is registered for this user, but its external location " +
+        state.summary = L"the package " + state.familyName +
+                        L" is registered for this user, but its external location " +
                         (package.externalLocation.empty() ? std::wstring(L"is not known") : package.externalLocation) +
                         L" holds no " + manifest.dllPath + L", so the first-level entry cannot load";
         state.fix = L"lvmenu package unregister --all-users, then lvmenu package register --all-users from the "

@@ -13,13 +13,13 @@ struct PackageState
 {
     enum class Verdict
     {
-        Registered,       // for the current user, with the DLL in its external location
+        Registered, // for the current user, with the DLL in its external location
         NotRegistered,
-        MissingDll,       // registered, but its external location lacks the manifest's DLL
-        NoPackageFile,    // the package's identity could not be read
-        OlderWindows,     // below Windows 11's build: no first-level entry to have
+        MissingDll,    // registered, but its external location lacks the manifest's DLL
+        NoPackageFile, // the package's identity could not be read
+        OlderWindows,  // below Windows 11's build: no first-level entry to have
         NoPackageManager,
-        Failed,           // the package manager could not be asked
+        Failed, // the package manager could not be asked
     };
 
     Verdict verdict = Verdict::Failed;

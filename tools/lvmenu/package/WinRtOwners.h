@@ -29,8 +29,7 @@ public:
     static HString Make(const std::wstring& text, HRESULT* result = nullptr) noexcept
     {
         HString made;
-        const HRESULT created =
-            ::WindowsCreateString(text.c_str(), static_cast<UINT32>(text.size()), &made.string_);
+        const HRESULT created = ::WindowsCreateString(text.c_str(), static_cast<UINT32>(text.size()), &made.string_);
         if (result)
             *result = created;
         return made;

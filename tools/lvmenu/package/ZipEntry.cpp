@@ -135,7 +135,8 @@ ZipRead ReadZipEntry(std::string_view archive, std::string_view name, size_t lim
                               Little(archive, entry.localHeader + 28, 2);
         if (!Inside(archive, data, entry.compressedSize) || entry.size > limit)
             return ZipRead::Damaged;
-        const std::string_view bytes = archive.substr(static_cast<size_t>(data), static_cast<size_t>(entry.compressedSize));
+        const std::string_view bytes =
+            archive.substr(static_cast<size_t>(data), static_cast<size_t>(entry.compressedSize));
         switch (entry.method)
         {
         case 0:

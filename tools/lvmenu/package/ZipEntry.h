@@ -10,8 +10,8 @@ enum class ZipRead
 {
     Found,
     NoSuchEntry,
-    NotAZip,    // no end-of-central-directory record, or a directory that runs off the end
-    Damaged,    // the entry's header or data does not hold together, or it cannot be inflated
+    NotAZip,     // no end-of-central-directory record, or a directory that runs off the end
+    Damaged,     // the entry's header or data does not hold together, or it cannot be inflated
     Unsupported, // a compression method other than stored or deflated
 };
 
