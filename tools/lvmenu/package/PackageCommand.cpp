@@ -79,9 +79,8 @@ int Usage(const std::wstring& problem)
 }
 
 // False, with the usage already printed, for a command line that cannot be run.
-bool ParseRequest(const std::vector<std::wstring>& arguments, PackageRequest& request, int& status)
+bool ParseRequest(const std::vector<std::wstring>& arguments, PackageRequest& request)
 {
-    status = kUsageStatus;
     if (arguments.empty())
     {
         Usage(L"register, unregister or status is missing");
@@ -263,9 +262,8 @@ int Status(const PackageRequest& request, const WindowsVersion& windows)
 int RunPackageCommand(const std::vector<std::wstring>& arguments)
 {
     PackageRequest request;
-    int status = 0;
-    if (!ParseRequest(arguments, request, status))
-        return status;
+    if (!ParseRequest(arguments, request))
+        return kUsageStatus;
 
     std::wstring commandLine = L"lvmenu package";
     for (const std::wstring& argument : arguments)
