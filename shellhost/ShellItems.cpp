@@ -99,15 +99,21 @@ private:
 ComPtr<IShellItemArray> ShellItemSelection(const std::vector<std::wstring>& paths)
 {
     std::vector<ItemIdList> items;
-    std::vector<PCIDLIST_ABSOLUTE> ids;
     for (const std::wstring& path : paths)
     {
         ItemIdList item;
         if (FAILED(ParseItem(path, item)))
             return nullptr;
-        ids.push_back(item.Get());
         items.push_back(std::move(item));
     }
+    return IdListSelection(items);
+}
+
+ComPtr<IShellItemArray> IdListSelection(const std::vector<ItemIdList>& items)
+{
+    std::vector<PCIDLIST_ABSOLUTE> ids;
+    for (const ItemIdList& item : items)
+        ids.push_back(item.Get());
     ComPtr<IShellItemArray> array;
     if (!ids.empty())
         ::SHCreateShellItemArrayFromIDLists(static_cast<UINT>(ids.size()), ids.data(), array.Put());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "win/ComPtr.h"
+#include "win/Win32Handles.h"
 
 // The selections Windows 11 hands to an Explorer command: shell item arrays.
 
@@ -15,6 +16,10 @@
 // different folders. Null when a path names no item (the shell parses at most about
 // MAX_PATH characters) or the shell refuses.
 ComPtr<IShellItemArray> ShellItemSelection(const std::vector<std::wstring>& paths);
+
+// The shell's own item array for these full ids, in this order: any items the shell
+// knows, This PC as well as files. Null when there is none or the shell refuses.
+ComPtr<IShellItemArray> IdListSelection(const std::vector<ItemIdList>& items);
 
 // A hand-made item array for selections the shell cannot parse: each item answers
 // SIGDN_FILESYSPATH with its path however long or, for an empty optional, fails as a

@@ -41,23 +41,30 @@ STDMETHODIMP CLorvaneExplorerCommand::GetCanonicalName(GUID* pguidCommandName)
     return S_OK;
 }
 
-// Every call reads the menu afresh: each right-click starts with it. Reading may wait
-// on a network share, which the caller's thread must not; it is then told to ask
-// again when it can wait.
+// Every call reads the menu afresh: each right-click starts with it, and what the
+// previous one read is dropped first, whatever this one answers. Reading may wait on
+// a network share, which the caller's thread must not; it is then told to ask again
+// when it can wait, and until then there is no menu.
 STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BOOL fOkToBeSlow,
                                                EXPCMDSTATE* pCmdState)
 {
+    const std::shared_ptr<ExplorerMenu> previous = WithdrawMenu();
     return GuardedCall([&]() -> HRESULT {
         if (!pCmdState)
             return E_POINTER;
         std::vector<std::wstring> paths;
-        // No items at all: the classic handler refuses such a selection.
+        // No items, or one without a file-system path: the classic handler is given no
+        // drop list for such a selection and shows nothing.
         if (FAILED(ShellItemPaths(psiItemArray, paths)))
-            menu_ = std::make_shared<const ExplorerMenu>();
+            menu_ = std::make_shared<ExplorerMenu>();
         else if (!fOkToBeSlow && MenuMayWaitOnNetwork(paths))
             return E_PENDING;
         else
             menu_ = ReadExplorerMenu(std::move(paths));
+        // Asked again for the very same items, the sub-commands already handed out
+        // still run over what Windows passes them.
+        if (previous && !menu_->hidden && SameItems(previous->selection, menu_->selection))
+            previous->withdrawn = false;
         *pCmdState = menu_->hidden ? ECS_HIDDEN : ECS_ENABLED;
         return S_OK;
     });
@@ -71,7 +78,8 @@ STDMETHODIMP CLorvaneExplorerCommand::GetFlags(EXPCMDFLAGS* pFlags)
     return S_OK;
 }
 
-// The sub-commands of the menu the latest GetState read; there is none before it.
+// The sub-commands of the menu the latest GetState read; there is none before it, nor
+// while the latest has not succeeded.
 STDMETHODIMP CLorvaneExplorerCommand::EnumSubCommands(IEnumExplorerCommand** ppEnum)
 {
     if (!ppEnum)
@@ -81,4 +89,12 @@ STDMETHODIMP CLorvaneExplorerCommand::EnumSubCommands(IEnumExplorerCommand** ppE
         return E_UNEXPECTED;
     return CComInstance<CSubCommandEnumerator>::Create(IID_IEnumExplorerCommand, reinterpret_cast<void**>(ppEnum),
                                                        menu_, ComPtr<IObjectWithSite>(this), size_t{0});
+}
+
+std::shared_ptr<ExplorerMenu> CLorvaneExplorerCommand::WithdrawMenu() noexcept
+{
+    std::shared_ptr<ExplorerMenu> withdrawn = std::move(menu_);
+    if (withdrawn)
+        withdrawn->withdrawn = true;
+    return withdrawn;
 }

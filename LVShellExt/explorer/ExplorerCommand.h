@@ -8,8 +8,9 @@
 // The "Lorvane" entry of Windows 11's first-level context menu: the root command,
 // whose sub-commands hold exactly what the classic popup holds, built from the same
 // definitions by the same code. Windows asks for the root's state at every
-// right-click; that call reads the selection and the definition file, once, and the
-// enumeration and every sub-command's questions are answered from what it read.
+// right-click; that call first withdraws what the previous one read, then reads the
+// selection and the definition file, once, and the enumeration and every
+// sub-command's questions are answered from what it read.
 //
 // Where each part lives, in the order of a right-click:
 //   the root command                      ExplorerCommand.cpp
@@ -33,6 +34,11 @@ protected:
     ~CLorvaneExplorerCommand() = default;
 
 private:
-    // The menu read by the latest GetState; null before the first.
-    std::shared_ptr<const ExplorerMenu> menu_;
+    // Marks the menu the sub-commands handed out so far were made from as withdrawn,
+    // and hands it over for the comparison with the next one.
+    std::shared_ptr<ExplorerMenu> WithdrawMenu() noexcept;
+
+    // The menu read by the latest GetState; null before the first, and from the start
+    // of each until it succeeds.
+    std::shared_ptr<ExplorerMenu> menu_;
 };

@@ -10,7 +10,7 @@
 #include "handler/SelectionCapture.h"
 #include "win/NetworkPaths.h"
 
-std::shared_ptr<const ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths)
+std::shared_ptr<ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths)
 {
     auto menu = std::make_shared<ExplorerMenu>();
     SelectionCounts counts{0, 0, 0};

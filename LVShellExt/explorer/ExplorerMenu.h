@@ -26,7 +26,7 @@ struct SubCommandItem
 
 // What one right-click shows below the "Lorvane" entry. Read once, when Windows asks
 // for the root's state, and shared unchanged by the enumerators and sub-commands made
-// from it.
+// from it until the root's next state is asked for.
 struct ExplorerMenu
 {
     // Exactly where the classic handler shows an empty popup, or none.
@@ -34,11 +34,14 @@ struct ExplorerMenu
     SelectionList selection;
     // The classic popup's items, in its order.
     std::vector<SubCommandItem> items;
+    // Set by the root when Windows asks for its state again: from then on the items
+    // Windows passes may be others than `selection`, and no sub-command runs.
+    bool withdrawn = false;
 };
 
 // The menu for these selected paths: the selection as the classic handler captures
 // it and, unless the build gives up, the classic popup's items.
-std::shared_ptr<const ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths);
+std::shared_ptr<ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths);
 
 // Whether reading that menu could wait on the network: a selected item, an
 // application-data folder or the installation directory lies on a network share.

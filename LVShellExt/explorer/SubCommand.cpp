@@ -56,10 +56,14 @@ STDMETHODIMP CLorvaneSubCommand::GetToolTip(IShellItemArray*, LPWSTR* ppszInfoti
     return tip ? HandOutText(tip, ppszInfotip) : NoAnswer(ppszInfotip);
 }
 
-// The items Windows passes are those the root's state was read for; the menu keeps
-// them as it captured them, so that the file list holds what the entry was judged by.
+// The items Windows passes are those the root's latest state was read for; the menu
+// keeps them as it captured them, so that the file list holds what the entry was
+// judged by. Once the root's state is asked for again, that may no longer hold, and
+// nothing runs.
 STDMETHODIMP CLorvaneSubCommand::Invoke(IShellItemArray*, IBindCtx*)
 {
+    if (menu_->withdrawn)
+        return E_UNEXPECTED;
     return GuardedCall([&] { return Run(OwnerWindow()); });
 }
 

@@ -22,6 +22,28 @@ std::wstring DroppedPath(HDROP drop, UINT index)
     return path;
 }
 
+// The file-system path of the array's item at `index`; fails for an item without one.
+HRESULT FileSystemPathOf(IShellItemArray* items, DWORD index, std::wstring& path)
+{
+    ComPtr<IShellItem> item;
+    HRESULT hr = items->GetItemAt(index, item.Put());
+    if (FAILED(hr))
+        return hr;
+    if (!item)
+        return E_UNEXPECTED;
+    // A failed call hands out nothing to free: Wine's shell then leaves the text it
+    // has already freed in the result.
+    LPWSTR text = nullptr;
+    hr = item->GetDisplayName(SIGDN_FILESYSPATH, &text);
+    if (FAILED(hr))
+        return hr;
+    const CoTaskMemString name(text);
+    if (!name)
+        return E_UNEXPECTED;
+    path = name.Get();
+    return S_OK;
+}
+
 // Takes a path that names an existing item into the selection, counted as a
 // directory or a file; any other path is skipped.
 void AcceptExistingItem(std::wstring path, SelectionList& accepted, SelectionCounts& found)
@@ -88,14 +110,12 @@ HRESULT ShellItemPaths(IShellItemArray* items, std::vector<std::wstring>& paths)
     if (!items || FAILED(items->GetCount(&count)) || count == 0)
         return E_INVALIDARG;
 
-    std::vector<std::wstring> named;
+    std::vector<std::wstring> named(count);
     for (DWORD index = 0; index < count; ++index)
     {
-        ComPtr<IShellItem> item;
-        CoTaskMemString path;
-        if (SUCCEEDED(items->GetItemAt(index, item.Put())) && item &&
-            SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, path.Put())) && path)
-            named.emplace_back(path.Get());
+        const HRESULT hr = FileSystemPathOf(items, index, named[index]);
+        if (FAILED(hr))
+            return hr;
     }
     paths.swap(named);
     return S_OK;

@@ -24,9 +24,11 @@ HRESULT ReadDropList(IDataObject* dataObject, std::vector<std::wstring>& paths);
 // memory or the list holds no path.
 HRESULT ReadSelection(IDataObject* dataObject, SelectionList& selection, SelectionCounts& counts);
 
-// The file-system paths of a shell item array, in its order; items without one are
-// left out. E_INVALIDARG when there is no array or it holds no item. Reads only the
-// items' names, never the file system.
+// The file-system path of every item of a shell item array, in its order. Fails, with
+// `paths` untouched, when there is no array or it holds no item (E_INVALIDARG), or
+// when an item cannot be had or has no file-system path (a virtual item, a zip
+// folder's): no script can be handed such an item, and the classic handler is given
+// no drop list for it. Reads only the items' names, never the file system.
 HRESULT ShellItemPaths(IShellItemArray* items, std::vector<std::wstring>& paths);
 
 // A fresh selection of the paths that name existing items, in their order.

@@ -154,6 +154,73 @@ TEST_F(ModernPick, EveryItemDoesWhatTheClassicPickOfTheSameItemDoes)
     EXPECT_EQ(requests, application_.SettledRequests().size());
 }
 
+// Windows asks for the root's state anew at each right-click, first from a thread that
+// must not wait: until an answer for the new selection is read, the previous
+// right-click's menu neither enumerates nor runs.
+TEST_F(ModernPick, NothingRunsUntilTheStateOfTheNewSelectionIsRead)
+{
+    WriteMenu(MenuItem("Files", "<target>C:\\Scripts\\files.lvs</target><scope>Files</scope>") +
+              MenuItem("Folders", "<target>C:\\Scripts\\folders.lvs</target><scope>Directories</scope>"));
+    const std::wstring folder = sandbox_.Folder().AddFolder(L"Docs");
+    const ComPtr<IShellItemArray> first = ShellItemSelection({sandbox_.Folder().AddFile(L"a.txt")});
+    // The share's file cannot be read here and is skipped: the folder alone is selected.
+    const ComPtr<IShellItemArray> second = NamedItemSelection({std::wstring(L"\\\\fileserver\\users\\b.txt"), folder});
+    const ComPtr<IExplorerCommand> root = NewExplorerCommand();
+    const ModernRightClick previous = RightClickModern(root.Get(), first.Get());
+    ASSERT_EQ((std::vector<std::wstring>{L"Files", L"-", L"Menu Editor...", L"About..."}), SubCommandTexts(previous));
+
+    EXPCMDSTATE state = 0;
+    EXPECT_EQ(E_PENDING, root->GetState(second.Get(), FALSE, &state));
+    ComPtr<IEnumExplorerCommand> enumerator;
+    EXPECT_EQ(E_UNEXPECTED, root->EnumSubCommands(enumerator.Put()));
+    EXPECT_FALSE(enumerator);
+    const auto refusesEveryItem = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const SubCommandView& view : previous.subCommands)
+        {
+            SCOPED_TRACE(view.title.text);
+            const Invocation picked = InvokeSubCommand(view.command.Get(), second.Get());
+            EXPECT_EQ(E_UNEXPECTED, picked.result);
+            EXPECT_TRUE(picked.boxes.empty());
+        }
+    };
+    refusesEveryItem("the new state pending");
+
+    const ModernRightClick current = RightClickModern(root.Get(), second.Get());
+    EXPECT_EQ(S_OK, current.stateResult);
+    ASSERT_EQ((std::vector<std::wstring>{L"Folders", L"-", L"Menu Editor...", L"About..."}), SubCommandTexts(current));
+    refusesEveryItem("the new state read");
+
+    const Invocation picked = InvokeSubCommand(current.subCommands[0].command.Get(), second.Get());
+    EXPECT_EQ(S_OK, picked.result);
+    const auto requests = application_.WaitForRequests(1);
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_NE(std::wstring::npos, requests[0].commandLine.find(L"folders.lvs"));
+    EXPECT_EQ(FileListBytes(&folder, 1), requests[0].fileList);
+}
+
+// Windows may ask for the state of the same items again before the pick: the
+// sub-commands it listed still run.
+TEST_F(ModernPick, TheSameItemsAskedAgainKeepTheListedSubCommands)
+{
+    WriteMenu(MenuItem("Files", "<target>C:\\Scripts\\files.lvs</target><scope>Files</scope>"));
+    const std::wstring file = sandbox_.Folder().AddFile(L"a.txt");
+    const ComPtr<IShellItemArray> items = ShellItemSelection({file});
+    const ComPtr<IExplorerCommand> root = NewExplorerCommand();
+    const ModernRightClick listed = RightClickModern(root.Get(), items.Get());
+    ASSERT_EQ((std::vector<std::wstring>{L"Files", L"-", L"Menu Editor...", L"About..."}), SubCommandTexts(listed));
+
+    EXPCMDSTATE state = 0;
+    ASSERT_EQ(S_OK, root->GetState(items.Get(), TRUE, &state));
+    EXPECT_EQ(ECS_ENABLED, state);
+    const Invocation picked = InvokeSubCommand(listed.subCommands[0].command.Get(), items.Get());
+    EXPECT_EQ(S_OK, picked.result);
+    const auto requests = application_.WaitForRequests(1);
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_NE(std::wstring::npos, requests[0].commandLine.find(L"files.lvs"));
+    EXPECT_EQ(FileListBytes(&file, 1), requests[0].fileList);
+}
+
 // Folders and a file below a folder, made and removed through the long form of their
 // paths: Wine's SHFileOperation, which clears the sandbox, takes no path beyond
 // MAX_PATH and then removes what lies in the current directory instead.

@@ -1,6 +1,7 @@
 // When the Windows 11 entry is shown: hidden exactly where the classic popup is
-// empty, asked again from a thread that may wait where reading could wait on the
-// network, and the definition file read once per right-click.
+// empty or an item has no file-system path, asked again from a thread that may wait
+// where reading could wait on the network, and the definition file read once per
+// right-click.
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -105,20 +106,106 @@ TEST_F(ModernMenuState, HiddenOnAThreadOfTheMultithreadedApartment)
     EXPECT_EQ(static_cast<EXPCMDSTATE>(ECS_ENABLED), StateOf(ShellItemSelection({path}).Get(), TRUE));
 }
 
-TEST_F(ModernMenuState, SelectionWithoutItemsIsHiddenOneWhoseItemsAreAllSkippedIsNot)
-{
-    WriteRoaming(kEntries);
-    EXPECT_EQ(static_cast<EXPCMDSTATE>(ECS_HIDDEN), StateOf(nullptr, TRUE));
-    EXPECT_EQ(static_cast<EXPCMDSTATE>(ECS_HIDDEN), StateOf(NamedItemSelection({}).Get(), TRUE));
+// Entries that tell how many items a menu was judged for.
+const std::string kCountedEntries = MenuFile(MenuItem("Any") + MenuItem("One", "<scope min='1' max='1'/>") +
+                                            MenuItem("At least two", "<scope min='2'/>"));
 
-    // A virtual item has no file-system path, a deleted file no attributes: both are
-    // skipped, as the classic handler skips what it cannot read, and the menu is
-    // shown for nothing selected.
-    const ComPtr<IShellItemArray> skipped = NamedItemSelection({std::nullopt, sandbox.Folder() / L"gone.txt"});
-    const ModernRightClick modern = RightClickModern(NewExplorerCommand().Get(), skipped.Get());
-    EXPECT_FALSE(modern.Hidden());
-    const std::vector<std::wstring> gone = {sandbox.Folder() / L"gone.txt"};
-    EXPECT_EQ(Shape(QueryMenu(NewHandler(DropListSelection(gone).Get()).Get())), SubCommandTexts(modern));
+ItemIdList KnownFolderItem(REFKNOWNFOLDERID folder)
+{
+    ItemIdList item;
+    EXPECT_EQ(S_OK, ::SHGetKnownFolderIDList(folder, 0, nullptr, item.Put()));
+    return item;
+}
+
+ItemIdList ParsedItem(const std::wstring& path)
+{
+    ItemIdList item;
+    EXPECT_EQ(S_OK, ParseItem(path, item));
+    return item;
+}
+
+// No script can be handed an item without a file-system path, and the classic
+// handler is given no drop list for it: the entry is hidden, alone or beside files.
+TEST_F(ModernMenuState, HiddenWhereAnItemHasNoFileSystemPath)
+{
+    WriteRoaming(kCountedEntries);
+    const std::wstring file = File(L"a.txt");
+    std::vector<ItemIdList> computer;
+    computer.push_back(KnownFolderItem(FOLDERID_ComputerFolder));
+    std::vector<ItemIdList> fileAndComputer;
+    fileAndComputer.push_back(ParsedItem(file));
+    fileAndComputer.push_back(KnownFolderItem(FOLDERID_ComputerFolder));
+    const ComPtr<IShellItemArray> shellComputer = IdListSelection(computer);
+    const ComPtr<IShellItemArray> shellFileAndComputer = IdListSelection(fileAndComputer);
+    ASSERT_TRUE(shellComputer);
+    ASSERT_TRUE(shellFileAndComputer);
+
+    // The shell's own item for This PC has no path.
+    ComPtr<IShellItem> thisPc;
+    ASSERT_EQ(S_OK, shellComputer->GetItemAt(0, thisPc.Put()));
+    // Nothing to free after the failure: Wine leaves a freed text in the result.
+    LPWSTR path = nullptr;
+    EXPECT_TRUE(FAILED(thisPc->GetDisplayName(SIGDN_FILESYSPATH, &path)));
+
+    struct Case
+    {
+        const char* description;
+        ComPtr<IShellItemArray> items;
+    };
+    // Wine's shell makes no zip folder's or other virtual folder's items: hand-made
+    // ones fail for the path as those do.
+    const Case cases[] = {
+        {"no array", nullptr},
+        {"an array without items", NamedItemSelection({})},
+        {"one item without a path", NamedItemSelection({std::nullopt})},
+        {"two items without a path", NamedItemSelection({std::nullopt, std::nullopt})},
+        {"a file, then an item without a path", NamedItemSelection({file, std::nullopt})},
+        {"an item without a path, then a file", NamedItemSelection({std::nullopt, file})},
+        {"This PC", shellComputer},
+        {"a file beside This PC", shellFileAndComputer},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        const ComPtr<IExplorerCommand> root = NewExplorerCommand();
+        const ModernRightClick modern = RightClickModern(root.Get(), c.items.Get());
+        EXPECT_EQ(S_OK, modern.stateResult);
+        EXPECT_EQ(static_cast<EXPCMDSTATE>(ECS_HIDDEN), modern.state);
+        // Asked for anyway, the hidden entry has nothing below it.
+        ComPtr<IEnumExplorerCommand> enumerator;
+        ASSERT_EQ(S_OK, root->EnumSubCommands(enumerator.Put()));
+        EXPECT_TRUE(EnumeratedCommands(enumerator.Get()).empty());
+    }
+}
+
+// A path whose item is gone by the time the menu is read is left out of the counts,
+// as the classic selection leaves it out; the menu is the one for the rest.
+TEST_F(ModernMenuState, VanishedItemsAreSkippedAndTheMenuIsTheRests)
+{
+    WriteRoaming(kCountedEntries);
+    const std::wstring gone = sandbox.Folder() / L"gone.txt";
+    const std::wstring file = File(L"a.txt");
+    const std::wstring folder = Folder(L"Docs");
+    struct Case
+    {
+        const char* description;
+        std::vector<std::wstring> paths;
+        std::vector<std::wstring> entries;
+    };
+    const Case cases[] = {
+        {"a vanished item alone: nothing selected", {gone}, {L"Any"}},
+        {"a vanished item beside a file", {gone, file}, {L"Any", L"One"}},
+        {"a vanished item between two", {file, gone, folder}, {L"Any", L"At least two"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        std::vector<std::optional<std::wstring>> items(c.paths.begin(), c.paths.end());
+        const ModernRightClick modern = RightClickModern(NewExplorerCommand().Get(), NamedItemSelection(items).Get());
+        EXPECT_EQ(static_cast<EXPCMDSTATE>(ECS_ENABLED), modern.state);
+        EXPECT_EQ(PopupWith(c.entries), SubCommandTexts(modern));
+        EXPECT_EQ(Shape(QueryMenu(NewHandler(DropListSelection(c.paths).Get()).Get())), SubCommandTexts(modern));
+    }
 }
 
 TEST_F(ModernMenuState, AskedAgainWhenReadingCouldWaitOnTheNetwork)

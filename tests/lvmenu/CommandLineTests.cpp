@@ -94,7 +94,7 @@ TEST(LvmenuCommandLine, EachLineGivesItsStreamsAndStatus)
         {"no command", {}, 2, L"", L"usage:\n  lvmenu doctor\n"},
         {"show --help", {L"show", L"--help"}, 0, L"usage: lvmenu show [--dll FILE] [--file DRAFT.xml]", L""},
         {"pick -h after other words", {L"pick", L"0", L"x", L"-h"}, 0, L"usage: lvmenu pick ", L""},
-        {"check /?", {L"check", L"/?"}, 0, L"usage: lvmenu check [--] FILE\n", L""},
+        {"check /?", {L"check", L"/?"}, 0, L"usage: lvmenu check [--strict] [--] FILE\n", L""},
         {"doctor --help", {L"doctor", L"--help"}, 0, L"usage: lvmenu doctor\n", L""},
         {"--version", {L"--version"}, 0, std::wstring(L"lvmenu 2.1.0.0, ") + OwnMachine() + L"\n", L""},
         {"an unknown command", {L"frob"}, 2, L"", L"lvmenu: unknown command frob\nusage:\n"},

@@ -1,7 +1,7 @@
-// lvmenu doctor in the test prefix: a whole chain from the class to the definition
-// file, and one case per broken link, each turning exactly its own line into a
-// problem with its fix. The case's links are written straight into the registry of
-// this build's view, as an installation writes them.
+// lvmenu doctor in the test prefix: a whole chain from the installed package to the
+// definition file, and one case per broken link, each turning exactly its own line
+// into a problem with its fix. The case's links are written straight into the
+// registry of this build's view, as the package writes them.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +22,9 @@ namespace
 constexpr wchar_t kClsid[] = L"{D4EEC6E1-3281-4FB4-9E54-DE322B2B30DE}";
 constexpr wchar_t kClassKey[] = L"Software\\Classes\\CLSID\\{D4EEC6E1-3281-4FB4-9E54-DE322B2B30DE}";
 constexpr wchar_t kApprovedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
+constexpr wchar_t kBlockedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Blocked";
+// Where the package records its folder, in the 64-bit view on 64-bit Windows.
+constexpr wchar_t kPackageKey[] = L"Software\\Kestrane Software\\Lorvane Dynamic Shell Menu";
 constexpr const wchar_t* kShellTypes[] = {L"*", L"Directory", L"Drive"};
 
 std::wstring ShellEntryKey(const wchar_t* type)
@@ -34,6 +37,36 @@ void SetText(HKEY root, const std::wstring& key, const wchar_t* name, const std:
     ASSERT_EQ(ERROR_SUCCESS, ::RegSetKeyValueW(root, key.c_str(), name, REG_SZ, text.c_str(),
                                                static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))))
         << std::string(key.begin(), key.end());
+}
+
+// The package's record of the folder it was installed into, as its MSI writes it:
+// with a backslash at the end.
+void SetPackageFolder(HKEY root, const std::wstring& folder)
+{
+    RegKey key;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, kPackageKey, 0, nullptr, 0,
+                                               KEY_SET_VALUE | (WindowsIs64Bit() ? KEY_WOW64_64KEY : 0), nullptr,
+                                               key.Put(), nullptr));
+    const std::wstring value = folder + L"\\";
+    ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExW(key.Get(), L"InstallFolder", 0, REG_SZ,
+                                              reinterpret_cast<const BYTE*>(value.c_str()),
+                                              static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))));
+}
+
+void RemovePackageFolder(HKEY root)
+{
+    ::RegDeleteKeyExW(root, kPackageKey, WindowsIs64Bit() ? KEY_WOW64_64KEY : 0, 0);
+}
+
+// This build's architecture folder in a package: x86 or x64.
+std::wstring OwnArchitecture()
+{
+    return sizeof(void*) == 8 ? L"x64" : L"x86";
+}
+
+std::wstring PackageFile()
+{
+    return std::wstring(L"LVShellExt-2.1.0-") + (WindowsIs64Bit() ? L"x64" : L"x86") + L".msi";
 }
 
 struct DoctorLine
@@ -76,20 +109,25 @@ bool ExplorerIsOtherBitness()
 const std::vector<std::wstring>& Topics()
 {
     static const std::vector<std::wstring> topics = {
-        L"Explorer",        L"Class",          L"DLL file",           L"Architecture",
-        L"Shell entry *",   L"Shell entry Directory", L"Shell entry Drive", L"Approved",
-        L"Handler",         L"InstallLocation", L"Lorvane.exe",       L"ShellMenu.xml",
-        L"Windows 11"};
+        L"Explorer",          L"Package",       L"Class",           L"DLL file",      L"Architecture",
+        L"Shell entry *",     L"Shell entry Directory", L"Shell entry Drive", L"Approved", L"Blocked",
+        L"Handler",           L"InstallLocation", L"Lorvane.exe",   L"ShellMenu.xml", L"Windows 11"};
     return topics;
 }
 
-// Every link of the chain, in place while the case lives.
+// Every link of the chain, in place while the case lives: the package installed per
+// machine, with the built DLL as its DLL of this build's architecture.
 class Chain
 {
 public:
     Chain()
+        : package(sandbox.Folder() / L"Kestrane Software\\Lorvane Shell Extension"),
+          packageDll(sandbox.Folder().AddFile(L"Kestrane Software\\Lorvane Shell Extension\\" + OwnArchitecture() +
+                                                  L"\\LVShellExt.dll",
+                                              ReadFileBytes(ServerDllFullPath())))
     {
-        SetText(HKEY_LOCAL_MACHINE, std::wstring(kClassKey) + L"\\InprocServer32", nullptr, ServerDllFullPath());
+        SetPackageFolder(HKEY_LOCAL_MACHINE, package);
+        SetText(HKEY_LOCAL_MACHINE, std::wstring(kClassKey) + L"\\InprocServer32", nullptr, packageDll);
         SetText(HKEY_LOCAL_MACHINE, std::wstring(kClassKey) + L"\\InprocServer32", L"ThreadingModel", L"Apartment");
         for (const wchar_t* type : kShellTypes)
             SetText(HKEY_LOCAL_MACHINE, ShellEntryKey(type), nullptr, kClsid);
@@ -102,7 +140,12 @@ public:
 
     ~Chain()
     {
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kClassKey);
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        {
+            ::RegDeleteTreeW(root, kClassKey);
+            ::RegDeleteKeyValueW(root, kBlockedKey, kClsid);
+            RemovePackageFolder(root);
+        }
         ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kApprovedKey, kClsid);
         for (const wchar_t* type : kShellTypes)
             ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, ShellEntryKey(type).c_str());
@@ -117,6 +160,8 @@ public:
     }
 
     Sandbox sandbox;
+    const std::wstring package;
+    const std::wstring packageDll;
     std::wstring application;
 };
 
@@ -173,44 +218,90 @@ std::wstring ViewSwitch()
     return sizeof(void*) == 8 ? L"/reg:64" : L"/reg:32";
 }
 
+// regsvr32 as a fix names it for this build's view.
+std::wstring Regsvr32(const std::wstring& switches, const std::wstring& dll)
+{
+    return std::wstring(ExplorerIsOtherBitness() ? L"%SystemRoot%\\SysWOW64\\regsvr32.exe" : L"regsvr32") + L" " +
+           switches + L"\"" + dll + L"\"";
+}
+
+// The case's expected text with PACKAGE standing for the package's folder, SANDBOX for
+// the sandbox and ROAMING for the roaming definition file.
+std::wstring InChain(std::wstring text, const Chain& chain)
+{
+    for (const auto& [word, path] : {std::pair<std::wstring, std::wstring>{L"PACKAGE", chain.package},
+                                     {L"SANDBOX", chain.sandbox.Folder().Path()},
+                                     {L"ROAMING", chain.sandbox.RoamingDefinition()}})
+    {
+        for (size_t at = text.find(word); at != std::wstring::npos; at = text.find(word, at + path.size()))
+            text.replace(at, word.size(), path);
+    }
+    return text;
+}
+
 TEST(LvmenuDoctor, AWholeChainHolds)
 {
     const Chain chain;
     const std::map<std::wstring, DoctorLine> lines = ExpectProblems({}, L"");
+    EXPECT_EQ(chain.package + L"\\; the class names its DLL",
+              lines.at(L"Package").text.substr(std::wstring(L"installed per machine in ").size()));
     EXPECT_EQ(L"registered per machine in HKLM\\Software\\Classes (" +
-                  std::wstring(sizeof(void*) == 8 ? L"64" : L"32") + L"-bit view): " + ServerDllFullPath(),
+                  std::wstring(sizeof(void*) == 8 ? L"64" : L"32") + L"-bit view): " + chain.packageDll,
               lines.at(L"Class").text);
+    EXPECT_EQ(L"neither HKLM nor HKCU\\" + std::wstring(kBlockedKey) + L" lists the class", lines.at(L"Blocked").text);
     EXPECT_EQ(chain.sandbox.RoamingDefinition() +
                   L" is used; lvmenu check: 0 errors, 0 warnings; 1 menu item and 0 separators checked",
               lines.at(L"ShellMenu.xml").text);
     if (ExplorerIsOtherBitness())
     {
-        EXPECT_EQ(L"run the 64-bit lvmenu: x64\\bin\\lvmenu.exe doctor in a build, x64\\lvmenu.exe in an installation",
+        EXPECT_EQ(L"run the 64-bit lvmenu: \"" + chain.package + L"\\x64\\lvmenu.exe\" doctor",
                   lines.at(L"Explorer").fix);
     }
 
     // --version names the DLL that activation would load.
     const SeparateRun version = LvmenuSeparately({L"--version"});
     EXPECT_NE(std::wstring::npos,
-              version.output.find(L"\nLVShellExt.dll: " + ServerDllFullPath() + L"\n  file version 2.1.0.0, " +
+              version.output.find(L"\nLVShellExt.dll: " + chain.packageDll + L"\n  file version 2.1.0.0, " +
                                   (sizeof(void*) == 8 ? L"64-bit (x64)" : L"32-bit (x86)") + L"\n"))
         << version.output;
 }
 
+// The fixes name the installed files: the package's DLL and lvmenu, the package
+// itself, or Lorvane's installer; never a build tree.
 TEST(LvmenuDoctor, EachBrokenLinkIsItsOwnProblem)
 {
+    const std::wstring dll = L"PACKAGE\\" + OwnArchitecture() + L"\\LVShellExt.dll";
+    const std::wstring lorvaneFix = L"install or repair Lorvane, whose installer records InstallLocation; ";
     const struct
     {
         const char* what;
         std::function<void(Chain&)> breakIt;
-        std::wstring topic;
-        std::wstring fix; // a part of the fix
+        std::vector<std::wstring> broken;
+        std::wstring fix;   // a part of each broken line's fix
+        std::wstring topic = {}; // a line, and a part of its text
+        std::wstring text = {};
     } cases[] = {
-        {"no class", [](Chain&) { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kClassKey); }, L"Class",
-         L"regsvr32" + std::wstring(sizeof(void*) == 8 ? L"" : L".exe") + L" \"" + ServerDllFullPath() + L"\""},
+        {"no class; the package's DLL is there", [](Chain&) { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kClassKey); },
+         {L"Class"}, Regsvr32(L"", dll)},
+        {"no class, and the package's DLL is gone",
+         [](Chain& chain) {
+             ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kClassKey);
+             ::DeleteFileW(chain.packageDll.c_str());
+         },
+         {L"Class"}, L"install the package again, which repairs it: msiexec /i " + PackageFile()},
+        {"no class and no package",
+         [](Chain&) {
+             ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kClassKey);
+             RemovePackageFolder(HKEY_LOCAL_MACHINE);
+         },
+         {L"Class"},
+         L"install the shell extension's package: msiexec /i " + PackageFile() +
+             L" (add ALLUSERS=\"\" for this user alone)",
+         L"Package", L"no installed package is recorded (no InstallFolder below HKCU or HKLM\\" +
+                         std::wstring(kPackageKey) + L")"},
         {"the DLL file missing",
-         [](Chain& chain) { chain.SetServer(chain.sandbox.Folder() / L"gone\\LVShellExt.dll"); }, L"DLL file",
-         L"regsvr32"},
+         [](Chain& chain) { chain.SetServer(chain.sandbox.Folder() / L"gone\\LVShellExt.dll"); }, {L"DLL file"},
+         Regsvr32(L"", dll), L"DLL file", L"SANDBOX\\gone\\LVShellExt.dll is missing"},
         {"the wrong architecture",
          [](Chain& chain) {
              std::string bytes = ReadFileBytes(ServerDllFullPath());
@@ -219,28 +310,89 @@ TEST(LvmenuDoctor, EachBrokenLinkIsItsOwnProblem)
                  sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64;
              chain.SetServer(chain.sandbox.Folder().AddFile(L"other\\LVShellExt.dll", bytes));
          },
-         L"Architecture", L"regsvr32"},
+         {L"Architecture"}, Regsvr32(L"", dll)},
         {"no shell entry for *", [](Chain&) { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, ShellEntryKey(L"*").c_str()); },
-         L"Shell entry *",
+         {L"Shell entry *"},
          L"reg add \"HKLM\\Software\\Classes\\*\\shellex\\ContextMenuHandlers\\Lorvane\" /ve /d \"" +
              std::wstring(kClsid) + L"\" /f " + ViewSwitch()},
         {"no Approved value", [](Chain&) { ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kApprovedKey, kClsid); },
-         L"Approved", L"reg add \"HKLM\\" + std::wstring(kApprovedKey) + L"\" /v " + kClsid + L" /f " + ViewSwitch()},
-        {"no InstallLocation", [](Chain& chain) { chain.sandbox.RemoveProductKey(); }, L"InstallLocation",
-         L"reg add \"HKLM\\SOFTWARE\\Kestrane Software\\Lorvane\" /v InstallLocation /d \"FOLDER\" /f /reg:32"},
-        {"no Lorvane.exe", [](Chain& chain) { ::DeleteFileW(chain.application.c_str()); }, L"Lorvane.exe",
-         L"install Lorvane into "},
+         {L"Approved"},
+         L"reg add \"HKLM\\" + std::wstring(kApprovedKey) + L"\" /v " + kClsid + L" /f " + ViewSwitch()},
+        {"blocked per machine", [](Chain&) { SetText(HKEY_LOCAL_MACHINE, kBlockedKey, kClsid, L""); }, {L"Blocked"},
+         L"reg delete \"HKLM\\" + std::wstring(kBlockedKey) + L"\" /v " + kClsid + L" /f " + ViewSwitch(),
+         L"Blocked",
+         L"HKLM\\" + std::wstring(kBlockedKey) + L" lists " + kClsid +
+             L", so Explorer never loads the handler; a policy may have put it there"},
+        {"blocked for the user", [](Chain&) { SetText(HKEY_CURRENT_USER, kBlockedKey, kClsid, L""); }, {L"Blocked"},
+         L"reg delete \"HKCU\\" + std::wstring(kBlockedKey) + L"\" /v " + kClsid + L" /f " + ViewSwitch(),
+         L"Blocked", L"HKCU\\" + std::wstring(kBlockedKey) + L" lists "},
+        {"no InstallLocation", [](Chain& chain) { chain.sandbox.RemoveProductKey(); }, {L"InstallLocation"},
+         lorvaneFix + L"or remove the shell extension with its package: msiexec /x " + PackageFile()},
+        {"no InstallLocation and no definition file: no advice to copy one",
+         [](Chain& chain) {
+             chain.sandbox.RemoveProductKey();
+             ::DeleteFileW(chain.sandbox.RoamingDefinition().c_str());
+         },
+         {L"InstallLocation", L"ShellMenu.xml"},
+         lorvaneFix + L"or remove the shell extension with its package: msiexec /x " + PackageFile(),
+         L"ShellMenu.xml", L"no copy loaded"},
+        {"no Lorvane.exe", [](Chain& chain) { ::DeleteFileW(chain.application.c_str()); }, {L"Lorvane.exe"},
+         lorvaneFix + L"or remove the shell extension with its package: msiexec /x " + PackageFile()},
+        {"no Lorvane.exe, and a class registered without a package",
+         [](Chain& chain) {
+             ::DeleteFileW(chain.application.c_str());
+             RemovePackageFolder(HKEY_LOCAL_MACHINE);
+         },
+         {L"Lorvane.exe"}, lorvaneFix + L"or remove the shell extension: " + Regsvr32(L"/u ", dll)},
         {"a broken ShellMenu.xml",
          [](Chain& chain) { Sandbox::WriteDefinition(chain.sandbox.RoamingDefinition(), "<menu><menuItem></menu>"); },
-         L"ShellMenu.xml", L"lvmenu check \""},
+         {L"ShellMenu.xml"}, L"\"PACKAGE\\" + OwnArchitecture() + L"\\lvmenu.exe\" check \"ROAMING\""},
+        {"both installations: the user's shadows the machine's",
+         [](Chain& chain) {
+             const std::wstring folder = chain.sandbox.Folder() / L"Programs\\Lorvane Shell Extension";
+             const std::wstring server = chain.sandbox.Folder().AddFile(
+                 L"Programs\\Lorvane Shell Extension\\" + OwnArchitecture() + L"\\LVShellExt.dll",
+                 ReadFileBytes(ServerDllFullPath()));
+             SetPackageFolder(HKEY_CURRENT_USER, folder);
+             SetText(HKEY_CURRENT_USER, std::wstring(kClassKey) + L"\\InprocServer32", nullptr, server);
+             SetText(HKEY_CURRENT_USER, std::wstring(kClassKey) + L"\\InprocServer32", L"ThreadingModel",
+                     L"Apartment");
+         },
+         {}, L"", L"Package",
+         L"installed per user in SANDBOX\\Programs\\Lorvane Shell Extension\\ and per machine in PACKAGE\\: Explorer "
+         L"uses the per-user one, whose class registration comes first; the per-machine one is shadowed for this "
+         L"user"},
+        {"a class that names another DLL than the package's",
+         [](Chain& chain) { chain.SetServer(ServerDllFullPath()); }, {}, L"", L"Package",
+         L"installed per machine in PACKAGE\\; the class names " + ServerDllFullPath() +
+             L", so Explorer loads that DLL, not the package's"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         Chain chain;
         c.breakIt(chain);
-        ExpectProblems({c.topic}, c.fix);
+        const std::map<std::wstring, DoctorLine> lines = ExpectProblems(c.broken, InChain(c.fix, chain));
+        if (!c.topic.empty())
+        {
+            const auto line = lines.find(c.topic);
+            ASSERT_NE(lines.end(), line);
+            EXPECT_NE(std::wstring::npos, line->second.text.find(InChain(c.text, chain))) << line->second.text;
+        }
     }
+}
+
+// Blocked in both places: the one fix doctor prints removes both.
+TEST(LvmenuDoctor, TheFixForABlockedClassWorks)
+{
+    const Chain chain;
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        SetText(root, kBlockedKey, kClsid, L"");
+    const std::map<std::wstring, DoctorLine> lines = ExpectProblems({L"Blocked"}, L" && reg delete \"HKCU\\");
+    EXPECT_EQ(0u, lines.at(L"Blocked").text.find(L"HKLM\\" + std::wstring(kBlockedKey) + L" and HKCU\\"))
+        << lines.at(L"Blocked").text;
+    EXPECT_EQ(0u, RunFix(lines.at(L"Blocked").fix)) << lines.at(L"Blocked").fix;
+    ExpectProblems({}, L"");
 }
 
 // Only the shell entries missing, as after the example file that removes them: each

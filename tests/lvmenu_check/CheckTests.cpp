@@ -1,13 +1,16 @@
 // `lvmenu check FILE` run as a process: what it says about each kind of content the
 // handler ignores or reads otherwise, on which line, how severe, and its exit status.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "commands/ScriptRequest.h"
 #include "shellhost/TempFolder.h"
+#include "win/Win32Handles.h"
 #include "support/ConsoleProgram.h"
 
 namespace
@@ -44,9 +47,9 @@ struct CheckOutput
 
 // Splits what `lvmenu check` printed for the file into "FILE[:LINE]: severity: text"
 // findings and every other line (the summary, messages about the file itself).
-CheckOutput RunCheck(const std::wstring& file)
+CheckOutput RunCheck(const std::wstring& file, const std::wstring& options = L"")
 {
-    const ProgramRun run = RunConsoleProgram(L"lvmenu.exe", L"check " + QuoteArgument(file));
+    const ProgramRun run = RunConsoleProgram(L"lvmenu.exe", L"check " + options + QuoteArgument(file));
     CheckOutput result = {run.exitCode, {}, {}};
     size_t start = 0;
     while (start < run.output.size())
@@ -134,7 +137,11 @@ TEST(LvmenuCheck, EachKindOfFinding)
                 "  </menuItem>",
                 "</menu>"}),
          1,
-         {{3, L"error", L"<menuItem> inside <group> is not an entry", L"directly inside <menu>"},
+         {{2, L"warning",
+           L"<group> is not an entry: the handler takes only menuItem and separator from directly inside <menu> and "
+           L"passes over every other element",
+           L"Fix: remove the <group> tags, so that the entries inside stand directly inside <menu>."},
+          {3, L"error", L"<menuItem> inside <group> is not an entry", L"directly inside <menu>"},
           {6, L"error", L"<separator> inside <menuItem> is not an entry", L"directly inside <menu>"}}},
         {"text values inside a separator",
          Lines({"<menu>",
@@ -219,6 +226,8 @@ TEST(LvmenuCheck, EachKindOfFinding)
          0,
          {{5, L"warning", L"another <name> is ignored: the handler reads only the first one, on line 3",
            L"remove it"},
+          {5, L"warning", L"<details> is not read: the handler knows no such value, though it reads the values inside it",
+           L"Fix: remove the <details> tags, keeping what is inside them."},
           {9, L"warning", L"another <mask> is ignored: the handler reads only the first one, on line 8",
            L"remove it"}}},
         {"value and count names in another letter case, and counts away from the scope",
@@ -241,7 +250,8 @@ TEST(LvmenuCheck, EachKindOfFinding)
         {"a document without entries",
          Lines({"<menu>", "  <item/>", "</menu>"}),
          0,
-         {{1, L"warning", L"<menu> holds no menuItem or separator", L"add entries"}}},
+         {{1, L"warning", L"<menu> holds no menuItem or separator", L"add entries"},
+          {2, L"warning", L"<item> is not an entry", L"Fix: remove it, or make it a menuItem or a separator."}}},
         {"a file that is not well-formed",
          Lines({"<menu>", "  <menuItem>", "    <name>A</nmae>", "  </menuItem>", "</menu>"}),
          1,
@@ -272,8 +282,8 @@ TEST(LvmenuCheck, EachKindOfFinding)
                 "    <arguments>--size \"800 600\"</arguments>",
                 "  </menuItem>",
                 "</menu>"}),
-         0,
-         {{3, L"warning", L"<target> holds a double quote, but the handler passes it to Lorvane.exe between quotes of "
+         1,
+         {{3, L"error", L"<target> holds a double quote, but the handler passes it to Lorvane.exe between quotes of "
                           L"its own (/runScript \"...\")",
            L"Fix: remove the double quotes: the handler quotes the value itself."},
           {4, L"warning", L"<arguments> holds a double quote, but the handler passes it to Lorvane.exe between "
@@ -313,14 +323,82 @@ TEST(LvmenuCheck, EachKindOfFinding)
                 "</menu>"}),
          1,
          {{2, L"error", L"menu item \"A\" has no <target>", L"<target>script</target>"},
-          {4, L"warning", L"<targt> is not read: the handler knows no such value, and it is likely a misspelling of "
-                          L"<target>",
+          {4, L"warning", L"<targt> is not read: the handler knows no such value; did you mean <target>?",
            L"Fix: rename it target."},
-          {5, L"warning", L"<argument> is not read", L"Fix: rename it arguments."},
+          {5, L"warning", L"<argument> is not read: the handler knows no such value; did you mean <arguments>?",
+           L"Fix: rename it arguments."},
           {6, L"warning", L"<Help> is not read: the handler reads only <help>", L"Fix: rename it help."},
-          {9, L"warning", L"<scoep> is not read", L"Fix: rename it scope."}}},
+          {7, L"warning", L"<details> is not read: the handler knows no such value", L"Fix: remove it."},
+          {9, L"warning", L"<scoep> is not read: the handler knows no such value; did you mean <scope>?",
+           L"Fix: rename it scope."}}},
+        {"unknown elements inside entries, with the value a longer name holds",
+         Lines({"<menu>",
+                "  <menuItem>",
+                "    <name>A</name>",
+                "    <target>a</target>",
+                "    <helptext>Does A</helptext>",
+                "    <icon>a.ico</icon>",
+                "  </menuItem>",
+                "  <separator><fileMask>*.txt</fileMask></separator>",
+                "</menu>"}),
+         0,
+         {{5, L"warning", L"<helptext> is not read: the handler knows no such value; did you mean <help>?",
+           L"Fix: rename it help."},
+          {6, L"warning", L"<icon> is not read: the handler knows no such value", L"Fix: remove it."},
+          {8, L"warning", L"<fileMask> is not read: the handler knows no such value; did you mean <mask>?",
+           L"Fix: rename it mask."}}},
+        {"unknown elements under the root: misspelt entries, wrappers, anything else",
+         Lines({"<menu>",
+                "  <seperator/>",
+                "  <menuItems><name>A</name><target>a</target></menuItems>",
+                "  <item><name>B</name><target>b</target></item>",
+                "  <items>",
+                "    <menuItem><name>C</name><target>c</target></menuItem>",
+                "  </items>",
+                "  <menuItem><name>D</name><target>d</target></menuItem>",
+                "</menu>"}),
+         1,
+         {{2, L"warning",
+           L"<seperator> is not an entry: the handler takes only menuItem and separator from directly inside <menu> "
+           L"and passes over every other element; did you mean <separator>?",
+           L"Fix: rename it separator."},
+          {3, L"warning", L"<menuItems> is not an entry: the handler takes only menuItem and separator from "
+                          L"directly inside <menu> and passes over every other element; did you mean <menuItem>?",
+           L"Fix: rename it menuItem."},
+          {4, L"warning", L"<item> is not an entry", L"Fix: remove it, or make it a menuItem or a separator."},
+          {5, L"warning", L"<items> is not an entry",
+           L"Fix: remove the <items> tags, so that the entries inside stand directly inside <menu>."},
+          {6, L"error", L"<menuItem> inside <items> is not an entry", L"directly inside <menu>"}}},
+        {"a single & in a name marks a keyboard shortcut; && is a literal &",
+         Lines({"<menu>",
+                "  <menuItem><name>Copy &amp; rename</name><target>a</target></menuItem>",
+                "  <menuItem><name>Fish &amp;&amp; Chips</name><target>b</target></menuItem>",
+                "  <menuItem><name>Save &amp;&amp;&amp;Close</name><target>c</target></menuItem>",
+                "</menu>"}),
+         0,
+         {{2, L"warning",
+           L"name \"Copy & rename\" holds a single &: & makes the next letter a keyboard shortcut, shown "
+           L"underlined in its place",
+           L"Fix: write && for a literal & (&amp;&amp; in the file)."},
+          {4, L"warning", L"name \"Save &&&Close\" holds a single &", L"Fix: write && for a literal &"}}},
+        {"a backslash at the end of target or arguments escapes the handler's closing quote",
+         Lines({"<menu>",
+                "  <menuItem><name>A</name>",
+                "    <target>C:\\Scripts\\</target>",
+                "    <arguments>/out C:\\Out\\</arguments>",
+                "  </menuItem>",
+                "  <menuItem><name>B</name><target>C:\\Scripts\\b</target><arguments>C:\\Out\\\\</arguments></menuItem>",
+                "</menu>"}),
+         1,
+         {{3, L"error",
+           L"<target> ends in a backslash, which escapes the quote the handler closes it with (/runScript \"...\\\"), "
+           L"so Lorvane.exe receives its switches that follow inside the value",
+           L"Fix: remove the backslash at the end."},
+          {4, L"error", L"<arguments> ends in a backslash, which escapes the quote the handler closes it with "
+                        L"(/scriptArguments \"...\\\")",
+           L"Fix: remove the backslash at the end, or write it twice (\\\\)."}}},
         {"an empty file", "", 1, {{0, L"error", L"not well-formed XML: the file is empty", L"well-formed"}}},
-        {"everything the handler reads as written, with ignored comments, text and elements",
+        {"everything the handler reads as written, with ignored comments and text",
          Lines({"<?xml version='1.0' encoding='utf-8'?>",
                 "<!-- <menuItem> in a comment is no entry -->",
                 "<menu>",
@@ -338,7 +416,6 @@ TEST(LvmenuCheck, EachKindOfFinding)
                 "    <target>C:\\Scripts\\archive-folder</target>",
                 "    <scope max='1'>Directories</scope>",
                 "  </menuItem>",
-                "  <shortcut>not an entry</shortcut>",
                 "  stray text",
                 "</menu>"}),
          0,
@@ -372,6 +449,75 @@ TEST(LvmenuCheck, SummaryCountsFindings)
         << run.output;
 }
 
+// --strict, for deployment guards: a warning fails as an error does.
+TEST(LvmenuCheck, StrictFailsOnWarningsToo)
+{
+    const struct
+    {
+        const char* what;
+        std::string xml;
+        DWORD plain;
+        DWORD strict;
+    } cases[] = {
+        {"clean", Lines({"<menu><menuItem><name>A</name><target>a</target></menuItem></menu>"}), 0, 0},
+        {"a warning", Lines({"<menu><menuItem><name>A</name><target>a</target><scope>files</scope></menuItem></menu>"}),
+         0, 1},
+        {"an error", Lines({"<menu><menuItem><name>A</name></menuItem></menu>"}), 1, 1},
+    };
+    TempFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::wstring file = folder.AddFile(L"ShellMenu.xml", c.xml);
+        EXPECT_EQ(c.plain, RunCheck(file).exitCode);
+        const CheckOutput strict = RunCheck(file, L"--strict ");
+        EXPECT_EQ(c.strict, strict.exitCode);
+        EXPECT_EQ(c.plain == 1 || c.strict == 1 ? 1u : 0u, strict.findings.size());
+    }
+}
+
+// What check calls a backslash that escapes the closing quote is what runs
+// Lorvane.exe's arguments together: the handler's own parameter string, split as
+// Lorvane.exe's parser splits it, keeps its seven arguments exactly when check
+// reports no such backslash.
+TEST(LvmenuCheck, AnEscapingBackslashIsWhatBreaksLorvanesCommandLine)
+{
+    const struct
+    {
+        std::wstring target;
+        std::wstring arguments;
+        std::string xml; // the same values, as the file writes them
+    } cases[] = {
+        {L"C:\\Scripts\\a", L"C:\\Out", "<target>C:\\Scripts\\a</target><arguments>C:\\Out</arguments>"},
+        {L"C:\\Scripts\\a", L"C:\\Out\\", "<target>C:\\Scripts\\a</target><arguments>C:\\Out\\</arguments>"},
+        {L"C:\\Scripts\\a", L"C:\\Out\\\\",
+         "<target>C:\\Scripts\\a</target><arguments>C:\\Out\\\\</arguments>"},
+        {L"C:\\Scripts\\a", L"C:\\Out\\\\\\",
+         "<target>C:\\Scripts\\a</target><arguments>C:\\Out\\\\\\</arguments>"},
+        {L"C:\\Scripts\\", L"800", "<target>C:\\Scripts\\</target><arguments>800</arguments>"},
+    };
+    TempFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.xml));
+        const std::wstring commandLine =
+            L"Lorvane.exe " + ScriptRunParameters(c.target.c_str(), c.arguments.c_str(), L"C:\\Temp\\tmp1A2B.TMP");
+        int count = 0;
+        LocalMemory words(reinterpret_cast<HLOCAL>(::CommandLineToArgvW(commandLine.c_str(), &count)));
+        ASSERT_TRUE(words);
+        const bool intact = count == 8; // the program and /runScript T /scriptArguments A /fileList F /deleteFileList
+
+        const std::wstring file =
+            folder.AddFile(L"ShellMenu.xml", "<menu><menuItem><name>A</name>" + c.xml + "</menuItem></menu>\n");
+        const CheckOutput output = RunCheck(file);
+        bool reported = false;
+        for (const Finding& finding : output.findings)
+            reported = reported || finding.text.find(L"ends in a backslash") != std::wstring::npos;
+        EXPECT_EQ(intact, !reported) << count << " arguments from " << std::string(commandLine.begin(), commandLine.end());
+        EXPECT_EQ(intact ? 0u : 1u, output.exitCode);
+    }
+}
+
 TEST(LvmenuCheck, SampleDefinitionIsClean)
 {
     const std::wstring sample = LV_SAMPLE_DEFINITION;
@@ -393,8 +539,10 @@ TEST(LvmenuCheck, FilesThatCannotBeCheckedEndWithStatusTwo)
     } cases[] = {
         {"a missing file", L"check " + QuoteArgument(folder / L"missing.xml"), L"lvmenu check: cannot read "},
         {"a folder", L"check " + QuoteArgument(folder.Path()), L"it is a folder, not a file"},
-        {"no file named", L"check", L"lvmenu check: name the FILE to check\nusage: lvmenu check [--] FILE"},
-        {"two files named", L"check a.xml b.xml", L"lvmenu check: name one FILE only\nusage: lvmenu check [--] FILE"},
+        {"no file named", L"check", L"lvmenu check: name the FILE to check\nusage: lvmenu check [--strict] [--] FILE"},
+        {"two files named", L"check a.xml b.xml",
+         L"lvmenu check: name one FILE only\nusage: lvmenu check [--strict] [--] FILE"},
+        {"an unknown option", L"check --strcit a.xml", L"lvmenu check: unknown option --strcit"},
     };
     for (const auto& c : cases)
     {

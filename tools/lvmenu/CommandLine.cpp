@@ -22,7 +22,9 @@ const CommandText kCommands[] = {
      L"--file uses a draft definition file as if it were the first place searched"},
     {L"pick", L"lvmenu pick [--dll FILE] [--first-id N] [--] OFFSET PATH...",
      L"builds the menu and invokes the item at that command offset"},
-    {L"check", L"lvmenu check [--] FILE", L"lints a definition file"},
+    {L"check", L"lvmenu check [--strict] [--] FILE",
+     L"lints a definition file. Exit status 0 when it finds no error, 1 when it does, 2 when it\n"
+     L"cannot check the file; --strict fails on warnings too, for deployment guards"},
     {L"package",
      L"lvmenu package register|unregister|status [--all-users] [--package FILE] [--external FOLDER] [--log FILE]",
      L"the Windows 11 package that puts the Lorvane entry in the first context menu: register it\n"

@@ -3,20 +3,20 @@
 #include <windows.h>
 
 #include <iterator>
+#include <optional>
 
 #include "ClassRegistration.h"
 #include "CommandLine.h"
 #include "Console.h"
 #include "DefinitionReport.h"
 #include "HandlerActivation.h"
+#include "InstalledPackage.h"
 #include "ModuleFile.h"
 #include "TextFormat.h"
 #include "check/CheckCommand.h"
 #include "commands/InstallLocation.h"
 #include "commands/ProductNames.h"
 #include "shellhost/RegistryView.h"
-#include "shellhost/ServerDll.h"
-#include "win/FullPath.h"
 #include "win/Text.h"
 
 namespace
@@ -26,6 +26,8 @@ namespace
 constexpr const wchar_t* kShellTypes[] = {L"*", L"Directory", L"Drive"};
 constexpr wchar_t kHandlerEntry[] = L"\\shellex\\ContextMenuHandlers\\Lorvane";
 constexpr wchar_t kApprovedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
+// A class listed here, below HKLM or HKCU, is never loaded by Explorer, approved or not.
+constexpr wchar_t kBlockedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Blocked";
 // The first build of Windows 11, whose first context menu holds only the new commands.
 constexpr DWORD kWindows11Build = 22000;
 
@@ -102,14 +104,29 @@ std::wstring Lowered(const wchar_t* text)
     return lower;
 }
 
+// reg.exe's name of a root key.
+std::wstring RootText(HKEY root)
+{
+    return root == HKEY_CURRENT_USER ? L"HKCU\\" : L"HKLM\\";
+}
+
+// An installed package: its folder, and whether it was installed for the user alone.
+struct Package
+{
+    std::wstring folder;
+    bool perUser = false;
+};
+
 class Doctor
 {
 public:
     Doctor()
         : version_(ReadWindowsVersion()),
           registration_(ReadClassRegistration()),
+          packages_(ReadInstalledPackages()),
+          package_(PackageForFixes(registration_, packages_)),
           // Where a missing entry goes: beside the class, per user when only the user has it.
-          perUser_(!registration_.perUser.empty() && registration_.perMachine.empty()),
+          perUser_(package_ ? package_->perUser : !registration_.perUser.empty() && registration_.perMachine.empty()),
           view_(Bitness(OwnMachine()))
     {
     }
@@ -117,6 +134,7 @@ public:
     int Run()
     {
         CheckExplorer();
+        CheckPackages();
         const bool classFound = CheckClass();
         if (!classFound)
         {
@@ -128,12 +146,13 @@ public:
         for (const wchar_t* type : kShellTypes)
             CheckShellEntry(type);
         CheckApproved();
+        CheckBlocked();
         if (rightMachine)
             CheckHandler();
         else
             Skip(L"Handler", L"not created while the DLL above is not in order");
-        CheckInstallation();
-        CheckDefinition();
+        const bool lorvaneFound = CheckInstallation();
+        CheckDefinition(lorvaneFound);
         CheckWindows11();
 
         std::wstring text = L"lvmenu doctor: the links the shell follows to the Lorvane entry, in the " + view_ +
@@ -161,6 +180,24 @@ private:
         links_.push_back({topic, Status::NotChecked, why, {}});
     }
 
+    // The package whose files the fixes name: the one whose DLL the class registration
+    // names, else the one installed, the machine's when both are.
+    static std::optional<Package> PackageForFixes(const ClassRegistration& registration,
+                                                  const InstalledPackages& packages)
+    {
+        const std::wstring& registered = registration.Effective();
+        for (const Package& package : {Package{packages.perUser, true}, Package{packages.perMachine, false}})
+        {
+            if (!package.folder.empty() && SamePath(registered, PackageServerPath(package.folder, OwnMachine())))
+                return package;
+        }
+        if (!packages.perMachine.empty())
+            return Package{packages.perMachine, false};
+        if (!packages.perUser.empty())
+            return Package{packages.perUser, true};
+        return std::nullopt;
+    }
+
     std::wstring WindowsText() const
     {
         return std::wstring(WindowsIs64Bit() ? L"64-bit" : L"32-bit") + L" Windows " +
@@ -168,31 +205,65 @@ private:
                std::to_wstring(version_.build);
     }
 
-    // The DLL of this lvmenu's architecture that a fix should name: the one beside
-    // lvmenu's folder in a build, or beside lvmenu itself in an installation.
-    std::wstring DllToRegister() const
+    // "msiexec /i PACKAGE" or "/x", per user with ALLUSERS="".
+    std::wstring PackageCommand(const wchar_t* action) const
     {
-        for (const std::wstring& candidate : {FullPath(BuiltServerPath()), ProgramDirectory() + L"LVShellExt.dll"})
-        {
-            if (ReadModuleFile(candidate).machine == OwnMachine())
-                return candidate;
-        }
-        return L"FOLDER\\LVShellExt.dll (the " + view_ + L" DLL)";
+        return L"msiexec " + std::wstring(action) + L" " + PackageFileName() + (perUser_ ? L" ALLUSERS=\"\"" : L"");
     }
 
-    std::wstring RegisterCommand(const std::wstring& dll) const
+    std::wstring RegisterCommand(const std::wstring& dll, bool undo = false) const
     {
         // A 32-bit program on 64-bit Windows finds the 32-bit regsvr32 as SysWOW64's.
         const std::wstring regsvr32 =
             WindowsIs64Bit() && OwnMachine() == IMAGE_FILE_MACHINE_I386 ? L"%SystemRoot%\\SysWOW64\\regsvr32.exe"
                                                                         : L"regsvr32";
-        return regsvr32 + (perUser_ ? L" /n /i:user " : L" ") + Quoted(dll);
+        return regsvr32 + (undo ? L" /u" : L"") + (perUser_ ? L" /n /i:user " : L" ") + Quoted(dll);
+    }
+
+    // What puts the class back: registering the installed DLL of this view, the
+    // package's or else the one the class names, or else installing the package again.
+    std::wstring RegisterFix() const
+    {
+        std::vector<std::wstring> installed;
+        if (package_)
+            installed.push_back(PackageServerPath(package_->folder, OwnMachine()));
+        installed.push_back(registration_.Effective());
+        for (const std::wstring& dll : installed)
+        {
+            if (!dll.empty() && ReadModuleFile(dll).machine == OwnMachine())
+                return RegisterCommand(dll);
+        }
+        if (package_)
+            return L"install the package again, which repairs it: " + PackageCommand(L"/i");
+        return L"install the shell extension's package: " + PackageCommand(L"/i") +
+               L" (add ALLUSERS=\"\" for this user alone)";
+    }
+
+    // What the user does when Lorvane itself is not there: without it every entry ends
+    // in an error box, whatever the definition file says.
+    std::wstring LorvaneFix() const
+    {
+        std::wstring fix = L"install or repair Lorvane, whose installer records " + std::wstring(kInstallLocationValue);
+        if (package_)
+            fix += L"; or remove the shell extension with its package: " + PackageCommand(L"/x");
+        else if (!registration_.Effective().empty())
+            fix += L"; or remove the shell extension: " + RegisterCommand(registration_.Effective(), true);
+        return fix;
+    }
+
+    // lvmenu as a fix names it: the installed one of that architecture.
+    std::wstring LvmenuCommand(WORD machine, const std::wstring& arguments) const
+    {
+        if (package_)
+            return Quoted(PackageLvmenuPath(package_->folder, machine)) + L" " + arguments;
+        return PackageLvmenuPath(L"", machine) + L" " + arguments +
+               L", in the folder the shell extension's package installs into";
     }
 
     // reg.exe's name for the classes key where new entries go.
     std::wstring ClassesRoot() const
     {
-        return perUser_ ? std::wstring(L"HKCU\\") + kClassesKey : std::wstring(L"HKLM\\") + kClassesKey;
+        return (perUser_ ? std::wstring(L"HKCU\\") : std::wstring(L"HKLM\\")) + kClassesKey;
     }
 
     void CheckExplorer()
@@ -203,12 +274,44 @@ private:
                     WindowsText() + L": Explorer is 64-bit and loads only the 64-bit DLL registered in the 64-bit "
                                     L"view; this 32-bit lvmenu checks the 32-bit view, which only 32-bit programs' "
                                     L"Open and Save dialogs use",
-                    L"run the 64-bit lvmenu: x64\\bin\\lvmenu.exe doctor in a build, x64\\lvmenu.exe in an "
-                    L"installation");
+                    L"run the 64-bit lvmenu: " + LvmenuCommand(IMAGE_FILE_MACHINE_AMD64, L"doctor"));
             return;
         }
         Ok(L"Explorer", WindowsText() + L": Explorer is " + view_ + L", as this lvmenu is, and reads the view it "
                                                                        L"checks");
+    }
+
+    // Which installation Explorer takes its DLL from. Where both are installed, the
+    // user's class registration comes first and shadows the machine's.
+    void CheckPackages()
+    {
+        if (!package_)
+        {
+            Ok(L"Package", L"no installed package is recorded (no " + std::wstring(kPackageFolderValue) +
+                               L" below HKCU or HKLM\\" + kPackageKey + L")");
+            return;
+        }
+        const bool both = !packages_.perUser.empty() && !packages_.perMachine.empty();
+        std::wstring text = both ? L"installed per user in " + packages_.perUser + L" and per machine in " +
+                                       packages_.perMachine
+                                 : (package_->perUser ? L"installed per user in " : L"installed per machine in ") +
+                                       package_->folder;
+        const std::wstring& registered = registration_.Effective();
+        if (SamePath(registered, PackageServerPath(package_->folder, OwnMachine())))
+        {
+            if (!both)
+                text += L"; the class names its DLL";
+            else if (package_->perUser)
+                text += L": Explorer uses the per-user one, whose class registration comes first; the per-machine "
+                        L"one is shadowed for this user";
+            else
+                text += L": Explorer uses the per-machine one, whose DLL the class names; the per-user one is not "
+                        L"registered in this view";
+        }
+        else if (!registered.empty())
+            text += L"; the class names " + registered + L", so Explorer loads that DLL, not " +
+                    (both ? L"either package's" : L"the package's");
+        Ok(L"Package", text);
     }
 
     bool CheckClass()
@@ -218,7 +321,7 @@ private:
         {
             Problem(L"Class", L"the handler class " + ClassText() + L" is not registered in the " + view_ +
                                   L" view, per user or per machine",
-                    RegisterCommand(DllToRegister()) + L" (add /n /i:user for this user alone)");
+                    RegisterFix());
             return false;
         }
         // "Software\Classes", as a key is named in text.
@@ -242,7 +345,7 @@ private:
         dllFile_ = ReadModuleFile(dll);
         if (!dllFile_.exists)
         {
-            Problem(L"DLL file", dll + L" is missing", RegisterCommand(DllToRegister()));
+            Problem(L"DLL file", dll + L" is missing", RegisterFix());
             Skip(L"Architecture", L"not read from a missing file");
             return false;
         }
@@ -261,7 +364,7 @@ private:
         Problem(L"Architecture",
                 registration_.Effective() + L" is " + MachineText(dllFile_.machine) + L", but the " + view_ +
                     L" view needs the " + view_ + L" DLL: the programs of this view cannot load it",
-                RegisterCommand(DllToRegister()));
+                RegisterFix());
         return false;
     }
 
@@ -275,7 +378,7 @@ private:
             const std::wstring named = DefaultValue(root, key);
             if (Lowered(named.c_str()) == Lowered(clsid.c_str()))
             {
-                Ok(topic, (root == HKEY_CURRENT_USER ? L"HKCU\\" : L"HKLM\\") + key + L" names the class");
+                Ok(topic, RootText(root) + key + L" names the class");
                 return;
             }
         }
@@ -291,8 +394,7 @@ private:
         {
             if (HasValue(root, kApprovedKey, clsid))
             {
-                Ok(L"Approved", (root == HKEY_CURRENT_USER ? L"HKCU\\" : L"HKLM\\") + std::wstring(kApprovedKey) +
-                                    L" lists the class");
+                Ok(L"Approved", RootText(root) + kApprovedKey + L" lists the class");
                 return;
             }
         }
@@ -303,24 +405,46 @@ private:
                 L"reg add \"HKLM\\" + std::wstring(kApprovedKey) + L"\" /v " + clsid + L" /f " + OwnRegSwitch());
     }
 
+    void CheckBlocked()
+    {
+        const std::wstring clsid = ClassText();
+        std::wstring keys;
+        std::wstring fix;
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        {
+            if (!HasValue(root, kBlockedKey, clsid))
+                continue;
+            keys += (keys.empty() ? L"" : L" and ") + RootText(root) + kBlockedKey;
+            fix += (fix.empty() ? L"" : L" && ") + (L"reg delete \"" + RootText(root) + kBlockedKey) + L"\" /v " +
+                   clsid + L" /f " + OwnRegSwitch();
+        }
+        if (keys.empty())
+        {
+            Ok(L"Blocked", L"neither HKLM nor HKCU\\" + std::wstring(kBlockedKey) + L" lists the class");
+            return;
+        }
+        Problem(L"Blocked",
+                keys + L" lists " + clsid +
+                    L", so Explorer never loads the handler; a policy may have put it there, and may put it back",
+                fix);
+    }
+
     void CheckHandler()
     {
         ActivatedHandler handler;
         std::wstring error;
         if (FAILED(ActivateHandler(L"", handler, error)))
         {
-            Problem(L"Handler", error, RegisterCommand(DllToRegister()));
+            Problem(L"Handler", error, RegisterFix());
             return;
         }
         Ok(L"Handler", L"created as Explorer creates it (LoadLibrary, DllGetClassObject, "
                        L"IClassFactory::CreateInstance); it answers IShellExtInit and IContextMenu");
     }
 
-    void CheckInstallation()
+    // Whether Lorvane is installed, so that picking an entry can start it.
+    bool CheckInstallation()
     {
-        const std::wstring setLocation = L"reg add \"HKLM\\" + std::wstring(kProductKey) + L"\" /v " +
-                                         kInstallLocationValue + L" /d \"FOLDER\" /f /reg:32, where FOLDER holds " +
-                                         kApplicationFile;
         wchar_t application[MAX_PATH] = {};
         const InstallLookup lookup = LookUpInstalledFile(kApplicationFile, application);
         switch (lookup)
@@ -329,34 +453,35 @@ private:
             break;
         case InstallLookup::NoProductKey:
             Problem(L"InstallLocation", L"no key HKLM\\" + std::wstring(kProductKey) + L" in the DLL's view",
-                    setLocation);
+                    LorvaneFix());
             break;
         case InstallLookup::NoInstallLocation:
             Problem(L"InstallLocation", L"HKLM\\" + std::wstring(kProductKey) + L" has no readable " +
                                             kInstallLocationValue + L" value",
-                    setLocation);
+                    LorvaneFix());
             break;
         case InstallLookup::Unusable:
             Problem(L"InstallLocation", std::wstring(kInstallLocationValue) + L" is empty, or too long for a whole path",
-                    setLocation);
+                    LorvaneFix());
             break;
         }
         if (lookup != InstallLookup::Found)
         {
             Skip(kApplicationFile, L"not looked for without an installation directory");
-            return;
+            return false;
         }
         const std::wstring path = application;
-        const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
-        Ok(L"InstallLocation", L"names " + folder);
+        Ok(L"InstallLocation", L"names " + path.substr(0, path.find_last_of(L'\\')));
         if (IsFile(path))
+        {
             Ok(kApplicationFile, path + L" exists");
-        else
-            Problem(kApplicationFile, L"there is no " + path + L", so every entry ends in an error box",
-                    L"install Lorvane into " + folder + L", or " + setLocation);
+            return true;
+        }
+        Problem(kApplicationFile, L"there is no " + path + L", so every entry ends in an error box", LorvaneFix());
+        return false;
     }
 
-    void CheckDefinition()
+    void CheckDefinition(bool lorvaneFound)
     {
         const DefinitionReport report = SearchLikeTheHandler();
         const std::wstring topic = L"ShellMenu.xml";
@@ -366,18 +491,23 @@ private:
             if (location.outcome == PlaceOutcome::NotLoaded && location.fileExists)
             {
                 Problem(topic, location.path + L" is " + NotLoadedReason(location) + L"; the handler passes over it",
-                        L"lvmenu check " + Quoted(location.path));
+                        LvmenuCommand(OwnMachine(), L"check " + Quoted(location.path)));
                 return;
             }
         }
         if (report.result != DefinitionSearchResult::Loaded)
         {
             const std::wstring roaming = report.tried.empty() ? std::wstring() : report.tried.front().path;
-            Problem(topic,
-                    report.tried.empty() ? std::wstring(L"the handler's search could not start")
-                                         : L"no copy loaded; the last place tried: " + Outcome(report.tried.back()),
-                    roaming.empty() ? std::wstring(L"install Lorvane again")
-                                    : L"copy a definition file, such as examples\\ShellMenu.xml, to " + roaming);
+            const std::wstring text = report.tried.empty()
+                                          ? std::wstring(L"the handler's search could not start")
+                                          : L"no copy loaded; the last place tried: " + Outcome(report.tried.back());
+            // Without Lorvane a definition file gives entries that each end in an error box.
+            if (!lorvaneFound)
+                Problem(topic, text, LorvaneFix());
+            else
+                Problem(topic, text,
+                        roaming.empty() ? std::wstring(L"install Lorvane again")
+                                        : L"copy a definition file, such as examples\\ShellMenu.xml, to " + roaming);
             return;
         }
         WIN32_FILE_ATTRIBUTE_DATA data = {};
@@ -388,7 +518,7 @@ private:
         if (lint.checked && lint.errors == 0)
             Ok(topic, text);
         else
-            Problem(topic, text, L"lvmenu check " + Quoted(report.usedPath));
+            Problem(topic, text, LvmenuCommand(OwnMachine(), L"check " + Quoted(report.usedPath)));
     }
 
     void CheckWindows11()
@@ -408,7 +538,8 @@ private:
             Problem(L"Windows 11",
                     classic + L"; the Windows 11 command " + ClassText(CLSID_LorvaneExplorerCommand) +
                         L" is not registered, so the first context menu has no Lorvane entry",
-                    L"register the DLL again (it registers both classes), then its package: see README, \"Windows 11\"");
+                    RegisterFix() + L" (the DLL registers both classes), then its Windows 11 package: see README, "
+                                    L"\"Windows 11\"");
         else
             Ok(L"Windows 11", classic + L"; the Windows 11 command " + ClassText(CLSID_LorvaneExplorerCommand) +
                                   L" is registered, for the first context menu once its package is registered too");
@@ -416,6 +547,8 @@ private:
 
     const WindowsVersion version_;
     const ClassRegistration registration_;
+    const InstalledPackages packages_;
+    const std::optional<Package> package_;
     const bool perUser_;
     const std::wstring view_;
     ModuleFile dllFile_;

@@ -24,8 +24,11 @@
 namespace
 {
 constexpr int kClean = 0;
-constexpr int kErrorsFound = 1;
+constexpr int kFindingsFound = 1;
 constexpr int kCannotCheck = 2;
+
+// For deployment guards: a warning fails the check as an error does.
+constexpr wchar_t kStrictOption[] = L"--strict";
 
 // Whether the path names a file this program may read, and how large it is; the
 // reason goes to the user when not.
@@ -119,7 +122,7 @@ size_t ErrorCount(const std::vector<Finding>& findings)
     return errors;
 }
 
-int Report(const std::wstring& file, const DefinitionLint& lint)
+int Report(const std::wstring& file, const DefinitionLint& lint, bool strict)
 {
     if (!lint.checked)
     {
@@ -129,10 +132,11 @@ int Report(const std::wstring& file, const DefinitionLint& lint)
     for (const Finding& finding : lint.findings)
         WriteOut(FormatFinding(file, finding) + L"\n");
     WriteOut(file + L": " + lint.summary + L".\n");
-    return lint.errors > 0 ? kErrorsFound : kClean;
+    const bool failed = lint.errors > 0 || (strict && !lint.findings.empty());
+    return failed ? kFindingsFound : kClean;
 }
 
-int CheckFile(const std::wstring& file)
+int CheckFile(const std::wstring& file, bool strict)
 {
     const std::wstring fullPath = FullPath(file);
     ULONGLONG size = 0;
@@ -158,7 +162,7 @@ int CheckFile(const std::wstring& file)
                    L")\n");
         return kCannotCheck;
     }
-    return Report(file, LintDefinitionFile(fullPath, size == 0));
+    return Report(file, LintDefinitionFile(fullPath, size == 0), strict);
 }
 }
 
@@ -208,6 +212,7 @@ DefinitionLint LintDefinitionFile(const std::wstring& fullPath, bool empty)
 int RunCheckCommand(const std::vector<std::wstring>& arguments)
 {
     std::vector<std::wstring> files;
+    bool strict = false;
     for (size_t i = 0; i < arguments.size(); ++i)
     {
         if (arguments[i] == kEndOfOptions)
@@ -215,15 +220,18 @@ int RunCheckCommand(const std::vector<std::wstring>& arguments)
             files.insert(files.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
             break;
         }
-        if (IsOptionWord(arguments[i]))
+        if (arguments[i] == kStrictOption)
+            strict = true;
+        else if (IsOptionWord(arguments[i]))
             return UsageError(L"check", L"unknown option " + arguments[i]);
-        files.push_back(arguments[i]);
+        else
+            files.push_back(arguments[i]);
     }
     if (files.size() != 1)
         return UsageError(L"check", files.empty() ? L"name the FILE to check" : L"name one FILE only");
     try
     {
-        return CheckFile(files[0]);
+        return CheckFile(files[0], strict);
     }
     catch (const std::bad_alloc&)
     {

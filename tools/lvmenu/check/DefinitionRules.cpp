@@ -102,6 +102,55 @@ bool IsNearMiss(const std::wstring& name, const wchar_t* wanted)
     return !EqualsIgnoringAsciiCase(name, value) && EditDistance(name, value, limit) <= limit;
 }
 
+// The word of `words` that a name not in the vocabulary was most likely meant as: a
+// letter or two away (<targt>, <seperator>), or the word with more around it
+// (<helptext>, <menuItems>, <fileMask>). Null when none is close.
+template <size_t N>
+const wchar_t* ClosestWord(const std::wstring& name, const wchar_t* const (&words)[N])
+{
+    const std::wstring local = LocalName(name);
+    for (const wchar_t* word : words)
+    {
+        if (IsNearMiss(local, word))
+            return word;
+    }
+    for (const wchar_t* word : words)
+    {
+        const size_t length = std::char_traits<wchar_t>::length(word);
+        if (local.size() > length && (EqualsIgnoringAsciiCase(std::wstring_view(local).substr(0, length), word) ||
+                                      EqualsIgnoringAsciiCase(std::wstring_view(local).substr(local.size() - length),
+                                                              word)))
+            return word;
+    }
+    return nullptr;
+}
+
+// Whether the menu text holds a & that is not half of &&: Windows takes it as the
+// mark of the keyboard shortcut, and shows the next letter underlined, not the &.
+bool HasShortcutMark(const std::wstring& text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != L'&')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == L'&')
+            ++i;
+        else
+            return true;
+    }
+    return false;
+}
+
+// Whether the value ends in an odd run of backslashes: before the quote that the
+// handler closes it with, such a run escapes that quote for Lorvane.exe's parser
+// (CommandLineToArgvW), and an even run is halved and leaves the quote alone.
+bool EndsInEscapingBackslash(const std::wstring& text)
+{
+    const size_t last = text.find_last_not_of(L'\\');
+    const size_t run = text.size() - (last == std::wstring::npos ? 0 : last + 1);
+    return run % 2 == 1;
+}
+
 // A reference to an environment variable, %NAME%, and where it starts; npos for none.
 size_t FindVariable(const std::wstring& text, std::wstring& variable)
 {
@@ -175,6 +224,8 @@ public:
                                 L"separator (letter case counts, no prefix), so it never shows this one",
                     std::wstring(L"rename it ") + meant);
             }
+            else if (!rootLooksLikeEntry)
+                CheckUnknownEntry(child);
             CheckNestedEntries(child);
         }
 
@@ -209,6 +260,36 @@ private:
         return kNone;
     }
 
+    bool HoldsEntries(size_t at) const
+    {
+        for (size_t i = at + 1; i < elements_[at].end; ++i)
+        {
+            if (LooksLikeEntry(elements_[i].name))
+                return true;
+        }
+        return false;
+    }
+
+    // Any other element directly inside the root: passed over whole, and most often
+    // an entry misspelt, or a wrapper around entries.
+    void CheckUnknownEntry(size_t child)
+    {
+        static constexpr const wchar_t* kEntryWords[] = {kMenuItemElement, kSeparatorElement};
+        const std::wstring& name = elements_[child].name;
+        const std::wstring root = Tag(elements_[0].name);
+        std::wstring message = Tag(name) + L" is not an entry: the handler takes only menuItem and separator from "
+                                           L"directly inside " + root + L" and passes over every other element";
+        std::wstring fix = L"remove it, or make it a menuItem or a separator";
+        if (HoldsEntries(child))
+            fix = L"remove the " + Tag(name) + L" tags, so that the entries inside stand directly inside " + root;
+        else if (const wchar_t* meant = ClosestWord(name, kEntryWords))
+        {
+            message += L"; did you mean " + Tag(meant) + L"?";
+            fix = std::wstring(L"rename it ") + meant;
+        }
+        Add(child, Severity::Warning, std::move(message), std::move(fix));
+    }
+
     void CheckNestedEntries(size_t child)
     {
         const std::wstring& rootName = elements_[0].name;
@@ -239,6 +320,13 @@ private:
                               : L"menu item's <name> is empty, so the handler shows it without text",
                 L"write the item's text as <name>text</name>");
         }
+        if (hasName && HasShortcutMark(elements_[name].text))
+        {
+            Add(name, Severity::Warning,
+                L"name " + Quoted(Trimmed(elements_[name].text)) +
+                    L" holds a single &: & makes the next letter a keyboard shortcut, shown underlined in its place",
+                L"write && for a literal & (&amp;&amp; in the file)");
+        }
         const size_t target = FirstInside(entry, kTargetElement);
         if (target == kNone || IsBlank(elements_[target].text))
         {
@@ -262,7 +350,7 @@ private:
         CheckSelectionRules(entry);
         CheckStrayCounts(entry);
         CheckEntryAttributes(entry);
-        CheckNearMisses(entry, values);
+        CheckUnknownValues(entry, values);
     }
 
     // The handler puts the target and the arguments between quotes on Lorvane.exe's
@@ -274,13 +362,24 @@ private:
             return;
         const std::wstring& text = elements_[at].text;
         const bool isTarget = std::wstring(value) == kTargetElement;
+        const wchar_t* const option = isTarget ? L"/runScript" : L"/scriptArguments";
+        // A quote in the target hands Lorvane.exe another script name than the one
+        // written; in the arguments it changes how they are split.
         if (text.find(L'"') != std::wstring::npos)
         {
-            Add(at, Severity::Warning,
+            Add(at, isTarget ? Severity::Error : Severity::Warning,
                 Tag(value) + L" holds a double quote, but the handler passes it to Lorvane.exe between quotes of "
-                             L"its own (" + (isTarget ? L"/runScript" : L"/scriptArguments") +
+                             L"its own (" + option +
                     L" \"...\"), so the quote ends that argument early and Lorvane.exe splits the rest otherwise",
                 L"remove the double quotes: the handler quotes the value itself");
+        }
+        if (EndsInEscapingBackslash(Trimmed(text)))
+        {
+            Add(at, Severity::Error,
+                Tag(value) + L" ends in a backslash, which escapes the quote the handler closes it with (" + option +
+                    L" \"...\\\"), so Lorvane.exe receives its switches that follow inside the value",
+                isTarget ? std::wstring(L"remove the backslash at the end")
+                         : std::wstring(L"remove the backslash at the end, or write it twice (\\\\)"));
         }
         std::wstring variable;
         if (!isTarget && FindVariable(text, variable) != std::wstring::npos)
@@ -313,26 +412,33 @@ private:
         }
     }
 
-    // An element inside the entry whose name is not a value's, but a letter or two
-    // away from one: most likely that value, misspelt, and so never read.
+    // An element inside the entry that names no value: the handler never reads it,
+    // though it reads the values inside it as if they stood in the entry.
     template <size_t N>
-    void CheckNearMisses(size_t entry, const wchar_t* const (&values)[N])
+    void CheckUnknownValues(size_t entry, const wchar_t* const (&values)[N])
     {
         for (size_t i = entry + 1; i < elements_[entry].end; ++i)
         {
             const std::wstring& name = elements_[i].name;
-            if (IsEntryValueName(name) || LooksLikeEntry(name))
+            // Told about elsewhere: entries that are none, values in a separator,
+            // values in another letter case.
+            if (IsEntryValueName(name) || LooksLikeEntry(name) ||
+                std::any_of(std::begin(values), std::end(values),
+                            [&](const wchar_t* value) { return IsMisspelling(name, value); }))
                 continue;
-            for (const wchar_t* value : values)
+            std::wstring message = Tag(name) + L" is not read: the handler knows no such value";
+            std::wstring fix = L"remove it";
+            if (i + 1 < elements_[i].end)
             {
-                if (!IsNearMiss(LocalName(name), value))
-                    continue;
-                Add(i, Severity::Warning,
-                    Tag(name) + L" is not read: the handler knows no such value, and it is likely a misspelling of " +
-                        Tag(value),
-                    std::wstring(L"rename it ") + value);
-                break;
+                message += L", though it reads the values inside it";
+                fix = L"remove the " + Tag(name) + L" tags, keeping what is inside them";
             }
+            else if (const wchar_t* meant = ClosestWord(name, values))
+            {
+                message += L"; did you mean " + Tag(meant) + L"?";
+                fix = std::wstring(L"rename it ") + meant;
+            }
+            Add(i, Severity::Warning, std::move(message), std::move(fix));
         }
     }
 
