@@ -386,6 +386,28 @@ TEST_F(PackageCommand, StatusSaysWhenThereIsNoPackageManager)
         << Narrow(run.output);
 }
 
+TEST_F(PackageCommand, DoctorReportsThePackageOnWindows11)
+{
+    SetVariable(L"LV_DEPLOYMENT_REGISTERED", installation_);
+    const SeparateRun registered = Run({L"doctor"});
+    EXPECT_TRUE(HasLine(registered.output, L"OK       Windows 11 package: the package " + std::wstring(kTestFamilyName) +
+                                               L" version " LV_VERSION_TEXT L" is registered for this user, with "
+                                               L"its external location " +
+                                               installation_))
+        << Narrow(registered.output);
+
+    SetVariable(L"LV_DEPLOYMENT_REGISTERED", L"");
+    const std::vector<std::wstring> expected = {
+        L"PROBLEM  Windows 11 package: the package " + std::wstring(kTestFamilyName) +
+            L" is not registered for this user",
+        L"         fix: lvmenu package register --all-users (as administrator), or repair the Lorvane installation"};
+    EXPECT_EQ(expected, Block(Run({L"doctor"}).output, L"PROBLEM  Windows 11 package:", 2));
+
+    SetWindowsBuild(19045);
+    const SeparateRun older = Run({L"doctor"});
+    EXPECT_EQ(std::wstring::npos, older.output.find(L"Windows 11 package")) << Narrow(older.output);
+}
+
 TEST_F(PackageCommand, RefusesCommandLinesItCannotRun)
 {
     for (const std::vector<std::wstring>& arguments : {std::vector<std::wstring>{L"package"},

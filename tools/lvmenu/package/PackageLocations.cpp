@@ -9,11 +9,15 @@ std::wstring SparsePackageFileName()
     return L"Lorvane-" LV_VERSION_TEXT L".msix";
 }
 
-PackageLocations DefaultPackageLocations()
+PackageLocations PackageLocationsIn(std::wstring folder)
 {
-    // ProgramDirectory ends in a backslash: the folder above is the installation.
-    std::wstring folder = FullPath(ProgramDirectory() + L"..");
     while (folder.size() > 3 && folder.back() == L'\\')
         folder.pop_back();
     return {folder + L"\\" + SparsePackageFileName(), folder};
+}
+
+PackageLocations DefaultPackageLocations()
+{
+    // ProgramDirectory ends in a backslash: the folder above is the installation.
+    return PackageLocationsIn(FullPath(ProgramDirectory() + L".."));
 }

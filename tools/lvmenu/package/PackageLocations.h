@@ -13,5 +13,8 @@ struct PackageLocations
 
 PackageLocations DefaultPackageLocations();
 
+// The package and external location of the installation in that folder.
+PackageLocations PackageLocationsIn(std::wstring folder);
+
 // "Lorvane-2.1.0.0.msix", with the product's own version.
 std::wstring SparsePackageFileName();
