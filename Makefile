@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 # Cycles per case of the long soak; make test runs a short one.
 SOAK_CYCLES ?= 5000
 
-.PHONY: all bootstrap configure dll msi test bench soak fuzz demo clean installer-parts-x86 \
+.PHONY: all bootstrap configure dll release test bench soak fuzz demo clean installer-parts-x86 \
         $(BUILDS:%=configure-%) $(BUILDS:%=dll-%) $(BUILDS:%=test-%) $(BUILDS:%=fuzz-%)
 
 all: dll
@@ -33,10 +33,16 @@ dll: $(BUILDS:%=dll-%)
 $(BUILDS:%=dll-%): dll-%: configure-%
 	cmake --build build/$* -j $(JOBS) --target LVShellExt
 
-# The installer packages of this version alone, from the DLLs of both builds.
-msi: dll
-	rm -rf build/msi
-	packaging/msi/build-msi.py build/msi build/x86/LVShellExt.dll build/x64/LVShellExt.dll
+# The signed release in build/release/: both installer packages and the Windows 11
+# package, every program in them signed (packaging/release.py says what it holds).
+#   make release SIGN_PFX=cert.pfx SIGN_PASSWORD=... [SIGN_TIMESTAMP_URL=...]
+# signs with that certificate; without SIGN_PFX, with a test certificate made in
+# build/signing/. make hands the three to the script in its environment, so that no
+# command it prints holds the password.
+release: dll
+	cmake --build build/x86 -j $(JOBS) --target lvmenu
+	cmake --build build/x64 -j $(JOBS) --target lvmenu
+	packaging/release.py build/x86 build/x64
 
 # One build after the other, each tested before the next is built, so that the two
 # suites never compete for the cores; a failure in the first still tests the second.
@@ -84,10 +90,9 @@ $(BUILDS:%=fuzz-%): fuzz-%: configure-%
 
 # The handler installed with its package in a demo Wine prefix, with lvmenu playing Explorer;
 # the 64-bit lvmenu checks what 64-bit Explorer loads.
-demo: msi
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target lvmenu LorvaneStandIn
-	cmake --build build/x64 -j $(JOBS) --target lvmenu
-	tools/demo.sh $(BUILD_DIR) build/msi/LVShellExt-*-x64.msi build/x64
+demo: release
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target LorvaneStandIn
+	tools/demo.sh $(BUILD_DIR) build/release/LVShellExt-*-x64.msi build/x64
 
 clean:
 	rm -rf build

@@ -22,8 +22,13 @@ command -v wine >/dev/null || need+=(wine)
 # The installer packages: wixl builds them, msibuild and msiinfo (msitools) mend and
 # read them, and build-msi.py generates their rows.
 command -v wixl >/dev/null || need+=(wixl)
-command -v msibuild >/dev/null && command -v msiinfo >/dev/null || need+=(msitools)
+command -v msibuild >/dev/null && command -v msiinfo >/dev/null && command -v msiextract >/dev/null ||
+    need+=(msitools)
 command -v python3 >/dev/null || need+=(python3)
+# The release: osslsigncode signs the programs, the packages and the MSIs; openssl reads
+# the certificate and makes the test one.
+command -v osslsigncode >/dev/null || need+=(osslsigncode)
+command -v openssl >/dev/null || need+=(openssl)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 

@@ -2,8 +2,9 @@
 # The demo: a fresh Wine prefix plays a Windows machine where Lorvane is installed,
 # the shell extension is installed with its package, and lvmenu plays Explorer.
 #   demo.sh BUILD_DIR PACKAGE BUILD_DIR_64
-#     BUILD_DIR holds bin/; PACKAGE is the x64 .msi; BUILD_DIR_64 holds the 64-bit bin/,
-#     whose lvmenu checks what 64-bit Explorer loads
+#     BUILD_DIR holds bin/ with the stand-in Lorvane.exe; PACKAGE is the x64 .msi;
+#     BUILD_DIR_64 holds the 64-bit bin/, whose lvmenu plays the 64-bit Explorer of a
+#     64-bit machine throughout
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
@@ -18,11 +19,9 @@ bold="" plain=""
 [ -t 1 ] && bold=$'\033[1m' plain=$'\033[0m'
 step() { printf '\n%s== %s%s\n' "$bold" "$*" "$plain"; }
 note() { printf '   %s\n' "$*"; }
+# The 64-bit lvmenu: a 32-bit one would see the 32-bit registry view and DLL, which
+# the 64-bit Explorer of this machine never loads.
 lvmenu() {
-    printf '\n%s$ lvmenu %s%s\n' "$bold" "$*" "$plain"
-    wine "$build/bin/lvmenu.exe" "$@" || true
-}
-lvmenu64() {
     printf '\n%s$ x64\\lvmenu %s%s\n' "$bold" "$*" "$plain"
     wine "$build64/bin/lvmenu.exe" "$@"
 }
@@ -79,8 +78,8 @@ else
     exit 1
 fi
 
-step "Is there a Lorvane entry at all? lvmenu doctor, the 64-bit one, as Explorer is 64-bit"
-if lvmenu64 doctor; then
+step "Is there a Lorvane entry at all? lvmenu doctor"
+if lvmenu doctor; then
     note "(every link holds: lvmenu doctor exits with status 0)"
 else
     note "lvmenu doctor found a problem; exit status $?"
@@ -103,7 +102,7 @@ lvmenu show --explain 'C:\Demo\holiday.jpg' 'C:\Demo\beach.jpg'
 step "Right-click on a photo, a text file and a folder"
 lvmenu show --explain 'C:\Demo\holiday.jpg' 'C:\Demo\notes.txt' 'C:\Demo\Projects'
 
-step "Picking the first entry for the two photos, as Explorer would"
+step "Picking the first entry for the two photos: lvmenu runs it with the handler's own code"
 lvmenu pick 0 'C:\Demo\holiday.jpg' 'C:\Demo\beach.jpg'
 wineserver -w
 
@@ -135,7 +134,7 @@ cat >"$drive_c/Demo/Mistakes.xml" <<'XML'
 </menu>
 XML
 cat -n "$drive_c/Demo/Mistakes.xml" | sed 's/^/  /'
-lvmenu check 'C:\Demo\Mistakes.xml'
+lvmenu check 'C:\Demo\Mistakes.xml' || true
 note "(lvmenu check exits with status 1 when it finds errors, so it can guard a deployment)"
 
 step "Done. Try it on your own definitions: docs/ShellMenu.md, and README.md under \"lvmenu\""

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "commands/UserTexts.h"
+
 namespace
 {
 // ShellExecuteW answers a failure with a small code of its own; where the thread's
@@ -49,4 +51,15 @@ DWORD StartMainApplication(const wchar_t* applicationPath, const wchar_t* parame
     if (result > 32)
         return ERROR_SUCCESS;
     return ShellExecuteError(result, ::GetLastError());
+}
+
+std::wstring ApplicationCommandLine(const wchar_t* applicationPath, const wchar_t* parameters)
+{
+    return L"\"" + std::wstring(applicationPath) + L"\" " + parameters;
+}
+
+std::wstring StartMenuEditor(const wchar_t* applicationPath)
+{
+    const DWORD started = StartMainApplication(applicationPath, kMenuEditorParameters);
+    return started == ERROR_SUCCESS ? std::wstring() : NotStartedText(applicationPath, started);
 }

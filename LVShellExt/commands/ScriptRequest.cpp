@@ -100,7 +100,8 @@ std::wstring ScriptRunParameters(const wchar_t* target, const wchar_t* arguments
 }
 
 std::wstring RunScriptRequest(const MenuCommand& command, const SelectionList& selection,
-                              const wchar_t* applicationPath, wchar_t (&fileListPath)[MAX_PATH])
+                              const wchar_t* applicationPath, wchar_t (&fileListPath)[MAX_PATH],
+                              std::wstring* handedOver)
 {
     std::wstring target;
     if (!ExpandTarget(command.target.c_str(), target))
@@ -136,5 +137,7 @@ std::wstring RunScriptRequest(const MenuCommand& command, const SelectionList& s
         DiscardFileList(fileListPath);
         return NotStartedText(applicationPath, started);
     }
+    if (handedOver)
+        *handedOver = std::move(parameters);
     return {};
 }

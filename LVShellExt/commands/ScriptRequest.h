@@ -39,6 +39,8 @@ std::wstring ScriptRunParameters(const wchar_t* target, const wchar_t* arguments
 // list and a command line that is not cut: a script never runs over a wrong or
 // partial request. Empty once the request was handed over, with `fileListPath`
 // naming its list; else the text that tells the user why not, and a list that was
-// not handed over is deleted again, since nothing else would.
+// not handed over is deleted again, since nothing else would. `handedOver`, where
+// given, receives the parameter string once the request was handed over.
 std::wstring RunScriptRequest(const MenuCommand& command, const SelectionList& selection,
-                              const wchar_t* applicationPath, wchar_t (&fileListPath)[MAX_PATH]);
+                              const wchar_t* applicationPath, wchar_t (&fileListPath)[MAX_PATH],
+                              std::wstring* handedOver = nullptr);

@@ -100,8 +100,12 @@ HRESULT CLorvaneSubCommand::Run(HWND owner) const
     switch (item.kind)
     {
     case SubCommandKind::MenuEditor:
-        StartMainApplication(applicationPath, kMenuEditorParameters);
+    {
+        const std::wstring refusal = StartMenuEditor(applicationPath);
+        if (!refusal.empty())
+            ShowErrorBox(owner, refusal);
         return S_OK;
+    }
     case SubCommandKind::About:
         ShowAboutBox(owner);
         return S_OK;

@@ -34,7 +34,9 @@ HRESULT CLorvaneContextHandler::DispatchCommand(const CMINVOKECOMMANDINFO& info)
     const UINT offset = LOWORD(reinterpret_cast<UINT_PTR>(info.lpVerb));
     if (offset == menuEditorCommandId)
     {
-        StartMainApplication(applicationPath, kMenuEditorParameters);
+        const std::wstring refusal = StartMenuEditor(applicationPath);
+        if (!refusal.empty() && mayShowBoxes)
+            ShowErrorBox(owner, refusal);
         return S_OK;
     }
     if (offset == aboutCommandId)

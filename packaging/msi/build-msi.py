@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Builds the shell extension's two Windows Installer packages with wixl.
 
-    build-msi.py OUT_DIR X86_DLL X64_DLL [--version X.Y.Z]
+    build-msi.py OUT_DIR FILES_DIR [--version X.Y.Z]
 
-writes OUT_DIR/LVShellExt-VERSION-x64.msi (both DLLs, for 64-bit Windows) and
-OUT_DIR/LVShellExt-VERSION-x86.msi (the x86 DLL, for 32-bit Windows) from
-LVShellExt.wxs, and prints their paths. The version is LVShellExt/Version.h's unless
+writes OUT_DIR/LVShellExt-VERSION-x64.msi (both DLLs and both lvmenu.exe, with the
+Windows 11 package, for 64-bit Windows) and OUT_DIR/LVShellExt-VERSION-x86.msi (the
+x86 DLL and lvmenu.exe, for 32-bit Windows) from LVShellExt.wxs, and prints their
+paths. FILES_DIR holds the files to install as the installation folder holds them
+(x64/LVShellExt.dll, x64/lvmenu.exe, x86/..., Lorvane.msix); packaging/release.py
+lays it out with the signed files. The version is LVShellExt/Version.h's unless
 --version names another.
 
 Every registry row comes from the one place its fact lives:
@@ -18,7 +21,6 @@ Every registry row comes from the one place its fact lives:
 import argparse
 import pathlib
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -29,6 +31,8 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
 SERVER = ROOT / "LVShellExt"
 SHELL_ENTRIES = ROOT / "examples" / "LVShellExt-ShellEntries.reg"
+sys.path.insert(0, str(HERE.parent))
+import product_version  # noqa: E402
 
 
 class SourceError(Exception):
@@ -62,14 +66,6 @@ SCRIPT_ROOTS = {"HKCR": classes_root}
 # The shell entries go where the install goes: the machine's, or the user's own.
 REG_ROOTS = {"HKEY_CLASSES_ROOT": classes_root, "HKEY_LOCAL_MACHINE": lambda key: ("HKMU", key)}
 SCRIPT_TYPES = {"s": "string", "e": "expandable", "d": "integer"}
-
-
-def read_version():
-    text = (SERVER / "Version.h").read_text()
-    parts = [re.search(rf"^#define LV_VERSION_{part} (\d+)$", text, re.M) for part in ("MAJOR", "MINOR", "PATCH")]
-    if not all(parts):
-        raise SourceError("Version.h: LV_VERSION_MAJOR, _MINOR and _PATCH not found")
-    return ".".join(part.group(1) for part in parts)
 
 
 def version_string(rc_text, name):
@@ -243,13 +239,12 @@ def wix_include(rows, origin):
     return "\n".join(lines) + "\n"
 
 
-# Each package and the DLLs it holds.
-PACKAGES = {"x64": ("x86", "x64"), "x86": ("x86",)}
+ARCHES = ("x64", "x86")
 
 
-def build(out_dir, dlls, version):
+def build(out_dir, files_dir, version):
     rc_text = (SERVER / "LVShellExt.rc").read_text()
-    version = version or read_version()
+    version = version or product_version.read_version()
     defines = {
         "Version": version,
         "Manufacturer": version_string(rc_text, "CompanyName"),
@@ -263,19 +258,16 @@ def build(out_dir, dlls, version):
     out_dir = pathlib.Path(out_dir).resolve()
     out_dir.mkdir(parents=True, exist_ok=True)
     built = []
-    for arch, held in PACKAGES.items():
+    for arch in ARCHES:
         out = out_dir / f"LVShellExt-{version}-{arch}.msi"
         with tempfile.TemporaryDirectory() as work:
-            work = pathlib.Path(work)
-            for dll_arch in held:
-                (work / dll_arch).mkdir()
-                shutil.copyfile(dlls[dll_arch], work / dll_arch / "LVShellExt.dll")
             for name, text in includes.items():
-                (work / name).write_text(text)
-            command = ["wixl", "-a", arch, "-I", str(work), "-o", str(out), "-D", f"Arch={arch}"]
+                (pathlib.Path(work) / name).write_text(text)
+            command = ["wixl", "-a", arch, "-I", work, "-o", str(out), "-D", f"Arch={arch}"]
             for name, value in defines.items():
                 command += ["-D", f"{name}={value}"]
-            subprocess.run(command + [str(HERE / "LVShellExt.wxs")], cwd=work, check=True)
+            # wixl takes each File's Source relative to the folder it runs in.
+            subprocess.run(command + [str(HERE / "LVShellExt.wxs")], cwd=files_dir, check=True)
         # wixl 0.101 writes the root HKMU as 4; Windows Installer's number for it is -1.
         subprocess.run(["msibuild", str(out), "-q", "UPDATE `Registry` SET `Root` = -1 WHERE `Root` = 4"], check=True)
         built.append(out)
@@ -285,18 +277,15 @@ def build(out_dir, dlls, version):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("out_dir")
-    parser.add_argument("x86_dll")
-    parser.add_argument("x64_dll")
+    parser.add_argument("files_dir", help="the files to install, as the installation folder holds them")
     parser.add_argument("--version", help="another version than Version.h's, as X.Y.Z")
     options = parser.parse_args()
-    dlls = {"x86": options.x86_dll, "x64": options.x64_dll}
-    for dll in dlls.values():
-        if not pathlib.Path(dll).is_file():
-            parser.error(f"{dll} does not exist: build it first (make dll)")
+    if not pathlib.Path(options.files_dir).is_dir():
+        parser.error(f"{options.files_dir} does not exist: packaging/release.py lays it out")
     try:
-        for package in build(options.out_dir, dlls, options.version):
+        for package in build(options.out_dir, pathlib.Path(options.files_dir).resolve(), options.version):
             print(package)
-    except (SourceError, subprocess.CalledProcessError) as error:
+    except (SourceError, product_version.VersionError, subprocess.CalledProcessError) as error:
         sys.exit(f"build-msi: {error}")
 
 

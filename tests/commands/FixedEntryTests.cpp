@@ -63,7 +63,7 @@ TEST_F(FixedEntryTest, AboutShowsTheVersionAndTheNotice)
 
     const std::vector<std::wstring> lines = Lines(box.text);
     ASSERT_EQ(4u, lines.size()) << "text: " << ::testing::PrintToString(box.text);
-    EXPECT_EQ(L"Lorvane Dynamic Shell Menu v2.1", lines[0]);
+    EXPECT_EQ(LV_ABOUT_TITLE, lines[0]);
     EXPECT_EQ(L"", lines[1]);
     EXPECT_EQ(L"Copyright (C) Kestrane Software. All rights reserved.", lines[2]);
     EXPECT_FALSE(lines[3].empty());
@@ -123,15 +123,33 @@ TEST_F(FixedEntryTest, MenuEditorStartsTheApplicationInItsEditorMode)
     EXPECT_FALSE(requests[0].hasFileList);
 }
 
-TEST_F(FixedEntryTest, MenuEditorWithoutTheApplicationShowsNothing)
+// As a script run that cannot start: the box names the application and the system's
+// reason, and a caller that asked for no interface gets none.
+TEST_F(FixedEntryTest, MenuEditorWithoutTheApplicationIsTold)
 {
     // The installation directory exists but holds no Lorvane.exe.
     sandbox_.SetInstallLocation(sandbox_.InstallFolder());
     auto handler = HandlerWithMenu();
+    const std::wstring application = sandbox_.InstallFolder() + L"\\Lorvane.exe";
 
     Invocation picked = InvokeOffset(handler.Get(), kMenuEditor, owner_.Get());
     EXPECT_EQ(S_OK, picked.result);
-    EXPECT_TRUE(picked.boxes.empty());
+    ASSERT_EQ(1u, picked.boxes.size());
+    const SeenMessageBox& box = picked.boxes[0];
+    EXPECT_EQ(kCaption, box.caption);
+    EXPECT_EQ(owner_.Get(), box.owner);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), box.icon);
+    EXPECT_TRUE(box.hasOkButton);
+    const std::vector<std::wstring> lines = Lines(box.text);
+    ASSERT_EQ(3u, lines.size()) << ::testing::PrintToString(box.text);
+    EXPECT_EQ(L"Could not start " + application, lines[0]);
+    EXPECT_EQ(L"", lines[1]);
+    // The system's own words for a missing file.
+    EXPECT_FALSE(lines[2].empty());
+
+    Invocation quiet = InvokeOffset(handler.Get(), kMenuEditor, owner_.Get(), CMIC_MASK_FLAG_NO_UI);
+    EXPECT_EQ(S_OK, quiet.result);
+    EXPECT_TRUE(quiet.boxes.empty());
 }
 
 TEST_F(FixedEntryTest, MissingInstallationIsReportedForEveryOffset)

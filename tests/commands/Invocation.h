@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Version.h"
 #include "support/MessageBoxWatcher.h"
+
+// The About box's first line for the version of Version.h, which the DLL's VERSIONINFO
+// carries.
+#define LV_ABOUT_TITLE \
+    L"Lorvane Dynamic Shell Menu v" LV_VERSION_STRING(LV_VERSION_MAJOR) "." LV_VERSION_STRING(LV_VERSION_MINOR)
 
 // What one InvokeCommand did: its result and the message boxes it opened.
 struct Invocation

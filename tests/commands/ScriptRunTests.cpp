@@ -405,7 +405,7 @@ TEST_F(ScriptRunTest, OffsetsMeanThePopupBuiltLast)
     EXPECT_EQ(FileListBytes(&folder, 1), request.fileList);
     Invocation about = InvokeOffset(handler.Get(), 3);
     ASSERT_EQ(1u, about.boxes.size());
-    EXPECT_EQ(L"Lorvane Dynamic Shell Menu v2.1", Lines(about.boxes[0].text).at(0));
+    EXPECT_EQ(LV_ABOUT_TITLE, Lines(about.boxes[0].text).at(0));
     EXPECT_EQ(E_INVALIDARG, InvokeOffset(handler.Get(), 4).result);
 }
 
@@ -433,7 +433,7 @@ TEST_F(ScriptRunTest, EntriesWithoutTargetHaveNoAction)
     Invocation about = InvokeOffset(handler.Get(), 6);
     EXPECT_EQ(S_OK, about.result);
     ASSERT_EQ(1u, about.boxes.size());
-    EXPECT_EQ(L"Lorvane Dynamic Shell Menu v2.1", Lines(about.boxes[0].text).at(0));
+    EXPECT_EQ(LV_ABOUT_TITLE, Lines(about.boxes[0].text).at(0));
 
     EXPECT_EQ(S_OK, InvokeOffset(handler.Get(), 5).result);
     const auto requests = application_.WaitForRequests(1);

@@ -55,11 +55,12 @@ TEST_F(DefinitionEntries, BundledSampleGivesEachSelectionItsEntries)
         std::vector<std::wstring> expected;
     };
     const Case cases[] = {
-        {"photos", {L"a.jpg", L"b.jpg"}, PopupWith({L"Resize photos", L"-"})},
-        {"a document", {L"report.docx"}, PopupWith({L"Convert to PDF", L"-"})},
-        {"a text file", {L"notes.txt"}, PopupWith({L"-", L"Count lines"})},
-        {"a folder", {L"Projects\\"}, PopupWith({L"Archive folder"})},
-        {"two folders", {L"Projects\\", L"Docs\\"}, PopupWith({})},
+        {"photos", {L"a.jpg", L"b.jpg"}, PopupWith({L"Resize photos", L"-", L"Copy paths"})},
+        {"a document", {L"report.docx"}, PopupWith({L"Convert to PDF", L"-", L"Copy paths"})},
+        {"a text file", {L"notes.txt"}, PopupWith({L"Count lines", L"-", L"Copy paths"})},
+        {"a folder", {L"Projects\\"}, PopupWith({L"Archive folder", L"Copy paths"})},
+        {"two folders", {L"Projects\\", L"Docs\\"}, PopupWith({L"Copy paths"})},
+        {"a photo, a text file and a folder", {L"a.jpg", L"notes.txt", L"Projects\\"}, PopupWith({L"Copy paths"})},
     };
     for (const Case& c : cases)
     {

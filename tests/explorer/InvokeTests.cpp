@@ -313,7 +313,7 @@ TEST_F(ModernPick, BoxesTakeTheirOwnerFromTheSiteAndShowTheirTexts)
         EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), box.icon);
         const std::vector<std::wstring> lines = Lines(box.text);
         ASSERT_EQ(4u, lines.size()) << ::testing::PrintToString(box.text);
-        EXPECT_EQ(L"Lorvane Dynamic Shell Menu v2.1", lines[0]);
+        EXPECT_EQ(LV_ABOUT_TITLE, lines[0]);
         EXPECT_EQ(L"Copyright (C) Kestrane Software. All rights reserved.", lines[2]);
     }
     EXPECT_TRUE(application_.SettledRequests().empty());
@@ -342,5 +342,35 @@ TEST_F(ModernPick, InstallationGoneByThenIsToldForEveryItem)
         EXPECT_EQ(explorer.Get(), picked.boxes[0].owner);
     }
     EXPECT_TRUE(application_.SettledRequests().empty());
+}
+}
+
+namespace
+{
+// A start that fails is told for the editor as for a script, in a box the site owns.
+TEST_F(ModernPick, ApplicationThatCannotStartIsToldForTheEditorAndScripts)
+{
+    WriteMenu(MenuItem(MenuItemText{L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
+    const ComPtr<IShellItemArray> items = ShellItemSelection({sandbox_.Folder().AddFile(L"a.txt")});
+    const ComPtr<IExplorerCommand> root = NewExplorerCommand();
+    const ModernRightClick& click = ModernClick(root.Get(), items.Get());
+    ASSERT_EQ((std::vector<std::wstring>{L"Tidy", L"-", L"Menu Editor...", L"About..."}), SubCommandTexts(click));
+    const OwnerWindow explorer;
+    SetSite(root.Get(), SiteOf(explorer.Get()).Get());
+
+    ASSERT_TRUE(::DeleteFileW(application_.Path().c_str()));
+    for (size_t index : {0u, 2u})
+    {
+        SCOPED_TRACE(click.subCommands[index].title.text);
+        const Invocation picked = InvokeSubCommand(click.subCommands[index].command.Get(), items.Get());
+        EXPECT_EQ(S_OK, picked.result);
+        ASSERT_EQ(1u, picked.boxes.size());
+        const std::vector<std::wstring> lines = Lines(picked.boxes[0].text);
+        ASSERT_EQ(3u, lines.size()) << ::testing::PrintToString(picked.boxes[0].text);
+        EXPECT_EQ(L"Could not start " + application_.Path(), lines[0]);
+        EXPECT_FALSE(lines[2].empty());
+        EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), picked.boxes[0].icon);
+        EXPECT_EQ(explorer.Get(), picked.boxes[0].owner);
+    }
 }
 }

@@ -11,10 +11,13 @@ readonly PRODUCT_TITLE='Lorvane Dynamic Shell Menu'
 readonly LORVANE_KEY='HKLM\SOFTWARE\Kestrane Software\Lorvane'
 readonly DEFAULT_FOLDER='C:\Program Files\Kestrane Software\Lorvane'
 
-# The packages that packages.sh built.
+# The packages that packages.sh built, the signed files they install, laid out as
+# the installation folder holds them, and those of the older packages.
 x64_package=$(echo "$LV_PACKAGES"/current/LVShellExt-*-x64.msi)
 x86_package=$(echo "$LV_PACKAGES"/current/LVShellExt-*-x86.msi)
 older_package=$(echo "$LV_PACKAGES"/older/LVShellExt-*-x64.msi)
+signed_files=$LV_PACKAGES/work/files
+older_files=$LV_PACKAGES/older-files
 version=${x64_package##*LVShellExt-}
 version=${version%-x64.msi}
 msi_install=$LV_X86_BUILD/bin/msi_install.exe
@@ -183,13 +186,18 @@ expect_as_in() {
     expect_same "the registry $2" "$work/$1.registry" "$work/now.registry"
     expect_same "the files $2" "$work/$1.files" "$work/now.files"
 }
-# What a package for ARCHES puts below the folder FOLDER (given as files lists it).
+# What a package for ARCHES puts below the folder FOLDER (given as files lists it), in
+# files' order: each DLL with its lvmenu, and with the x64 DLL the Windows 11 package.
 package_files() {
     local folder=$1 arch
     shift
+    if [ "$1" = x64 ]; then
+        echo "$folder/Lorvane.msix"
+    fi
     for arch in "$@"; do
         echo "$folder/$arch"
         echo "$folder/$arch/LVShellExt.dll"
+        echo "$folder/$arch/lvmenu.exe"
     done
 }
 # What the install per user for ARCHES adds to drive C:: the user's programs folder
@@ -259,8 +267,9 @@ regsvr32_for() {
         echo 'C:\windows\system32\regsvr32.exe'
     fi
 }
-built_dll() { [ "$1" = x86 ] && echo "$LV_X86_BUILD/LVShellExt.dll" || echo "$LV_X64_BUILD/LVShellExt.dll"; }
-# expect_built_dlls FOLDER ARCH...: the installed FOLDER\ARCH\LVShellExt.dll are the built DLLs.
+built_dll() { echo "$signed_files/$1/LVShellExt.dll"; }
+# expect_built_dlls FOLDER ARCH...: the installed FOLDER\ARCH\LVShellExt.dll are the
+# release's signed DLLs.
 expect_built_dlls() {
     local folder=$1 arch
     shift

@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
-# Builds the packages that the installer cases install, with build-msi.py as make msi
-# does: the packages of this version from the two builds' DLLs, and older ones whose
-# DLLs carry a mark at their end, for the upgrade.
+# Builds the packages that the installer cases install: the signed release, as make
+# release builds it with a test certificate, from the two builds; and older packages
+# of the same files whose DLLs carry a mark at their end, for the upgrade.
 set -euo pipefail
-build_msi=$LV_SOURCE/packaging/msi/build-msi.py
 x86_dll=$LV_X86_BUILD/LVShellExt.dll
-x64_dll=$LV_X64_BUILD/LVShellExt.dll
 
 for needed in "$x86_dll" "$LV_X86_BUILD/bin/lvmenu.exe" "$LV_X86_BUILD/bin/msi_install.exe"; do
     if [ ! -f "$needed" ]; then
@@ -15,11 +13,12 @@ for needed in "$x86_dll" "$LV_X86_BUILD/bin/lvmenu.exe" "$LV_X86_BUILD/bin/msi_i
 done
 
 rm -rf "$LV_PACKAGES"
-"$build_msi" "$LV_PACKAGES/current" "$x86_dll" "$x64_dll"
+env -u SIGN_PFX -u SIGN_PASSWORD -u SIGN_TIMESTAMP_URL "$LV_SOURCE/packaging/release.py" "$LV_X86_BUILD" "$LV_X64_BUILD" \
+    --out "$LV_PACKAGES/current" --work "$LV_PACKAGES/work" --signing "$LV_PACKAGES/signing"
 
-marked=$LV_PACKAGES/marked
-mkdir -p "$marked"
-mark() { { cat "$1"; printf 'older build'; } >"$2"; }
-mark "$x86_dll" "$marked/x86.dll"
-mark "$x64_dll" "$marked/x64.dll"
-"$build_msi" "$LV_PACKAGES/older" "$marked/x86.dll" "$marked/x64.dll" --version 1.0.0
+older=$LV_PACKAGES/older-files
+cp -a "$LV_PACKAGES/work/files" "$older"
+for arch in x86 x64; do
+    printf 'older build' >>"$older/$arch/LVShellExt.dll"
+done
+"$LV_SOURCE/packaging/msi/build-msi.py" "$LV_PACKAGES/older" "$older" --version 1.0.0

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The x64 package installed per machine on 64-bit Windows: both DLLs in their
-# folders, and in the registry exactly what regsvr32 writes for those two DLLs in
-# the two views, the shell entries, the Approved value and the record of the folder.
+# folders, each with the lvmenu of its architecture, and the Windows 11 package, all
+# as the release signed them; in the registry exactly what regsvr32 writes for those
+# two DLLs in the two views, the shell entries, the Approved value and the record of
+# the folder. The installed x64\lvmenu.exe, where the guide sends the administrator,
+# finds the installed x64 DLL.
 source "$(dirname "$0")/installer.sh"
 fresh_prefix "$LV_WIN64_TEMPLATE"
 
@@ -17,13 +20,24 @@ new_files before >"$work/new-files"
 cat >"$work/expected-files" <<'FILES'
 ./Program Files/Kestrane Software
 ./Program Files/Kestrane Software/Lorvane
+./Program Files/Kestrane Software/Lorvane/Lorvane.msix
 ./Program Files/Kestrane Software/Lorvane/x64
 ./Program Files/Kestrane Software/Lorvane/x64/LVShellExt.dll
+./Program Files/Kestrane Software/Lorvane/x64/lvmenu.exe
 ./Program Files/Kestrane Software/Lorvane/x86
 ./Program Files/Kestrane Software/Lorvane/x86/LVShellExt.dll
+./Program Files/Kestrane Software/Lorvane/x86/lvmenu.exe
 FILES
 expect_same "the files the package added" "$work/expected-files" "$work/new-files"
-expect_built_dlls "$DEFAULT_FOLDER" x64 x86
+for file in Lorvane.msix x64/LVShellExt.dll x64/lvmenu.exe x86/LVShellExt.dll x86/lvmenu.exe; do
+    expect_same_file "the installed $file" "$signed_files/$file" "$drive_c/Program Files/Kestrane Software/Lorvane/$file"
+done
+
+step "The installed x64\\lvmenu.exe --version"
+wine "$DEFAULT_FOLDER\\x64\\lvmenu.exe" --version 2>&1 | tr -d '\r' >"$work/version"
+sed 's/^/   /' "$work/version"
+expect_line "x64\\lvmenu.exe --version" "$work/version" "lvmenu $version.0, 64-bit (x64)"
+expect_line "x64\\lvmenu.exe --version" "$work/version" "LVShellExt.dll: $DEFAULT_FOLDER\\x64\\LVShellExt.dll"
 
 step "The registry: regsvr32's entries, the shell entries and the folder record"
 snapshot after

@@ -7,7 +7,7 @@ fresh_prefix "$LV_WIN64_TEMPLATE"
 snapshot clean
 
 expect_msiexec 0 /i "$older_package"
-expect_same_file "the older x64 DLL" "$LV_PACKAGES/marked/x64.dll" "$(linux_path "$DEFAULT_FOLDER\\x64\\LVShellExt.dll")"
+expect_same_file "the older x64 DLL" "$older_files/x64/LVShellExt.dll" "$(linux_path "$DEFAULT_FOLDER\\x64\\LVShellExt.dll")"
 snapshot older
 
 expect_msiexec 0 /i "$x64_package"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Version.h"
 #include "lvmenu/LvmenuRun.h"
 #include "shellhost/TempFolder.h"
 #include "win/WholePath.h"
@@ -96,7 +97,7 @@ TEST(LvmenuCommandLine, EachLineGivesItsStreamsAndStatus)
         {"pick -h after other words", {L"pick", L"0", L"x", L"-h"}, 0, L"usage: lvmenu pick ", L""},
         {"check /?", {L"check", L"/?"}, 0, L"usage: lvmenu check [--strict] [--] FILE\n", L""},
         {"doctor --help", {L"doctor", L"--help"}, 0, L"usage: lvmenu doctor\n", L""},
-        {"--version", {L"--version"}, 0, std::wstring(L"lvmenu 2.1.0.0, ") + OwnMachine() + L"\n", L""},
+        {"--version", {L"--version"}, 0, std::wstring(L"lvmenu " LV_VERSION_TEXT L", ") + OwnMachine() + L"\n", L""},
         {"an unknown command", {L"frob"}, 2, L"", L"lvmenu: unknown command frob\nusage:\n"},
         {"an unknown option", {L"--frob"}, 2, L"", L"lvmenu: unknown option --frob\nusage:\n"},
         {"an unknown option of show", {L"show", L"--frob", item}, 2, L"",

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Version.h"
 #include "lvmenu/LvmenuRun.h"
 #include "shellhost/RegistryView.h"
 #include "support/Sandbox.h"
@@ -261,7 +262,7 @@ TEST(LvmenuDoctor, AWholeChainHolds)
     // --version names the DLL that activation would load.
     const SeparateRun version = LvmenuSeparately({L"--version"});
     EXPECT_NE(std::wstring::npos,
-              version.output.find(L"\nLVShellExt.dll: " + chain.packageDll + L"\n  file version 2.1.0.0, " +
+              version.output.find(L"\nLVShellExt.dll: " + chain.packageDll + L"\n  file version " LV_VERSION_TEXT L", " +
                                   (sizeof(void*) == 8 ? L"64-bit (x64)" : L"32-bit (x86)") + L"\n"))
         << version.output;
 }

@@ -1,5 +1,5 @@
-// lvmenu pick: the offset is invoked as the shell would, and the application
-// receives the request.
+// lvmenu pick: the item at the offset is run as the handler runs it, and what was
+// started, or why nothing was, is printed instead of a box.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ std::string ListOf(const std::vector<std::wstring>& paths)
     return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
-TEST(LvmenuPick, InvokesTheOffsetAndTheApplicationReceivesTheRequest)
+TEST(LvmenuPick, PrintsTheCommandLineTheApplicationReceivedAndTheFileList)
 {
     Sandbox sandbox;
     const StandInApplication application(sandbox);
@@ -36,9 +36,6 @@ TEST(LvmenuPick, InvokesTheOffsetAndTheApplicationReceivesTheRequest)
     EXPECT_EQ(0u, run.exitCode) << run.output;
     EXPECT_TRUE(HasLine(run.output, L"Pick: offset 0 is \"Tool\" at popup position 0")) << run.output;
     EXPECT_TRUE(HasLine(run.output, L"  InstallLocation names the application " + application.Path())) << run.output;
-    EXPECT_TRUE(HasLine(run.output,
-                        L"  IContextMenu::InvokeCommand(lpVerb = MAKEINTRESOURCEA(0)) returned 0x00000000 (S_OK)"))
-        << run.output;
 
     const std::vector<StandInRequest> requests = application.WaitForRequests(1);
     ASSERT_EQ(1u, requests.size());
@@ -48,6 +45,64 @@ TEST(LvmenuPick, InvokesTheOffsetAndTheApplicationReceivesTheRequest)
     EXPECT_EQ(start, line.substr(0, start.size()));
     ASSERT_TRUE(requests[0].hasFileList);
     EXPECT_EQ(ListOf(paths), requests[0].fileList);
+
+    // What lvmenu prints is what the application received, list and all.
+    EXPECT_TRUE(HasLine(run.output, L"Started: " + line)) << run.output;
+    const size_t listStart = line.find(L"/fileList \"") + 11;
+    const std::wstring list = line.substr(listStart, line.find(L'"', listStart) - listStart);
+    EXPECT_EQ((std::vector<std::wstring>{L"  File list " + list + L", one line per item:", L"    " + paths[0],
+                                         L"    " + paths[1]}),
+              Block(run.output, L"  File list ", 3))
+        << run.output;
+}
+
+TEST(LvmenuPick, TheMenuEditorsCommandLineIsPrinted)
+{
+    Sandbox sandbox;
+    const StandInApplication application(sandbox);
+    Sandbox::WriteDefinition(sandbox.RoamingDefinition(), kMenu);
+    const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
+
+    // Tool, the file's separator, the separator before the fixed entries, then the editor.
+    const ProgramRun run = Lvmenu(WithDll({L"pick", L"3", file}));
+    EXPECT_EQ(0u, run.exitCode) << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"Pick: offset 3 is \"Menu Editor...\" at popup position 3")) << run.output;
+    const std::vector<StandInRequest> requests = application.WaitForRequests(1);
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_TRUE(HasLine(run.output, L"Started: " + requests[0].commandLine)) << run.output;
+    EXPECT_EQ(application.CommandLineFor(
+                  L"/utility \"KestraneSoftware.Lorvane.Modules.MenuEditor.MenuEditorUtility\""),
+              requests[0].commandLine);
+}
+
+// A start that fails is told on the console, where the handler would show a box that
+// nobody at a console could close; the exit status says it failed.
+TEST(LvmenuPick, AStartThatFailsPrintsTheReasonAndExitsWithOne)
+{
+    Sandbox sandbox;
+    const StandInApplication application(sandbox);
+    Sandbox::WriteDefinition(sandbox.RoamingDefinition(), kMenu);
+    const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
+    ASSERT_TRUE(::DeleteFileW(application.Path().c_str()));
+
+    for (const wchar_t* offset : {L"0", L"3"})
+    {
+        SCOPED_TRACE(offset);
+        const ProgramRun run = Lvmenu(WithDll({L"pick", offset, file}));
+        EXPECT_EQ(1u, run.exitCode) << run.output;
+        const std::vector<std::wstring> told = Block(run.output, L"Not started: ", 3);
+        ASSERT_EQ(2u, told.size()) << run.output;
+        EXPECT_EQ(L"Not started: Could not start " + application.Path(), told[0]);
+        // The system's own words for a missing file, below.
+        EXPECT_GT(told[1].size(), 2u);
+        EXPECT_EQ(L"  ", told[1].substr(0, 2));
+    }
+
+    sandbox.RemoveProductKey();
+    const ProgramRun run = Lvmenu(WithDll({L"pick", L"0", file}));
+    EXPECT_EQ(1u, run.exitCode) << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"Not started: Could not locate the Lorvane installation directory"))
+        << run.output;
 }
 
 TEST(LvmenuPick, AnOffsetWithoutActionFails)
@@ -63,10 +118,31 @@ TEST(LvmenuPick, AnOffsetWithoutActionFails)
         const ProgramRun run = Lvmenu(WithDll({L"pick", offset, file}));
         EXPECT_EQ(1u, run.exitCode) << run.output;
         EXPECT_TRUE(HasLine(run.output, L"Pick: offset " + std::wstring(offset) + L" is " + item)) << run.output;
-        EXPECT_TRUE(HasLineStarting(run.output, L"  IContextMenu::InvokeCommand(lpVerb = MAKEINTRESOURCEA(" +
-                                                    std::wstring(offset) + L")) returned 0x80070057 (E_INVALIDARG"))
-            << run.output;
+        EXPECT_TRUE(HasLineStarting(run.output, L"Nothing to run: ")) << run.output;
     }
     EXPECT_TRUE(application.SettledRequests().empty());
+}
+
+// A draft's entry is run as show --file shows it: by lvmenu's copy of the rules.
+TEST(LvmenuPick, ADraftsEntryIsRunByLvmenusRules)
+{
+    Sandbox sandbox;
+    const StandInApplication application(sandbox);
+    Sandbox::WriteDefinition(sandbox.RoamingDefinition(), kMenu);
+    const std::wstring draft = sandbox.Folder().AddFile(
+        L"Draft.xml", MenuFile("<menuItem><name>Drafted</name><target>C:\\Scripts\\draft</target></menuItem>\n"));
+    const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
+
+    const ProgramRun run = Lvmenu({L"pick", L"--file", draft, L"0", file});
+    EXPECT_EQ(0u, run.exitCode) << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"  judged by lvmenu's copy of the definition rules, not by the registered DLL;"))
+        << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"Pick: offset 0 is \"Drafted\" at popup position 0")) << run.output;
+    const std::vector<StandInRequest> requests = application.WaitForRequests(1);
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_TRUE(HasLine(run.output, L"Started: " + requests[0].commandLine)) << run.output;
+    const std::wstring start = application.CommandLineFor(L"/runScript \"C:\\Scripts\\draft\" ");
+    EXPECT_EQ(start, requests[0].commandLine.substr(0, start.size()));
+    EXPECT_EQ(ListOf({file}), requests[0].fileList);
 }
 }

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "lvmenu/LvmenuRun.h"
+#include "shellhost/ServerDll.h"
 #include "shellhost/ShellFolders.h"
+#include "shellhost/TempFolder.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
+#include "support/Thread.h"
 #include "win/Win32Handles.h"
 
 namespace
@@ -161,37 +165,179 @@ TEST(LvmenuShow, AnEmptyPopupWhenTheHandlerGivesUp)
         << run.output;
 }
 
-// A draft is shown as if it were the first copy searched; the installed copies and the
-// user's roaming folder are as they were before.
-TEST(LvmenuShow, ADraftIsSearchedFirstAndNamed)
+// A draft is judged by lvmenu's copy of the rules; the installed copies and the user's
+// roaming folder are as they were before.
+TEST(LvmenuShow, ADraftIsJudgedByLvmenusRulesAndSaysSo)
 {
     Sandbox sandbox;
     Sandbox::WriteDefinition(sandbox.RoamingDefinition(), kTwoItemsAndASeparator);
     const std::string installed = MenuFile("<menuItem><name>Installed</name><target>i</target></menuItem>\n");
     Sandbox::WriteDefinition(sandbox.InstalledDefinition(), installed);
     sandbox.SetInstallLocation(sandbox.InstallFolder());
-    const std::wstring draft =
-        sandbox.Folder().AddFile(L"Draft.xml", MenuFile("<menuItem><name>Drafted</name><target>d</target></menuItem>\n"));
+    const std::wstring draft = sandbox.Folder().AddFile(
+        L"Draft.xml", MenuFile("<menuItem><name>Drafted</name><target>d</target><help>Drafted help</help>"
+                               "</menuItem>\n<menuItem><name>Folders only</name><target>f</target>"
+                               "<scope>Directories</scope></menuItem>\n"));
     const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
     std::wstring roamingBefore;
     ASSERT_TRUE(ReadShellFolder(L"AppData", roamingBefore));
+    const std::vector<std::wstring> before = FolderContents(sandbox.Folder().Path());
 
-    const ProgramRun run = Lvmenu(WithDll({L"show", L"--file", draft, L"--explain", file}));
+    const ProgramRun run = Lvmenu({L"show", L"--file", draft, L"--explain", file});
     EXPECT_EQ(0u, run.exitCode) << run.output;
-    const std::vector<std::wstring> draftLines = LinesAfter(run.output, L"Draft: " + draft + L", searched first as its copy ");
-    ASSERT_EQ(1u, draftLines.size()) << run.output;
-    const std::wstring copy = draftLines[0].substr(0, draftLines[0].find(L"; the menu below is the draft's"));
-    EXPECT_NE(copy, draftLines[0]) << "the draft was not used";
-    EXPECT_TRUE(HasLine(run.output, L"Definition file: " + copy)) << run.output;
-    EXPECT_TRUE(HasLine(run.output, L"    0         0       1       \"Drafted\"")) << run.output;
+    EXPECT_EQ((std::vector<std::wstring>{
+                  L"Draft: " + draft,
+                  L"  judged by lvmenu's copy of the definition rules, not by the registered DLL;",
+                  L"  nothing is written for it, and the installed copies are left alone",
+                  L"Selection: 1 item of the folder " + sandbox.Folder().Path() + L",",
+              }),
+              Block(run.output, L"Draft:", 4))
+        << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"  lvmenu's copy of the rules takes 1 file and 0 directories (1 item)"))
+        << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"Definition file: " + draft)) << run.output;
+    EXPECT_EQ((std::vector<std::wstring>{
+                  L"    position  offset  id      item",
+                  L"    0         0       1       \"Drafted\"",
+                  L"                              help: Drafted help",
+                  L"    1         1       -       separator",
+                  L"    2         2       3       \"Menu Editor...\"",
+                  L"                              help: Launch the Lorvane Menu Editor Utility",
+                  L"    3         3       4       \"About...\"",
+                  L"                              help: About the Lorvane Dynamic Shell Menu",
+              }),
+              Block(run.output, L"    position  offset", 8))
+        << run.output;
     EXPECT_TRUE(HasLine(run.output, L"  entry 1, menuItem \"Drafted\": shown at offset 0")) << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"  entry 2, menuItem \"Folders only\": left out: scope Directories, but 1 file "
+                                    L"is selected"))
+        << run.output;
+    EXPECT_FALSE(HasLineStarting(run.output, L"Handler:")) << "the DLL is not asked\n" << run.output;
 
     EXPECT_EQ(kTwoItemsAndASeparator, ReadFileBytes(sandbox.RoamingDefinition()));
     EXPECT_EQ(installed, ReadFileBytes(sandbox.InstalledDefinition()));
     std::wstring roamingAfter;
     ASSERT_TRUE(ReadShellFolder(L"AppData", roamingAfter));
     EXPECT_EQ(roamingBefore, roamingAfter);
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(copy.c_str())) << "the draft's copy is left behind";
+    EXPECT_EQ(before, FolderContents(sandbox.Folder().Path()));
+
+    const ProgramRun broken = Lvmenu({L"show", L"--file", sandbox.Folder().AddFile(L"Broken.xml", kIllFormed), file});
+    EXPECT_EQ(1u, broken.exitCode) << broken.output;
+    EXPECT_TRUE(HasLineStarting(broken.output, L"Definition file: the draft does not load: not well-formed, or "
+                                               L"unreadable: the parser says "))
+        << broken.output;
+}
+
+// lvmenu started with its output on a pipe, which the case reads as far as it needs.
+class RunningLvmenu
+{
+public:
+    explicit RunningLvmenu(const std::vector<std::wstring>& arguments)
+    {
+        SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+        HANDLE readEnd = nullptr;
+        HANDLE writeEnd = nullptr;
+        if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+            return;
+        reader_.Reset(readEnd);
+        KernelHandle writer(writeEnd);
+        ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = writeEnd;
+        startup.hStdError = writeEnd;
+        const std::wstring path = ProgramDirectory() + L"lvmenu.exe";
+        std::wstring commandLine = QuoteArgument(path);
+        for (const std::wstring& argument : arguments)
+            commandLine += L" " + QuoteArgument(argument);
+        PROCESS_INFORMATION process = {};
+        if (!::CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                              &process))
+            return;
+        process_.Reset(process.hProcess);
+        ::CloseHandle(process.hThread);
+    }
+
+    bool Started() const { return static_cast<bool>(process_); }
+
+    // Reads until the output holds `text`; false when the output ends first.
+    bool WaitForOutput(const std::string& text)
+    {
+        char buffer[512];
+        DWORD read = 0;
+        while (output_.find(text) == std::string::npos)
+        {
+            if (!::ReadFile(reader_.Get(), buffer, sizeof(buffer), &read, nullptr) || read == 0)
+                return false;
+            output_.append(buffer, read);
+        }
+        return true;
+    }
+
+    // Ends it from outside, as a closed console or the task manager does; its exit code.
+    DWORD Terminate(UINT exitCode)
+    {
+        ::TerminateProcess(process_.Get(), exitCode);
+        ::WaitForSingleObject(process_.Get(), INFINITE);
+        DWORD code = 0;
+        ::GetExitCodeProcess(process_.Get(), &code);
+        return code;
+    }
+
+    const std::string& Output() const { return output_; }
+
+private:
+    KernelHandle reader_;
+    KernelHandle process_;
+    std::string output_;
+};
+
+// Every other program of the user reads AppData: a preview must not move it for a
+// moment, nor leave it moved when lvmenu is ended half-way.
+TEST(LvmenuShow, ADraftNeverMovesTheUsersAppDataEvenWhenLvmenuIsEnded)
+{
+    Sandbox sandbox;
+    const std::wstring draft =
+        sandbox.Folder().AddFile(L"Draft.xml", MenuFile("<menuItem><name>Drafted</name><target>d</target></menuItem>\n"));
+    std::vector<std::wstring> arguments = {L"show", L"--file", draft, L"--"};
+    for (int i = 0; i < 300; ++i)
+        arguments.push_back(sandbox.Folder().AddFile(L"photo-" + std::to_wstring(i) + L".jpg"));
+    std::wstring before;
+    ASSERT_TRUE(ReadShellFolder(L"AppData", before));
+
+    std::atomic<bool> watching{true};
+    std::vector<std::wstring> seen;
+    long long reads = 0;
+    Thread watcher([&] {
+        while (watching)
+        {
+            std::wstring value;
+            if (!ReadShellFolder(L"AppData", value))
+                value = L"(none)";
+            if (value != before)
+                seen.push_back(value);
+            ++reads;
+            ::Sleep(1);
+        }
+    });
+
+    constexpr UINT kEndedFromOutside = 0xC000013A;  // the code a closed console leaves
+    RunningLvmenu lvmenu(arguments);
+    ASSERT_TRUE(lvmenu.Started());
+    // The draft is named first; the selection of 300 items takes a while after it.
+    EXPECT_TRUE(lvmenu.WaitForOutput("Draft: ")) << lvmenu.Output();
+    EXPECT_EQ(kEndedFromOutside, lvmenu.Terminate(kEndedFromOutside)) << "lvmenu ended by itself first";
+    ::Sleep(50);
+    watching = false;
+    watcher.Join();
+
+    EXPECT_GT(reads, 0);
+    EXPECT_TRUE(seen.empty()) << "AppData was " << ::testing::PrintToString(seen);
+    std::wstring after;
+    ASSERT_TRUE(ReadShellFolder(L"AppData", after));
+    EXPECT_EQ(before, after);
 }
 
 TEST(LvmenuShow, ExitStatusTellsUsageErrorsFromFailures)
@@ -213,7 +359,7 @@ TEST(LvmenuShow, ExitStatusTellsUsageErrorsFromFailures)
          L"lvmenu show: --first-id takes a number from 1 to 32767, not seven"},
         {{L"show", L"--first-id"}, 2, L"lvmenu show: --first-id needs a value"},
         {{L"show", L"--verbose", file}, 2, L"lvmenu show: unknown option --verbose"},
-        {{L"pick", file}, 2, L"usage: lvmenu pick [--dll FILE] [--first-id N] [--] OFFSET PATH..."},
+        {{L"pick", file}, 2, L"usage: lvmenu pick [--dll FILE] [--file DRAFT.xml] [--first-id N] [--] OFFSET PATH..."},
         {{L"pick", L"first", file}, 2, L"lvmenu pick: OFFSET must be a number from 0 to 65535, not first"},
         {{L"pick", L"--explain", L"0", file}, 2, L"lvmenu pick: unknown option --explain"},
         {{L"show", L"--dll", BuiltServerPath(), missing}, 1, L"lvmenu: no such file or folder: " + missing},

@@ -19,9 +19,12 @@ const CommandText kCommands[] = {
     {L"show", L"lvmenu show [--dll FILE] [--file DRAFT.xml] [--first-id N] [--explain] [--] PATH...",
      L"the handler's menu for these items, and the definition file it came from;\n"
      L"--explain says why each entry that is not in the menu was left out;\n"
-     L"--file uses a draft definition file as if it were the first place searched"},
-    {L"pick", L"lvmenu pick [--dll FILE] [--first-id N] [--] OFFSET PATH...",
-     L"builds the menu and invokes the item at that command offset"},
+     L"--file shows the menu of a draft definition file, judged by lvmenu's copy of the rules\n"
+     L"instead of the DLL; nothing is written for it"},
+    {L"pick", L"lvmenu pick [--dll FILE] [--file DRAFT.xml] [--first-id N] [--] OFFSET PATH...",
+     L"builds the menu and runs the item at that command offset as the handler does, with no box:\n"
+     L"prints the command line Lorvane.exe is started with and the file list, or why nothing started.\n"
+     L"Exit status 1 when nothing could be started"},
     {L"check", L"lvmenu check [--strict] [--] FILE",
      L"lints a definition file. Exit status 0 when it finds no error, 1 when it does, 2 when it\n"
      L"cannot check the file; --strict fails on warnings too, for deployment guards"},

@@ -35,7 +35,7 @@ bool ParseMenuOptions(const std::vector<std::wstring>& arguments, bool showOptio
         {
             options.explain = true;
         }
-        else if (argument == L"--dll" || argument == L"--first-id" || (argument == L"--file" && showOptions))
+        else if (argument == L"--dll" || argument == L"--first-id" || argument == L"--file")
         {
             if (i + 1 == arguments.size())
             {

@@ -11,7 +11,7 @@ struct MenuOptions
     std::wstring dllPath;  // empty: activate the registered class through COM
     UINT firstId = 1;      // idCmdFirst; idCmdLast is always kLastCommandId
     bool explain = false;  // show only
-    std::wstring draftFile; // show only: a definition file searched before all others
+    std::wstring draftFile; // a draft, judged by lvmenu's copy of the rules instead of the DLL
     std::vector<std::wstring> positional;
 };
 

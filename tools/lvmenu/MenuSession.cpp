@@ -5,6 +5,33 @@
 #include "TextFormat.h"
 #include "handler/SelectionCapture.h"
 
+namespace
+{
+// The shell's data object for the paths, and its lines for the reader.
+bool MakeSelection(const std::vector<std::wstring>& paths, MenuSession& session, std::wstring& text)
+{
+    std::wstring error;
+    if (!MakeSelectionObject(paths, session.selection, error))
+    {
+        WriteError(L"lvmenu: " + error + L"\n");
+        return false;
+    }
+    text += L"Selection: " + session.selection.how + L"\n";
+    for (const std::wstring& path : session.selection.paths)
+        text += L"  " + path + L"\n";
+    return true;
+}
+
+// The handler's capture of the same data object, and what it counted.
+std::wstring CaptureSelection(const wchar_t* who, MenuSession& session)
+{
+    ReadSelection(session.selection.data.Get(), session.captured, session.counts);
+    return L"  " + std::wstring(who) + Counted(session.counts.fileCount, L"file", L"files") + L" and " +
+           Counted(session.counts.directoryCount, L"directory", L"directories") + L" (" +
+           Counted(session.counts.itemCount, L"item", L"items") + L")\n";
+}
+}
+
 bool OpenMenu(const MenuOptions& options, const std::vector<std::wstring>& paths, MenuSession& session)
 {
     std::wstring error;
@@ -18,14 +45,9 @@ bool OpenMenu(const MenuOptions& options, const std::vector<std::wstring>& paths
         text += L"  its code runs from " + session.handler.moduleFile + L"\n";
     WriteOut(text);
 
-    if (!MakeSelectionObject(paths, session.selection, error))
-    {
-        WriteError(L"lvmenu: " + error + L"\n");
+    text.clear();
+    if (!MakeSelection(paths, session, text))
         return false;
-    }
-    text = L"Selection: " + session.selection.how + L"\n";
-    for (const std::wstring& path : session.selection.paths)
-        text += L"  " + path + L"\n";
     session.initResult =
         session.handler.init->Initialize(session.selection.folder.Get(), session.selection.data.Get(), nullptr);
     text += L"  IShellExtInit::Initialize returned " + ResultText(session.initResult) + L"\n";
@@ -34,12 +56,17 @@ bool OpenMenu(const MenuOptions& options, const std::vector<std::wstring>& paths
         WriteOut(text);
         return false;
     }
-    ReadSelection(session.selection.data.Get(), session.captured, session.counts);
-    text += L"  The handler takes " + Counted(session.counts.fileCount, L"file", L"files") + L" and " +
-            Counted(session.counts.directoryCount, L"directory", L"directories") + L" (" +
-            Counted(session.counts.itemCount, L"item", L"items") + L")\n";
-    WriteOut(text);
+    WriteOut(text + CaptureSelection(L"The handler takes ", session));
 
     session.build = BuildMenu(session.handler.menu.Get(), options.firstId, kLastCommandId);
+    return true;
+}
+
+bool OpenSelection(const std::vector<std::wstring>& paths, MenuSession& session)
+{
+    std::wstring text;
+    if (!MakeSelection(paths, session, text))
+        return false;
+    WriteOut(text + CaptureSelection(L"lvmenu's copy of the rules takes ", session));
     return true;
 }

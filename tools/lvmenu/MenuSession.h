@@ -27,3 +27,7 @@ struct MenuSession
 // Prints how the handler was made and what it was given; false after printing why
 // a step failed.
 bool OpenMenu(const MenuOptions& options, const std::vector<std::wstring>& paths, MenuSession& session);
+
+// The selection alone, captured by lvmenu's copy of the handler's rules: for a draft,
+// which no handler is shown. Prints what it was given; false after printing why not.
+bool OpenSelection(const std::vector<std::wstring>& paths, MenuSession& session);

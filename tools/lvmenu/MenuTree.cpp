@@ -67,8 +67,13 @@ std::wstring FormatMenu(const MenuBuild& build)
     }
     if (!click.popup)
         return text;
+    return text + FormatPopup(build, Quoted(click.shellItems[0].text));
+}
 
-    text += L"  The " + Quoted(click.shellItems[0].text) + L" popup";
+std::wstring FormatPopup(const MenuBuild& build, const std::wstring& title)
+{
+    const RightClick& click = build.click;
+    std::wstring text = L"  The " + title + L" popup";
     if (click.popupItems.empty())
         return text + L" is empty.\n";
     text += L" (offset: the number the shell hands back to InvokeCommand, and what lvmenu pick takes;\n"

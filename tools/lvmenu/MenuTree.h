@@ -29,5 +29,8 @@ const MenuEntry* ItemAtOffset(const MenuBuild& build, UINT offset);
 
 std::wstring FormatMenu(const MenuBuild& build);
 
+// The popup's items alone, as a table under "The TITLE popup".
+std::wstring FormatPopup(const MenuBuild& build, const std::wstring& title);
+
 // "separator" or the quoted text.
 std::wstring ItemText(const MenuEntry& item);

@@ -2,10 +2,154 @@
 
 #include "CommandLine.h"
 #include "Console.h"
+#include "DefinitionReport.h"
 #include "MenuSession.h"
-#include "ResultText.h"
+#include "RulesMenu.h"
 #include "commands/InstallLocation.h"
+#include "commands/MainApplication.h"
 #include "commands/ProductNames.h"
+#include "commands/ScriptRequest.h"
+#include "commands/UserTexts.h"
+#include "win/FullPath.h"
+
+namespace
+{
+// A text the handler would show in a box, as lines of the console: its empty line
+// goes, and what follows is indented.
+std::wstring BoxTextLines(const std::wstring& text)
+{
+    std::wstring lines;
+    for (size_t start = 0; start < text.size();)
+    {
+        size_t end = text.find(L"\r\n", start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        if (end > start)
+            lines += (lines.empty() ? L"" : L"\n  ") + text.substr(start, end - start);
+        start = end + 2;
+    }
+    return lines + L"\n";
+}
+
+int NotStarted(const std::wstring& boxText)
+{
+    WriteOut(L"Not started: " + BoxTextLines(boxText));
+    return 1;
+}
+
+int Started(const wchar_t* applicationPath, const std::wstring& parameters)
+{
+    WriteOut(L"Started: " + ApplicationCommandLine(applicationPath, parameters.c_str()) + L"\n");
+    return 0;
+}
+
+// What the handler does for the item, done by the same code linked into lvmenu and
+// told instead of shown: the handler, asked for no interface, would say nothing at all.
+int RunItem(const RulesItem* item, const SelectionList& selection)
+{
+    wchar_t applicationPath[MAX_PATH] = {};
+    if (LookUpInstalledFile(kApplicationFile, applicationPath) != InstallLookup::Found)
+        return NotStarted(kNoInstallationText);
+    WriteOut(L"  InstallLocation names the application " + std::wstring(applicationPath) + L"\n");
+
+    if (item && item->kind == RulesItemKind::MenuEditor)
+    {
+        const std::wstring refusal = StartMenuEditor(applicationPath);
+        return refusal.empty() ? Started(applicationPath, kMenuEditorParameters) : NotStarted(refusal);
+    }
+    if (item && item->kind == RulesItemKind::About)
+    {
+        WriteOut(L"About: the handler shows its About box; nothing is started\n");
+        return 0;
+    }
+    if (!item || item->kind != RulesItemKind::Entry || item->record.target.Empty())
+    {
+        WriteOut(L"Nothing to run: a separator, an entry without a target or no item; the handler refuses it\n");
+        return 1;
+    }
+
+    wchar_t fileListPath[MAX_PATH] = {};
+    std::wstring parameters;
+    const std::wstring refusal = RunScriptRequest(item->record, selection, applicationPath, fileListPath, &parameters);
+    if (!refusal.empty())
+        return NotStarted(refusal);
+    Started(applicationPath, parameters);
+    // The list's lines are the selection's paths; the application may already have
+    // taken the file itself and deleted it.
+    std::wstring text = L"  File list " + std::wstring(fileListPath) + L", one line per item:\n";
+    for (const SelectedItem& selected : selection)
+        text += L"    " + selected.path + L"\n";
+    WriteOut(text);
+    return 0;
+}
+
+const RulesItem* ItemAt(const RulesMenu& menu, unsigned long offset)
+{
+    return offset < menu.items.size() ? &menu.items[offset] : nullptr;
+}
+
+std::wstring PickLine(unsigned long offset, const MenuEntry* item)
+{
+    return L"Pick: offset " + std::to_wstring(offset) + L" is " +
+           (item ? ItemText(*item) + L" at popup position " + std::to_wstring(item->position)
+                 : std::wstring(L"no item of the popup")) +
+           L"\n";
+}
+
+int PickFromDraft(const MenuOptions& options, const std::wstring& draftPath, unsigned long offset,
+                  const std::vector<std::wstring>& paths)
+{
+    WriteOut(DraftHeading(draftPath));
+    MenuSession session;
+    if (!OpenSelection(paths, session))
+        return 1;
+    ComPtr<IXMLDOMDocument2> document;
+    std::wstring reason;
+    if (!LoadDraft(draftPath, document, reason))
+    {
+        WriteOut(L"Definition file: the draft does not load: " + reason + L"\n");
+        return 1;
+    }
+    const RulesMenu menu =
+        BuildRulesMenu(document.Get(), session.counts, session.captured, options.firstId, kLastCommandId);
+    const MenuBuild build = AsMenuBuild(menu);
+    WriteOut(PickLine(offset, ItemAtOffset(build, static_cast<UINT>(offset))));
+    return RunItem(ItemAt(menu, offset), session.captured);
+}
+
+int PickFromHandler(const MenuOptions& options, unsigned long offset, const std::vector<std::wstring>& paths)
+{
+    MenuSession session;
+    if (!OpenMenu(options, paths, session))
+        return 1;
+    if (FAILED(session.build.click.result))
+    {
+        WriteOut(FormatMenu(session.build));
+        return 1;
+    }
+    const MenuEntry* shown = ItemAtOffset(session.build, static_cast<UINT>(offset));
+    WriteOut(PickLine(offset, shown));
+
+    // The same file, read by the same rules, names what the handler would run there.
+    const DefinitionReport report = SearchLikeTheHandler();
+    RulesMenu menu;
+    if (report.result != DefinitionSearchResult::GaveUp)
+        menu = BuildRulesMenu(report.result == DefinitionSearchResult::Loaded ? report.document.Get() : nullptr,
+                              session.counts, session.captured, options.firstId, kLastCommandId);
+    const RulesItem* item = ItemAt(menu, offset);
+    const MenuBuild judgedBuild = AsMenuBuild(menu);
+    const MenuEntry* judged = ItemAtOffset(judgedBuild, static_cast<UINT>(offset));
+    if (static_cast<bool>(shown) != static_cast<bool>(judged) ||
+        (shown && (shown->IsSeparator() != judged->IsSeparator() || shown->text != judged->text)))
+    {
+        WriteOut(L"  but lvmenu's copy of the rules puts " + (judged ? ItemText(*judged) : std::wstring(L"no item")) +
+                 L" there: the file changed since the handler read it, or the DLL is another build than this "
+                 L"lvmenu; nothing is run\n");
+        return 1;
+    }
+    return RunItem(item, session.captured);
+}
+}
 
 int RunPickCommand(const std::vector<std::wstring>& arguments)
 {
@@ -20,28 +164,15 @@ int RunPickCommand(const std::vector<std::wstring>& arguments)
     if (options.positional.size() < 2)
         return UsageError(L"pick", L"name an OFFSET and at least one PATH");
 
-    MenuSession session;
     const std::vector<std::wstring> paths(options.positional.begin() + 1, options.positional.end());
-    if (!OpenMenu(options, paths, session))
-        return 1;
-    if (FAILED(session.build.click.result))
+    if (options.draftFile.empty())
+        return PickFromHandler(options, offset, paths);
+
+    const std::wstring draftPath = FullPath(options.draftFile);
+    if (::GetFileAttributesW(draftPath.c_str()) == INVALID_FILE_ATTRIBUTES)
     {
-        WriteOut(FormatMenu(session.build));
+        WriteError(L"lvmenu pick: no such draft file: " + draftPath + L"\n");
         return 1;
     }
-
-    std::wstring text = L"Pick: offset " + std::to_wstring(offset) + L" is ";
-    const MenuEntry* item = ItemAtOffset(session.build, static_cast<UINT>(offset));
-    text += item ? ItemText(*item) + L" at popup position " + std::to_wstring(item->position)
-                : std::wstring(L"no item of the popup");
-    wchar_t application[MAX_PATH] = {};
-    text += LookUpInstalledFile(kApplicationFile, application) == InstallLookup::Found
-                ? L"\n  InstallLocation names the application " + std::wstring(application)
-                : std::wstring(L"\n  InstallLocation names no application: the handler will show its error box");
-    WriteOut(text + L"\n");
-
-    const HRESULT result = InvokeAtOffset(session.handler.menu.Get(), static_cast<UINT>(offset));
-    WriteOut(L"  IContextMenu::InvokeCommand(lpVerb = MAKEINTRESOURCEA(" + std::to_wstring(offset) + L")) returned " +
-             ResultText(result) + L"\n");
-    return FAILED(result) ? 1 : 0;
+    return PickFromDraft(options, draftPath, offset, paths);
 }

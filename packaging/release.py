@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Builds the signed release from the two builds: what make release runs.
+
+    release.py X86_BUILD X64_BUILD [--out DIR] [--work DIR] [--signing DIR]
+
+writes into --out (build/release):
+    LVShellExt-VERSION-x64.msi   both DLLs and both lvmenu.exe, and the package
+    LVShellExt-VERSION-x86.msi   the x86 DLL and the 32-bit lvmenu.exe
+    Lorvane-VERSION.0.msix       the Windows 11 sparse package
+    test-signing.cer             the test certificate, when the release is signed with one
+
+Every PE file the packages install, the package and both MSIs carry an Authenticode
+signature, in this order: the programs, then the package, then the MSIs built from the
+signed files. The certificate comes from the environment:
+    SIGN_PFX             the vendor's .pfx; without it, a throwaway test certificate
+                         made in --signing (build/signing)
+    SIGN_PASSWORD        its password (read here, never put on a command line)
+    SIGN_TIMESTAMP_URL   an RFC 3161 time-stamping service, if any
+Everything is built in --work (build/release-work): --work/files holds the signed files
+as the installation folder holds them. The release goes into --out only once all of it
+is signed, so a failure leaves no half-signed files there.
+"""
+import argparse
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parent
+sys.path.insert(0, str(HERE / "windows11"))
+import check_msix  # noqa: E402
+import pack_msix  # noqa: E402
+import product_version  # noqa: E402
+import signing  # noqa: E402
+
+BUILD_MSI = HERE / "msi" / "build-msi.py"
+
+# Every PE file the packages install: the build it comes from, its path there, and its
+# place in the installation folder (LVShellExt.wxs installs it from there).
+PROGRAMS = (
+    ("x64", "LVShellExt.dll", "x64/LVShellExt.dll"),
+    ("x64", "bin/lvmenu.exe", "x64/lvmenu.exe"),
+    ("x86", "LVShellExt.dll", "x86/LVShellExt.dll"),
+    ("x86", "bin/lvmenu.exe", "x86/lvmenu.exe"),
+)
+# The package, in the installation folder, for registration there.
+INSTALLED_PACKAGE = "Lorvane.msix"
+TEST_CERTIFICATE = "test-signing.cer"
+
+TEST_WARNING = """\
+************************************************************************
+  THIS RELEASE IS SIGNED WITH A TEST CERTIFICATE, FOR TESTING ONLY.
+  No machine trusts it unless test-signing.cer is imported there. Sign a
+  release to ship with make release SIGN_PFX=... SIGN_PASSWORD=...
+************************************************************************"""
+
+
+class ReleaseError(Exception):
+    pass
+
+
+def say(text):
+    print(f"release: {text}", flush=True)
+
+
+def signer_from_environment(signing_dir):
+    pfx = os.environ.get("SIGN_PFX")
+    timestamp_url = os.environ.get("SIGN_TIMESTAMP_URL") or None
+    if pfx:
+        return signing.Signer(pfx, os.environ.get("SIGN_PASSWORD"), timestamp_url), False
+    test_pfx, _ = signing.test_certificate(signing_dir)
+    return signing.Signer(test_pfx, None, timestamp_url), True
+
+
+def sign_programs(signer, builds, files):
+    for arch, built, installed in PROGRAMS:
+        source = builds[arch] / built
+        if not source.is_file():
+            raise ReleaseError(f"{source} is missing: build it first (make dll lvmenu, or make test)")
+        target = files / installed
+        target.parent.mkdir(parents=True, exist_ok=True)
+        signer.sign(source, target)
+        say(f"signed {installed}")
+
+
+def pack_package(signer, version, work, files):
+    unsigned = work / "Lorvane.unsigned.msix"
+    pack_msix.write_zip(unsigned, pack_msix.package_parts(pack_msix.HERE, version, signer.subject))
+    signer.sign(unsigned, files / INSTALLED_PACKAGE, hashed=False)
+    faults = check_msix.check(files / INSTALLED_PACKAGE)
+    if faults:
+        raise ReleaseError("the signed package does not hold: " + "; ".join(faults))
+    say(f"packed and signed the package, publisher {signer.subject}")
+
+
+def build_msis(signer, files, work, staging):
+    unsigned = work / "msi"
+    done = subprocess.run([sys.executable, str(BUILD_MSI), str(unsigned), str(files)], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise ReleaseError(f"build-msi.py failed:\n{done.stderr.strip()}")
+    for built in sorted(unsigned.glob("*.msi")):
+        signer.sign(built, staging / built.name)
+        say(f"signed {built.name}")
+
+
+def release(builds, out, work, signing_dir):
+    version = product_version.read_version()
+    signer, testing = signer_from_environment(signing_dir)
+    say(f"version {version}, signing as {signer.subject}" + (" (TEST CERTIFICATE)" if testing else ""))
+    shutil.rmtree(work, ignore_errors=True)
+    files, staging = work / "files", work / "staging"
+    files.mkdir(parents=True)
+    staging.mkdir()
+
+    sign_programs(signer, builds, files)
+    pack_package(signer, version, work, files)
+    shutil.copyfile(files / INSTALLED_PACKAGE, staging / f"Lorvane-{product_version.four_part(version)}.msix")
+    build_msis(signer, files, work, staging)
+    if testing:
+        (staging / TEST_CERTIFICATE).write_text(signer.certificate_pem)
+
+    # The finished release replaces the last one at once.
+    out.parent.mkdir(parents=True, exist_ok=True)
+    previous = out.with_name(out.name + ".previous")
+    shutil.rmtree(previous, ignore_errors=True)
+    if out.exists():
+        out.rename(previous)
+    staging.rename(out)
+    shutil.rmtree(previous, ignore_errors=True)
+    for made in sorted(out.iterdir()):
+        print(made)
+    if testing:
+        print(TEST_WARNING, file=sys.stderr)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("x86_build", type=pathlib.Path)
+    parser.add_argument("x64_build", type=pathlib.Path)
+    parser.add_argument("--out", type=pathlib.Path, default=ROOT / "build" / "release")
+    parser.add_argument("--work", type=pathlib.Path, default=ROOT / "build" / "release-work")
+    parser.add_argument("--signing", type=pathlib.Path, default=ROOT / "build" / "signing",
+                        help="where the test certificate is kept")
+    options = parser.parse_args()
+    builds = {"x86": options.x86_build.resolve(), "x64": options.x64_build.resolve()}
+    try:
+        release(builds, options.out.resolve(), options.work.resolve(), options.signing.resolve())
+    except (ReleaseError, signing.SigningError, pack_msix.PackError, product_version.VersionError) as error:
+        sys.exit(f"release: {error}\nrelease: stopped; nothing was put into {options.out}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""check_msix.py against packages made wrong on purpose, each signed as the release
+signs one, and the packer's refusals of sources that are missing or wrong."""
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+import zlib
+
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
+sys.path[:0] = [str(SOURCE / "packaging"), str(SOURCE / "packaging" / "windows11")]
+import check_msix  # noqa: E402
+import pack_msix  # noqa: E402
+import product_version  # noqa: E402
+import signing  # noqa: E402
+
+
+def parts_of(path):
+    """The parts of a package as stored, signature included, in their order."""
+    with zipfile.ZipFile(path) as package:
+        parts = []
+        for info in package.infolist():
+            stored, _ = check_msix.raw_data(package, info)
+            data = check_msix.part_data(package, info)
+            parts.append(pack_msix.Part(info.filename, data, info.compress_type, stored))
+        return parts
+
+
+def replaced(parts, name, part):
+    return [part if old.name == name else old for old in parts]
+
+
+class PackageCheck(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = pathlib.Path(tempfile.mkdtemp())
+        pfx, _ = signing.test_certificate(cls.work / "signing")
+        cls.signer = signing.Signer(pfx)
+        cls.version = product_version.read_version()
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work)
+
+    def parts(self, publisher=None):
+        return pack_msix.package_parts(pack_msix.HERE, self.version, publisher or self.signer.subject)
+
+    def signed(self, name, parts):
+        unsigned, out = self.work / f"{name}.unsigned.msix", self.work / f"{name}.msix"
+        pack_msix.write_zip(unsigned, parts)
+        self.signer.sign(unsigned, out, hashed=False)
+        return out
+
+    def expect_rejected(self, package, reason):
+        faults = check_msix.check(package)
+        self.assertTrue(any(reason in fault for fault in faults), f"no fault says {reason!r}: {faults}")
+        run = subprocess.run([sys.executable, str(SOURCE / "packaging/windows11/check_msix.py"), str(package)],
+                             capture_output=True, text=True)
+        self.assertEqual(1, run.returncode)
+        self.assertIn(reason, run.stdout)
+
+    def test_the_release_form_holds(self):
+        package = self.signed("good", self.parts())
+        self.assertEqual([], check_msix.check(package))
+        # The logos, the manifest and the footprint, in the order Windows expects.
+        self.assertEqual(["Assets/StoreLogo.png", "Assets/Square150x150Logo.png", "Assets/Square44x44Logo.png",
+                          "AppxManifest.xml", "AppxBlockMap.xml", "[Content_Types].xml", "AppxSignature.p7x"],
+                         [part.name for part in parts_of(package)])
+
+    def test_a_wrong_block_hash(self):
+        parts = self.parts()
+        block_map = next(part for part in parts if part.name == pack_msix.BLOCK_MAP).data.decode()
+        hash_start = block_map.index('Hash="') + len('Hash="')
+        wrong = block_map[:hash_start] + ("B" if block_map[hash_start] == "A" else "A") + block_map[hash_start + 1:]
+        parts = replaced(parts, pack_msix.BLOCK_MAP, pack_msix.whole_part(pack_msix.BLOCK_MAP, wrong.encode()))
+        self.expect_rejected(self.signed("wrong-hash", parts), "Assets\\StoreLogo.png: block 0: hash")
+
+    def test_a_byte_changed_after_signing(self):
+        parts = parts_of(self.signed("changed", self.parts()))
+        manifest = next(part for part in parts if part.name == pack_msix.MANIFEST).data
+        changed = manifest.replace(b"<DisplayName>Lorvane", b"<DisplayName>Lorvanf", 1)
+        self.assertNotEqual(manifest, changed)
+        parts = replaced(parts, pack_msix.MANIFEST, pack_msix.blockwise_part(pack_msix.MANIFEST, changed))
+        package = self.work / "changed-after.msix"
+        pack_msix.write_zip(package, parts)
+        self.expect_rejected(package, "AppxManifest.xml: block 0: hash")
+        verified = subprocess.run(["osslsigncode", "verify", "-in", str(package)], capture_output=True, text=True)
+        self.assertNotEqual(0, verified.returncode, "osslsigncode takes the changed package")
+
+    def test_another_publisher(self):
+        package = self.signed("publisher", self.parts(publisher="CN=Someone Else, O=Elsewhere, C=US"))
+        self.expect_rejected(package, "Publisher 'CN=Someone Else, O=Elsewhere, C=US' is not the signer's subject "
+                                      f"{self.signer.subject!r}")
+
+    def test_a_subject_with_commas_and_quotes_is_the_publisher_as_windows_prints_it(self):
+        key, pem, pfx = (self.work / f"quoted.{suffix}" for suffix in ("key", "pem", "pfx"))
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", str(key), "-out",
+                        str(pem), "-days", "2", "-subj", '/C=US/ST=Oregon/O=Kestrane, Inc./OU=The "Shell" Unit/CN=Kestrane',
+                        "-addext", "extendedKeyUsage=codeSigning"], check=True, capture_output=True)
+        subprocess.run(["openssl", "pkcs12", "-export", "-inkey", str(key), "-in", str(pem), "-out", str(pfx),
+                        "-passout", "pass:"], check=True, capture_output=True)
+        signer = signing.Signer(pfx)
+        self.assertEqual('CN=Kestrane, OU="The ""Shell"" Unit", O="Kestrane, Inc.", S=Oregon, C=US', signer.subject)
+        unsigned, package = self.work / "quoted.unsigned.msix", self.work / "quoted.msix"
+        pack_msix.write_zip(unsigned, pack_msix.package_parts(pack_msix.HERE, self.version, signer.subject))
+        signer.sign(unsigned, package, hashed=False)
+        self.assertEqual([], check_msix.check(package))
+
+    def test_a_missing_content_type(self):
+        parts = self.parts()
+        types = next(part for part in parts if part.name == pack_msix.CONTENT_TYPES).data.decode()
+        without = types.replace('<Default Extension="png" ContentType="image/png"/>', "")
+        self.assertNotEqual(types, without)
+        parts = replaced(parts, pack_msix.CONTENT_TYPES, pack_msix.whole_part(pack_msix.CONTENT_TYPES, without.encode()))
+        self.expect_rejected(self.signed("types", parts), "Assets/Square44x44Logo.png: no content type")
+
+    def test_blocks_of_a_large_file_inflate_alone(self):
+        data = bytes(range(256)) * 1024 + b"tail"  # five blocks, the last a short one
+        part = pack_msix.blockwise_part("Assets/Large.png", data)
+        self.assertEqual(5, len(part.block_sizes))
+        offset = 0
+        for index, size in enumerate(part.block_sizes):
+            piece = part.compressed[offset : offset + size]
+            offset += size
+            self.assertEqual(data[index * pack_msix.BLOCK_SIZE : (index + 1) * pack_msix.BLOCK_SIZE],
+                             zlib.decompressobj(-15).decompress(piece))
+
+
+class PackerRefusals(unittest.TestCase):
+    def setUp(self):
+        self.work = pathlib.Path(tempfile.mkdtemp())
+        self.source = self.work / "windows11"
+        shutil.copytree(pack_msix.HERE, self.source, ignore=shutil.ignore_patterns("*.py", "__pycache__"))
+
+    def tearDown(self):
+        shutil.rmtree(self.work)
+
+    def expect_refused(self, reason):
+        run = subprocess.run([sys.executable, str(pack_msix.HERE / "pack_msix.py"), str(self.work / "out.msix"),
+                              "--publisher", "CN=Test", "--source", str(self.source)], capture_output=True, text=True)
+        self.assertNotEqual(0, run.returncode)
+        self.assertIn(reason, run.stderr)
+        self.assertFalse((self.work / "out.msix").exists())
+
+    def test_a_missing_manifest(self):
+        (self.source / "AppxManifest.xml").unlink()
+        self.expect_refused(f"the manifest {self.source / 'AppxManifest.xml'} is missing")
+
+    def test_a_missing_logo(self):
+        (self.source / "Assets" / "Square44x44Logo.png").unlink()
+        self.expect_refused(f"the logo {self.source / 'Assets/Square44x44Logo.png'}, which the manifest names, is missing")
+
+    def test_a_version_that_is_not_numeric(self):
+        header = self.work / "Version.h"
+        for text, reason in (
+            ("#define LV_VERSION_MAJOR 2\n#define LV_VERSION_MINOR 1a\n#define LV_VERSION_PATCH 0\n",
+             "LV_VERSION_MINOR is '1a', not a number"),
+            ("#define LV_VERSION_MAJOR 2\n#define LV_VERSION_MINOR 256\n#define LV_VERSION_PATCH 0\n",
+             "LV_VERSION_MINOR is '256', not a number from 0 to 255"),
+            ("#define LV_VERSION_MAJOR 2\n#define LV_VERSION_PATCH 0\n", "no LV_VERSION_MINOR"),
+        ):
+            with self.subTest(reason):
+                header.write_text(text)
+                with self.assertRaisesRegex(product_version.VersionError, reason):
+                    product_version.read_version(header)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

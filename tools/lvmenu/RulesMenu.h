@@ -1,0 +1,62 @@
+#pragma once
+
+#include <windows.h>
+#include <msxml2.h>
+
+#include <string>
+#include <vector>
+
+#include "MenuTree.h"
+#include "definitions/MenuCommand.h"
+#include "definitions/Selection.h"
+#include "win/ComPtr.h"
+
+// The popup as lvmenu's own copy of the definition rules builds it from a loaded
+// document, without the registered DLL. A draft is judged this way because the DLL
+// finds its file only through the user's shell folders, which every other program
+// reads too; and a pick runs this way so that lvmenu can say what it started.
+
+// How a draft was judged, said wherever one is shown or picked.
+inline constexpr wchar_t kDraftJudgedText[] =
+    L"  judged by lvmenu's copy of the definition rules, not by the registered DLL;\n"
+    L"  nothing is written for it, and the installed copies are left alone\n";
+
+enum class RulesItemKind
+{
+    Entry,      // a definition entry: a menu item, or one of the file's separators
+    Separator,  // the separator before the fixed entries
+    MenuEditor,
+    About,
+};
+
+struct RulesItem
+{
+    RulesItemKind kind;
+    MenuCommand record;  // the definition entry's; empty for the other kinds
+};
+
+// The items in popup order: an item's index is its command offset. Empty where the
+// handler would put no popup into the menu.
+struct RulesMenu
+{
+    UINT firstId = 0;
+    UINT lastId = 0;
+    std::vector<RulesItem> items;
+};
+
+// Every entry of the document that applies to the selection, while ids remain in
+// firstId..lastId, then the fixed entries: the walk the handler makes. A failing DOM
+// call ends the walk and keeps what came before, as in the handler; without a document
+// (none loaded) the fixed entries stand alone.
+RulesMenu BuildRulesMenu(IXMLDOMDocument2* document, const SelectionCounts& counts, const SelectionList& selection,
+                         UINT firstId, UINT lastId);
+
+// The same items laid out as a popup read back from a menu, with their help lines.
+MenuBuild AsMenuBuild(const RulesMenu& menu);
+
+// A draft in a document of its own; false, with the parser's reason, when it does
+// not load.
+bool LoadDraft(const std::wstring& path, ComPtr<IXMLDOMDocument2>& document, std::wstring& reason);
+
+// "Draft: PATH" and how it is judged.
+std::wstring DraftHeading(const std::wstring& path);
