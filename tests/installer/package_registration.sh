@@ -53,9 +53,14 @@ expect_calls() {
     expect_same "the package manager's calls $what" "$work/expected-calls" "$work/calls"
     rm -f "$calls"
 }
-# The log that lvmenu keeps in the temporary folder, a line each, without the times.
+# The log that lvmenu keeps in the temporary folder, without the times its records start with.
 lvmenu_log() {
-    find "$drive_c/users" -name Lorvane-package.log -exec cat {} + 2>/dev/null | tr -d '\r' | cut -c25-
+    find "$drive_c/users" -name Lorvane-package.log -exec cat {} + 2>/dev/null | tr -d '\r' |
+        sed -E 's/^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} UTC //'
+}
+# expect_logged PATTERN: a line of lvmenu's log matches the extended regular expression.
+expect_logged() {
+    grep -qE -- "$1" "$work/lvmenu.log" || { fail "lvmenu's log: no line like '$1' in:"; sed 's/^/    /' "$work/lvmenu.log" >&2; }
 }
 
 family=$(family_name) || fail "the package's family name"
@@ -69,10 +74,9 @@ expect_msiexec 0 /i "$x64_package"
 expect_msiexec 0 /x "$x64_package"
 lvmenu_log >"$work/lvmenu.log"
 sed 's/^/   /' "$work/lvmenu.log"
-expect_line "lvmenu's log" "$work/lvmenu.log" "lvmenu package register --all-users --log $(user_folder)\\AppData\\Local\\Temp\\Lorvane-package.log"
-grep -q '^lvmenu package: this Windows has no package manager' "$work/lvmenu.log" ||
-    fail "lvmenu's log does not say that there is no package manager"
-expect_line "lvmenu's log" "$work/lvmenu.log" "lvmenu package unregister --all-users --log $(user_folder)\\AppData\\Local\\Temp\\Lorvane-package.log"
+expect_logged '^lvmenu package register --all-users --log C:\\.*\\Lorvane-package\.log$'
+expect_logged '^lvmenu package: this Windows has no package manager that registers packages with an external location'
+expect_logged '^lvmenu package unregister --all-users --log C:\\.*\\Lorvane-package\.log$'
 
 register_standin
 step "Per machine: staged and provisioned for all users, then deprovisioned and removed"
@@ -93,7 +97,11 @@ step "A failed registration is in lvmenu's log, and the install succeeds"
 LV_DEPLOYMENT_FAIL=StagePackageByUriAsync LV_DEPLOYMENT_ERROR_CODE=800B0109 \
     LV_DEPLOYMENT_ERROR_TEXT="The root certificate is not trusted." expect_msiexec 0 /i "$x64_package" REINSTALL=ALL
 lvmenu_log >"$work/lvmenu.log"
-expect_line "lvmenu's log" "$work/lvmenu.log" "  ErrorText: The root certificate is not trusted."
+expect_logged '^lvmenu package: StagePackageByUriAsync failed \(status Error, error code 0x800B0109'
+expect_logged '^  ErrorText: The root certificate is not trusted\.$'
+grep -a 'RegisterPackageForMachine' "$work/msiexec-$msi_runs.log" | tr -d '\r' | sed 's/^/   installer log: /' | tail -n 3
+grep -aq 'RegisterPackageForMachine' "$work/msiexec-$msi_runs.log" || fail "the installer's log does not name the action"
+
 expect_msiexec 0 /x "$x64_package"
 rm -f "$calls"
 

@@ -77,7 +77,7 @@ TEST(Inflate, RefusesDamagedAndOversizedStreams)
 TEST(ZipEntry, FindsTheManifestInEachLayout)
 {
     const std::string expected = ReadFixture(L"inflate-dynamic.raw");
-    for (const wchar_t* package : {L"Lorvane-" LV_VERSION_TEXT L".msix", L"stored.msix", L"deflated-plain.msix"})
+    for (const wchar_t* package : {L"zip64.msix", L"stored.msix", L"deflated-plain.msix"})
     {
         std::string manifest;
         EXPECT_EQ(ZipRead::Found, ReadZipEntry(ReadFixture(package), "AppxManifest.xml", 1 << 20, manifest))
@@ -86,11 +86,12 @@ TEST(ZipEntry, FindsTheManifestInEachLayout)
     }
 }
 
+// The package as the release packs and signs it.
 TEST(PackageManifest, ReadsTheIdentityAndTheDll)
 {
     PackageManifest manifest;
     std::wstring problem;
-    ASSERT_TRUE(ReadPackageManifest(FixturePath(L"Lorvane-" LV_VERSION_TEXT L".msix"), manifest, problem))
+    ASSERT_TRUE(ReadPackageManifest(FixturePath(L"Lorvane.msix"), manifest, problem))
         << Narrow(problem);
     EXPECT_EQ(L"KestraneSoftware.Lorvane.ShellMenu", manifest.name);
     EXPECT_EQ(kTestPublisher, manifest.publisher);

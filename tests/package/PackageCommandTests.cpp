@@ -23,7 +23,7 @@ constexpr wchar_t kClassesKey[] = L"Software\\Microsoft\\WindowsRuntime\\Activat
 constexpr wchar_t kVersionKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion";
 // lvmenu's folder in the installation: the one of its architecture.
 const wchar_t* const kLvmenu = sizeof(void*) == 8 ? L"\\x64\\lvmenu.exe" : L"\\x86\\lvmenu.exe";
-constexpr wchar_t kPackageFile[] = L"Lorvane-" LV_VERSION_TEXT L".msix";
+constexpr wchar_t kPackageFile[] = L"Lorvane.msix";
 constexpr wchar_t kFullName[] = L"KestraneSoftware.Lorvane.ShellMenu_" LV_VERSION_TEXT L"_neutral__fhcacy7dvhyb0";
 constexpr const wchar_t* kStandInClasses[] = {Abi::kPackageManagerClass, Abi::kAddPackageOptionsClass,
                                               Abi::kStagePackageOptionsClass, Abi::kUriClass};

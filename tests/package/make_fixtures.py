@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
-"""Fixtures for the package tests: sparse packages built from the product's manifest
-with a test publisher, packages that are wrong on purpose, and raw deflate streams
-beside the bytes they inflate to.
+"""Fixtures for the package tests: the sparse package as the release packs and signs
+it, with a throwaway test certificate; the same manifest in zip layouts of its own and
+in packages that are wrong on purpose; and raw deflate streams beside the bytes they
+inflate to.
 
     make_fixtures.py MANIFEST VERSION_H OUTPUT_FOLDER
 """
 import os
+import pathlib
 import random
 import re
 import struct
+import subprocess
 import sys
 import zlib
+
+PACKAGING = pathlib.Path(__file__).resolve().parents[2] / "packaging"
+sys.path.insert(0, str(PACKAGING))
+import signing  # noqa: E402
 
 PUBLISHER = "CN=Kestrane Software (test), O=Kestrane Software, C=US"
 
@@ -81,6 +88,19 @@ def plain_archive(parts, method):
     return bytes(out)
 
 
+def released_package(folder):
+    """Lorvane.msix, packed by the release's packer and signed as the release signs it."""
+    pfx, _ = signing.test_certificate(os.path.join(folder, "signing"))
+    signer = signing.Signer(pfx)
+    if signer.subject != PUBLISHER:
+        raise SystemExit(f"the test certificate's subject is {signer.subject}, not {PUBLISHER}")
+    unsigned = os.path.join(folder, "unsigned.msix")
+    subprocess.run([sys.executable, str(PACKAGING / "windows11" / "pack_msix.py"), unsigned, "--publisher",
+                    signer.subject], check=True)
+    signer.sign(unsigned, os.path.join(folder, "Lorvane.msix"), hashed=False)
+    os.remove(unsigned)
+
+
 def write(folder, name, data):
     with open(os.path.join(folder, name), "wb") as file:
         file.write(data)
@@ -94,8 +114,9 @@ def main():
     logo = bytes(random.Random(7).randrange(256) for _ in range(3000))
     parts = [("Assets/StoreLogo.png", logo), ("AppxManifest.xml", xml)]
 
+    released_package(folder)
     package = zip64_archive(parts)
-    write(folder, "Lorvane-%s.msix" % version, package)
+    write(folder, "zip64.msix", package)
     write(folder, "stored.msix", plain_archive(parts, 0))
     write(folder, "deflated-plain.msix", plain_archive(parts, 8))
     write(folder, "no-manifest.msix", zip64_archive(parts[:1]))

@@ -1,12 +1,11 @@
 #include "PackageLocations.h"
 
-#include "Version.h"
 #include "shellhost/ServerDll.h"
 #include "win/FullPath.h"
 
 std::wstring SparsePackageFileName()
 {
-    return L"Lorvane-" LV_VERSION_TEXT L".msix";
+    return L"Lorvane.msix";
 }
 
 PackageLocations PackageLocationsIn(std::wstring folder)

@@ -4,7 +4,7 @@
 
 // Where the sparse package and its external location are: by default those of the
 // installation this lvmenu belongs to, which keeps it in <installation>\x64\ (or x86\)
-// and the package beside that folder as Lorvane-<version>.msix.
+// and the package beside that folder as Lorvane.msix.
 struct PackageLocations
 {
     std::wstring package;        // the .msix file
@@ -16,5 +16,6 @@ PackageLocations DefaultPackageLocations();
 // The package and external location of the installation in that folder.
 PackageLocations PackageLocationsIn(std::wstring folder);
 
-// "Lorvane-2.1.0.0.msix", with the product's own version.
+// "Lorvane.msix": the name the x64 MSI installs the release's Lorvane-<version>.msix under,
+// so that an upgrade replaces it.
 std::wstring SparsePackageFileName();
