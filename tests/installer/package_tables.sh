@@ -53,6 +53,18 @@ expect_equal "the condition of UnregisterPackageForMachine" 'VersionNT >= 603 AN
 expect_equal "the condition of UnregisterPackageForUser" 'VersionNT >= 603 AND NOT ALLUSERS AND REMOVE~="ALL"' \
     "$(condition_of UnregisterPackageForUser)"
 
+# The folder's custom actions act on AppSearch's findings: after it, before
+# LaunchConditions, in the order each overrides the one before.
+for package in "$x64_package" "$x86_package"; do
+    msiinfo export "$package" InstallExecuteSequence | tr -d '\r' >"$work/sequence"
+    order=$(sort -t$'\t' -k3 -n "$work/sequence" | cut -f1 |
+        grep -xE 'AppSearch|FolderForUser|FolderFromLorvane(32|64)|FolderChosenFor(Machine|User)|RepairWhenInstalled|LaunchConditions' |
+        tr '\n' ' ')
+    expected="AppSearch FolderForUser FolderFromLorvane32 $([ "$package" = "$x64_package" ] && echo 'FolderFromLorvane64 ')"
+    expected+="FolderChosenForMachine FolderChosenForUser RepairWhenInstalled LaunchConditions "
+    expect_equal "$(basename "$package"): the folder's actions in the sequence" "$expected" "$order"
+done
+
 step "$(basename "$x86_package"): no package, so no such actions"
 if msiinfo export "$x86_package" CustomAction | grep -q PackageFor; then
     fail "the x86 package has the package's custom actions"
