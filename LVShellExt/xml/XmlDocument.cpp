@@ -1,5 +1,7 @@
 #include "xml/XmlDocument.h"
 
+#include <shlwapi.h>
+
 #include "win/ComError.h"
 
 extern "C" const CLSID CLSID_DOMDocument30 = {
@@ -37,6 +39,23 @@ void RequireObject(const IUnknown* object)
     if (!object)
         throw ComError(E_POINTER);
 }
+
+// Nothing outside the file is read: a DTD or entity named by a share would make the
+// shell's thread wait on the network, and the definition format needs neither.
+void ResolveNothingOutside(IXMLDOMDocument2* document)
+{
+    ThrowIfFailed(document->put_resolveExternals(VARIANT_FALSE), document, IID_IXMLDOMDocument2);
+    ThrowIfFailed(document->put_validateOnParse(VARIANT_FALSE), document, IID_IXMLDOMDocument2);
+
+    // Also refuses a DTD inside the file. A DOM that does not know the property may
+    // refuse it (Wine's takes and ignores it); with the two above it fetches nothing.
+    VariantValue prohibit;
+    prohibit.Get()->vt = VT_BOOL;
+    prohibit.Get()->boolVal = VARIANT_TRUE;
+    const SharedBstr name(L"ProhibitDTD");
+    if (FAILED(document->setProperty(name.Get(), *prohibit.Get())))
+        ::SetErrorInfo(0, nullptr);
+}
 }
 
 HRESULT CreateXmlDocument(ComPtr<IXMLDOMDocument2>& document) noexcept
@@ -62,14 +81,31 @@ void SetAsync(IXMLDOMDocument2* document, bool async)
 bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path)
 {
     RequireObject(document);
-    VariantValue source;
-    source.Get()->bstrVal = ::SysAllocString(path);
-    if (!source.Get()->bstrVal)
-        throw ComError(E_OUTOFMEMORY);
-    source.Get()->vt = VT_BSTR;
+    ResolveNothingOutside(document);
+
+    // The file is opened here and handed over as a stream: given a path, load()
+    // reads it as a URL and decodes a folder named "p%41ul" to "pAul". The parser
+    // still tells the encoding from the bytes.
+    ComPtr<IStream> file;
+    if (FAILED(::SHCreateStreamOnFileEx(path, STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL, FALSE,
+                                        nullptr, file.Put())))
+        return false;
+    // Lends the stream: load() takes a reference of its own if it keeps one.
+    VARIANT source;
+    ::VariantInit(&source);
+    source.vt = VT_UNKNOWN;
+    source.punkVal = file.Get();
 
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    ThrowIfFailed(document->load(*source.Get(), &loaded), document, IID_IXMLDOMDocument2);
+    const HRESULT result = document->load(source, &loaded);
+    // Wine's DOM answers a stream it cannot parse with E_FAIL, where MSXML answers
+    // S_FALSE: either way the file did not load.
+    if (result == E_FAIL)
+    {
+        ::SetErrorInfo(0, nullptr);
+        return false;
+    }
+    ThrowIfFailed(result, document, IID_IXMLDOMDocument2);
     return loaded == VARIANT_TRUE;
 }
 

@@ -23,8 +23,9 @@ HRESULT CreateXmlDocument(ComPtr<IXMLDOMDocument2>& document) noexcept;
 
 void SetAsync(IXMLDOMDocument2* document, bool async);
 
-// True only when the DOM reports the file as loaded; a missing or ill-formed file
-// gives false, a failing call raises.
+// True only when the DOM reports the file as loaded; a file that is missing, cannot
+// be opened or is ill-formed gives false, a failing call raises. The bytes are the
+// file's whatever its path spells, and no DTD or entity outside it is read.
 bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path);
 
 // What the parser said about the last file that did not load. Line and column are

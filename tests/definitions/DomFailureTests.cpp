@@ -43,7 +43,14 @@ FakeTree FirstAttributeAnswering(FakeTree element, DomCall call, HRESULT result)
 class FailingDom : public DefinitionTest
 {
 protected:
-    void SetUp() override { SetInstalled(); }
+    // The fake reads none of these bytes, but the loader hands the DOM only a file
+    // that it could open.
+    void SetUp() override
+    {
+        WriteRoaming("fake");
+        WriteLocal("fake");
+        WriteInstalled("fake");
+    }
 
     // A right-click on a file while `fake` stands in for the DOM class. Checks that
     // the loader let go of every DOM object and of the thread's error object.
@@ -144,13 +151,52 @@ TEST_F(FailingDom, DocumentFailuresEndTheBuildWithTheFixedEntries)
 
 TEST_F(FailingDom, EveryLocationIsTriedInOrderWhenNoCopyLoads)
 {
+    // MSXML answers a file it cannot parse with S_FALSE, Wine's DOM given a stream with E_FAIL.
+    for (HRESULT notLoaded : {S_FALSE, E_FAIL})
+    {
+        SCOPED_TRACE(notLoaded);
+        FakeDomClass fake(FiveEntries(Entry(L"Three")));
+        fake.documentAnswers[DomCall::Load] = notLoaded;
+        RightClick click = ClickThrough(fake);
+        EXPECT_EQ(PopupWith({}), Shape(click));
+        const std::vector<std::wstring> expected = {sandbox.RoamingDefinition(), sandbox.LocalDefinition(),
+                                                    sandbox.InstalledDefinition()};
+        EXPECT_EQ(expected, fake.loadedPaths);
+    }
+}
+
+TEST_F(FailingDom, FileThatCannotBeOpenedIsNotHandedToTheDom)
+{
+    ::DeleteFileW(sandbox.RoamingDefinition().c_str());
     FakeDomClass fake(FiveEntries(Entry(L"Three")));
-    fake.documentAnswers[DomCall::Load] = S_FALSE;
     RightClick click = ClickThrough(fake);
-    EXPECT_EQ(PopupWith({}), Shape(click));
-    const std::vector<std::wstring> expected = {sandbox.RoamingDefinition(), sandbox.LocalDefinition(),
-                                                sandbox.InstalledDefinition()};
-    EXPECT_EQ(expected, fake.loadedPaths);
+    EXPECT_EQ(PopupWith({L"One", L"Two", L"Three", L"Four", L"Five"}), Shape(click));
+    EXPECT_EQ(std::vector<std::wstring>{sandbox.LocalDefinition()}, fake.loadedPaths);
+}
+
+TEST_F(FailingDom, EveryLoadResolvesNothingOutsideTheFileWhetherOrNotTheDomKnowsProhibitDtd)
+{
+    struct Case
+    {
+        const char* description;
+        HRESULT setProperty;
+        bool prohibitDtd;
+    };
+    const Case cases[] = {
+        {"ProhibitDTD taken", S_OK, true},
+        {"ProhibitDTD refused by a DOM that does not know it", E_FAIL, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        FakeDomClass fake(FiveEntries(Entry(L"Three")));
+        fake.setPropertyResult = c.setProperty;
+        fake.documentAnswers[DomCall::Load] = S_FALSE;
+        RightClick click = ClickThrough(fake);
+        EXPECT_EQ(PopupWith({}), Shape(click));
+        const FakeDomClass::ParseSettings safe = {false, false, c.prohibitDtd};
+        EXPECT_EQ(std::vector<FakeDomClass::ParseSettings>(3, safe), fake.settingsAtLoad);
+    }
 }
 
 TEST_F(FailingDom, DocumentThatCannotBeCreatedLeavesThePopupEmpty)

@@ -80,6 +80,22 @@ HRESULT NewString(const std::wstring& text, BSTR* result)
 
 HRESULT NewNode(FakeDomClass& owner, FakeTree node, IXMLDOMNode** result);
 
+// The name of the file behind a stream handed to load(); empty for any other source.
+std::wstring StreamName(const VARIANT& source)
+{
+    if (source.vt != VT_UNKNOWN || !source.punkVal)
+        return {};
+    ComPtr<IStream> stream;
+    if (FAILED(source.punkVal->QueryInterface(IID_IStream, stream.PutVoid())))
+        return {};
+    STATSTG status = {};
+    if (FAILED(stream->Stat(&status, STATFLAG_DEFAULT)) || !status.pwcsName)
+        return {};
+    std::wstring name = status.pwcsName;
+    ::CoTaskMemFree(status.pwcsName);
+    return name;
+}
+
 class FakeDomList : public IXMLDOMNodeList, public ISupportErrorInfo
 {
 public:
@@ -312,7 +328,8 @@ public:
     STDMETHODIMP load(VARIANT source, VARIANT_BOOL* loaded) override
     {
         *loaded = VARIANT_FALSE;
-        owner_.loadedPaths.push_back(source.vt == VT_BSTR && source.bstrVal ? source.bstrVal : L"");
+        owner_.loadedPaths.push_back(StreamName(source));
+        owner_.settingsAtLoad.push_back(settings_);
         if (auto planned = Planned(DomCall::Load))
             return *planned;
         *loaded = VARIANT_TRUE;
@@ -402,10 +419,26 @@ public:
     STDMETHODIMP abort() override { return E_NOTIMPL; }
     STDMETHODIMP loadXML(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
     STDMETHODIMP save(VARIANT) override { return E_NOTIMPL; }
+    STDMETHODIMP put_validateOnParse(VARIANT_BOOL validate) override
+    {
+        settings_.validateOnParse = validate != VARIANT_FALSE;
+        return S_OK;
+    }
+    STDMETHODIMP put_resolveExternals(VARIANT_BOOL resolve) override
+    {
+        settings_.resolveExternals = resolve != VARIANT_FALSE;
+        return S_OK;
+    }
+    STDMETHODIMP setProperty(BSTR name, VARIANT value) override
+    {
+        if (FAILED(owner_.setPropertyResult))
+            return Fail(owner_.setPropertyResult);
+        if (name && std::wstring(name) == L"ProhibitDTD" && value.vt == VT_BOOL)
+            settings_.prohibitDtd = value.boolVal != VARIANT_FALSE;
+        return S_OK;
+    }
     STDMETHODIMP get_validateOnParse(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    STDMETHODIMP put_validateOnParse(VARIANT_BOOL) override { return E_NOTIMPL; }
     STDMETHODIMP get_resolveExternals(VARIANT_BOOL*) override { return E_NOTIMPL; }
-    STDMETHODIMP put_resolveExternals(VARIANT_BOOL) override { return E_NOTIMPL; }
     STDMETHODIMP get_preserveWhiteSpace(VARIANT_BOOL*) override { return E_NOTIMPL; }
     STDMETHODIMP put_preserveWhiteSpace(VARIANT_BOOL) override { return E_NOTIMPL; }
     STDMETHODIMP put_onreadystatechange(VARIANT) override { return E_NOTIMPL; }
@@ -416,7 +449,6 @@ public:
     STDMETHODIMP get_schemas(VARIANT*) override { return E_NOTIMPL; }
     STDMETHODIMP putref_schemas(VARIANT) override { return E_NOTIMPL; }
     STDMETHODIMP validate(IXMLDOMParseError**) override { return E_NOTIMPL; }
-    STDMETHODIMP setProperty(BSTR, VARIANT) override { return E_NOTIMPL; }
     STDMETHODIMP getProperty(BSTR, VARIANT*) override { return E_NOTIMPL; }
 
 private:
@@ -432,6 +464,7 @@ private:
     FakeDomClass& owner_;
     FakeTree node_;
     VARIANT_BOOL async_ = VARIANT_TRUE;
+    FakeDomClass::ParseSettings settings_;
 };
 
 HRESULT NewNode(FakeDomClass& owner, FakeTree node, IXMLDOMNode** result)

@@ -74,8 +74,25 @@ public:
     HRESULT createResult = S_OK;
     // Calls that the document itself answers differently (Load, DocumentElement).
     std::map<DomCall, HRESULT> documentAnswers;
-    // Paths that load() was asked for, in order.
+    // What setProperty answers; a DOM refuses a property it does not know.
+    HRESULT setPropertyResult = S_OK;
+    // Files that load() was handed, by their stream's name, in order.
     std::vector<std::wstring> loadedPaths;
+    // How the document was set to parse when load() was called, one per load.
+    struct ParseSettings
+    {
+        // MSXML 3.0's defaults.
+        bool resolveExternals = true;
+        bool validateOnParse = true;
+        bool prohibitDtd = false;
+
+        bool operator==(const ParseSettings& other) const
+        {
+            return resolveExternals == other.resolveExternals && validateOnParse == other.validateOnParse &&
+                   prohibitDtd == other.prohibitDtd;
+        }
+    };
+    std::vector<ParseSettings> settingsAtLoad;
     // DOM objects handed out and not yet released.
     long liveObjects = 0;
 

@@ -109,6 +109,25 @@ TEST_F(DefinitionFileContent, BrokenCopyIsPassedOverForTheNextOne)
     }
 }
 
+TEST_F(DefinitionFileContent, NothingOutsideTheFileIsRead)
+{
+    // Read, the DTD would give the scope min='2' and hide the entry from one file,
+    // and the entity would add its text to the name.
+    const std::wstring dtd = sandbox.Folder().AddFile(L"outside\\menu.dtd", "<!ATTLIST scope min CDATA '2'>\n");
+    const std::wstring entity = sandbox.Folder().AddFile(L"outside\\more.txt", " and more");
+    WriteRoaming("<?xml version='1.0'?>\n<!DOCTYPE menu SYSTEM '" + ToUtf8(dtd) + "' [\n  <!ENTITY more SYSTEM '" +
+                 ToUtf8(entity) + "'>\n]>\n" + "<menu><menuItem><name>Inside&more;</name><scope>Files</scope>" +
+                 "</menuItem></menu>\n");
+    WriteLocal(MenuFile(MenuItem("Local")));
+
+    // A DOM that takes ProhibitDTD refuses the copy; Wine's ignores the property.
+    const std::vector<std::wstring> shape = Shape(Click({File(L"a.txt")}));
+    if (RunningUnderWine())
+        EXPECT_EQ(PopupWith({L"Inside"}), shape);
+    else
+        EXPECT_TRUE(shape == PopupWith({L"Inside"}) || shape == PopupWith({L"Local"}));
+}
+
 TEST_F(DefinitionFileContent, BrokenOnlyCopyLeavesTheFixedEntries)
 {
     WriteInstalled("<menu><menuItem><name>Cut");

@@ -11,6 +11,7 @@
 #include "shellhost/DataObjects.h"
 #include "support/Server.h"
 #include "support/Thread.h"
+#include "win/Text.h"
 
 namespace
 {
@@ -95,6 +96,54 @@ TEST_F(DefinitionLocations, FolderPathTooLongToJoinIsSkippedNeverCut)
         Sandbox::WriteDefinition(world.LocalDefinition(), kLocal);
 
         EXPECT_EQ(PopupWith({c.expected}), Shape(ClickAnyFile()));
+    }
+}
+
+TEST_F(DefinitionLocations, FolderNamesThatLookLikeUrlEscapesAreReadAsSpelt)
+{
+    // Read as a URL, "p%41ul" names "pAul" and "100%25 sure" names "100% sure": a
+    // copy below the decoded name tells which file was read.
+    struct Name
+    {
+        const wchar_t* spelt;
+        const wchar_t* decoded; // null where decoding changes nothing
+    };
+    const Name names[] = {{L"p%41ul", L"pAul"}, {L"100%25 sure", L"100% sure"}, {L"c#dev", nullptr}};
+    enum class Place
+    {
+        Roaming,
+        Local,
+        Installed,
+    };
+    for (const Name& name : names)
+    {
+        for (Place place : {Place::Roaming, Place::Local, Place::Installed})
+        {
+            SCOPED_TRACE(ToUtf8(name.spelt) + " at place " + std::to_string(static_cast<int>(place)));
+            Sandbox world;
+            const std::wstring folder = world.Folder() / name.spelt + L"\\AppData";
+            const auto copyBelow = [place](const std::wstring& appData) {
+                return place == Place::Installed ? appData + L"\\ShellMenu.xml" : DefinitionBelow(appData);
+            };
+            switch (place)
+            {
+            case Place::Roaming:
+                RedirectRoamingFolder(folder);
+                break;
+            case Place::Local:
+                ASSERT_EQ(ERROR_SUCCESS, WriteShellFolder(L"Local AppData", folder));
+                break;
+            case Place::Installed:
+                world.SetInstallLocation(folder);
+                break;
+            }
+            Sandbox::WriteDefinition(copyBelow(folder), MenuFile(MenuItem("As spelt")));
+            if (name.decoded)
+                Sandbox::WriteDefinition(copyBelow(world.Folder() / name.decoded + L"\\AppData"),
+                                         MenuFile(MenuItem("Decoded")));
+
+            EXPECT_EQ(PopupWith({L"As spelt"}), Shape(ClickAnyFile()));
+        }
     }
 }
 

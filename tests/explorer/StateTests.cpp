@@ -243,6 +243,8 @@ TEST_F(ModernMenuState, AskedAgainWhenReadingCouldWaitOnTheNetwork)
 TEST_F(ModernMenuState, DefinitionIsReadOncePerRightClick)
 {
     SetInstalled();
+    // The fake reads none of it, but the loader hands the DOM only a file it could open.
+    WriteRoaming(kEntries);
     FakeDomClass fake(Element(L"menu", {Element(L"menuItem", {TextElement(L"name", L"One")}), Element(L"separator"),
                                         Element(L"menuItem", {TextElement(L"name", L"Two")})}));
     ASSERT_TRUE(fake.Registered());
