@@ -3,8 +3,10 @@
 #include <windows.h>
 #include <ole2.h>
 #include <msxml2.h>
+#include <shlwapi.h>
 
 #include "ZipEntry.h"
+#include "win/ComError.h"
 #include "win/ComPtr.h"
 #include "win/SharedBstr.h"
 #include "win/Win32Handles.h"
@@ -60,27 +62,22 @@ std::wstring ZipProblem(ZipRead read)
     }
 }
 
-// The bytes as the document's source: MSXML reads a byte array with the encoding that
-// its XML declaration names.
+// The bytes as the document's source, in a stream: MSXML reads the encoding that its
+// XML declaration names, and nothing outside the manifest.
 bool LoadBytes(IXMLDOMDocument2* document, const std::string& bytes)
 {
-    SAFEARRAY* array = ::SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    if (!array)
+    ComPtr<IStream> stream;
+    *stream.Put() = ::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    if (!stream)
         return false;
-    void* data = nullptr;
-    if (SUCCEEDED(::SafeArrayAccessData(array, &data)))
+    try
     {
-        memcpy(data, bytes.data(), bytes.size());
-        ::SafeArrayUnaccessData(array);
+        return LoadXmlStream(document, stream.Get());
     }
-    VARIANT source;
-    ::VariantInit(&source);
-    source.vt = VT_ARRAY | VT_UI1;
-    source.parray = array;
-    VARIANT_BOOL loaded = VARIANT_FALSE;
-    const HRESULT result = document->load(source, &loaded);
-    ::VariantClear(&source);
-    return SUCCEEDED(result) && loaded == VARIANT_TRUE;
+    catch (const ComError&)
+    {
+        return false;
+    }
 }
 
 std::wstring SelectedText(IXMLDOMDocument2* document, const wchar_t* path)
