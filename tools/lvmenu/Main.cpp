@@ -13,6 +13,7 @@
 #include "ShowCommand.h"
 #include "VersionCommand.h"
 #include "check/CheckCommand.h"
+#include "package/PackageCommand.h"
 #include "win/ComApartment.h"
 
 namespace
@@ -39,6 +40,9 @@ int Dispatch(const std::wstring& command, const std::vector<std::wstring>& argum
     }
     if (command == L"check")
         return RunCheckCommand(arguments);
+    // The Windows Runtime's apartment rather than the shell's.
+    if (command == L"package")
+        return RunPackageCommand(arguments);
 
     // The shell calls its handlers from a single-threaded apartment; so does lvmenu.
     const ComApartment apartment(ComApartment::Kind::Ole);
