@@ -5,6 +5,7 @@
 #include "PickCommand.h"
 #include "ShowCommand.h"
 #include "check/CheckCommand.h"
+#include "package/PackageCommand.h"
 
 namespace
 {
@@ -25,6 +26,16 @@ const LvmenuCommand kCommands[] = {
     {L"check", RunCheckCommand, false, L"lvmenu check [--strict] [--] FILE",
      L"lints a definition file. Exit status 0 when it finds no error, 1 when it does, 2 when it\n"
      L"cannot check the file; --strict fails on warnings too, for deployment guards"},
+    // The Windows Runtime's apartment rather than the shell's.
+    {L"package", RunPackageCommand, false,
+     L"lvmenu package register|unregister|status [--all-users] [--package FILE] [--external FOLDER] [--log FILE]",
+     L"the Windows 11 package that puts the Lorvane entry in the first context menu: register it\n"
+     L"for this user, or with --all-users stage and provision it for every user (as administrator);\n"
+     L"unregister takes it back; status says whether it is registered and where it points.\n"
+     L"--package and --external default to this installation's .msix and folder; --log appends what\n"
+     L"lvmenu says to FILE, for an installer that has no console. Below Windows 11\n"
+     L"register and unregister do nothing. status exits 0 when registered and in order, 1 when not,\n"
+     L"3 on a Windows without the package manager or older than Windows 11"},
 };
 
 std::wstring Indented(const wchar_t* text)

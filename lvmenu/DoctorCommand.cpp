@@ -13,7 +13,9 @@
 #include "InstalledPackage.h"
 #include "ModuleFile.h"
 #include "TextFormat.h"
+#include "WindowsVersion.h"
 #include "check/CheckCommand.h"
+#include "package/PackageStatus.h"
 #include "commands/InstallLocation.h"
 #include "commands/ProductNames.h"
 #include "shellhost/RegistryView.h"
@@ -28,8 +30,6 @@ constexpr wchar_t kHandlerEntry[] = L"\\shellex\\ContextMenuHandlers\\Lorvane";
 constexpr wchar_t kApprovedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
 // A class listed here, below HKLM or HKCU, is never loaded by Explorer, approved or not.
 constexpr wchar_t kBlockedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Blocked";
-// The first build of Windows 11, whose first context menu holds only the new commands.
-constexpr DWORD kWindows11Build = 22000;
 
 enum class Status
 {
@@ -53,27 +53,6 @@ std::wstring FormatLink(const Link& link)
     if (link.status == Status::Problem)
         text += Padded(L"", 9) + L"fix: " + link.fix + L"\n";
     return text;
-}
-
-struct WindowsVersion
-{
-    DWORD major = 0;
-    DWORD minor = 0;
-    DWORD build = 0;
-};
-
-// The version Windows really is: RtlGetVersion answers without the compatibility
-// shims that GetVersionEx applies to programs without a manifest.
-WindowsVersion ReadWindowsVersion()
-{
-    using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
-    const auto rtlGetVersion = reinterpret_cast<RtlGetVersionFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
-    OSVERSIONINFOW info = {};
-    info.dwOSVersionInfoSize = sizeof(info);
-    if (!rtlGetVersion || rtlGetVersion(&info) != 0)
-        return {};
-    return {info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber};
 }
 
 std::wstring DefaultValue(HKEY root, const std::wstring& key)
@@ -154,6 +133,7 @@ public:
         const bool lorvaneFound = CheckInstallation();
         CheckDefinition(lorvaneFound);
         CheckWindows11();
+        CheckWindows11Package();
 
         std::wstring text = L"lvmenu doctor: the links the shell follows to the Lorvane entry, in the " + view_ +
                             L" registry view\n";
@@ -530,7 +510,7 @@ private:
             return;
         }
         // The first-level entry needs the DLL's Windows 11 class and the sparse package
-        // that declares it; lvmenu can see the class, not the package.
+        // that declares it; the package has a line of its own.
         const std::wstring classic = L"build " + std::to_wstring(version_.build) +
                                      L": the classic Lorvane entry appears under \"Show more options\" (or "
                                      L"Shift+F10)";
@@ -543,6 +523,29 @@ private:
         else
             Ok(L"Windows 11", classic + L"; the Windows 11 command " + ClassText(CLSID_LorvaneExplorerCommand) +
                                   L" is registered, for the first context menu once its package is registered too");
+    }
+
+    // What lvmenu package status says, for the installed package's folder or, without
+    // one, for the installation this lvmenu belongs to.
+    void CheckWindows11Package()
+    {
+        if (version_.build < kWindows11Build)
+            return;
+        const PackageState state = CheckPackageState(
+            package_ ? PackageLocationsIn(package_->folder) : DefaultPackageLocations(), version_);
+        const wchar_t* topic = L"Windows 11 package";
+        switch (state.verdict)
+        {
+        case PackageState::Verdict::Registered:
+            Ok(topic, state.summary);
+            break;
+        case PackageState::Verdict::NoPackageManager:
+            Skip(topic, state.summary);
+            break;
+        default:
+            Problem(topic, state.summary, state.fix);
+            break;
+        }
     }
 
     const WindowsVersion version_;

@@ -81,8 +81,6 @@ void SetAsync(IXMLDOMDocument2* document, bool async)
 bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path)
 {
     RequireObject(document);
-    ResolveNothingOutside(document);
-
     // The file is opened here and handed over as a stream: given a path, load()
     // reads it as a URL and decodes a folder named "p%41ul" to "pAul". The parser
     // still tells the encoding from the bytes.
@@ -90,16 +88,25 @@ bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path)
     if (FAILED(::SHCreateStreamOnFileEx(path, STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL, FALSE,
                                         nullptr, file.Put())))
         return false;
+    return LoadXmlStream(document, file.Get());
+}
+
+bool LoadXmlStream(IXMLDOMDocument2* document, IStream* stream)
+{
+    RequireObject(document);
+    RequireObject(stream);
+    ResolveNothingOutside(document);
+
     // Lends the stream: load() takes a reference of its own if it keeps one.
     VARIANT source;
     ::VariantInit(&source);
     source.vt = VT_UNKNOWN;
-    source.punkVal = file.Get();
+    source.punkVal = stream;
 
     VARIANT_BOOL loaded = VARIANT_FALSE;
     const HRESULT result = document->load(source, &loaded);
     // Wine's DOM answers a stream it cannot parse with E_FAIL, where MSXML answers
-    // S_FALSE: either way the file did not load.
+    // S_FALSE: either way the document did not load.
     if (result == E_FAIL)
     {
         ::SetErrorInfo(0, nullptr);

@@ -28,6 +28,9 @@ void SetAsync(IXMLDOMDocument2* document, bool async);
 // file's whatever its path spells, and no DTD or entity outside it is read.
 bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path);
 
+// The same for a document's bytes in a stream, such as one inflated from an archive.
+bool LoadXmlStream(IXMLDOMDocument2* document, IStream* stream);
+
 // What the parser said about the last file that did not load. Line and column are
 // 0 where the parser gives none.
 struct XmlParseError

@@ -51,7 +51,8 @@ DWORD RunWithStreams(const std::wstring& program, const std::wstring& arguments,
     startup.hStdOutput = writeEnd;
     startup.hStdError = errors ? errors : writeEnd;
 
-    const std::wstring path = ProgramDirectory() + program;
+    const bool fullPath = program.size() > 2 && (program[1] == L':' || program.compare(0, 2, L"\\\\") == 0);
+    const std::wstring path = fullPath ? program : ProgramDirectory() + program;
     std::wstring commandLine = QuoteArgument(path) + L" " + arguments;
     PROCESS_INFORMATION process = {};
     if (!::CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,

@@ -19,7 +19,8 @@ struct SeparateRun
     std::wstring errors; // standard error, read as UTF-8
 };
 
-// Runs a program next to the test programs (for example L"lvmenu.exe") with this
+// Runs a program next to the test programs (for example L"lvmenu.exe"), or the one
+// at a full path, with this
 // argument text, waits for it and returns what it printed. Fails the current test when
 // the program cannot be started.
 ProgramRun RunConsoleProgram(const std::wstring& program, const std::wstring& arguments);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// What lvmenu needs of a sparse package's AppxManifest.xml, read from the .msix itself
+// so that any package file names its own identity.
+struct PackageManifest
+{
+    std::wstring name;      // Identity Name
+    std::wstring publisher; // Identity Publisher: the signing certificate's subject
+    std::wstring version;   // Identity Version, "2.1.0.0"
+    std::wstring dllPath;   // the COM class's Path, relative to the external location
+};
+
+// Reads the manifest of the package file; on failure `problem` says what is wrong
+// with the file ("is not a zip archive", ...). COM must be initialised.
+bool ReadPackageManifest(const std::wstring& packagePath, PackageManifest& manifest, std::wstring& problem);

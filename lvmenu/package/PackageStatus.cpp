@@ -1,0 +1,127 @@
+#include "PackageStatus.h"
+
+#include <windows.h>
+
+#include "PackageFamilyName.h"
+#include "ResultText.h"
+
+namespace
+{
+constexpr wchar_t kRegisterFix[] =
+    L"lvmenu package register --all-users (as administrator), or repair the Lorvane installation";
+
+bool IsFile(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring BuildText(DWORD build)
+{
+    return L"build " + std::to_wstring(build);
+}
+}
+
+std::wstring DllInFolder(const std::wstring& folder, const PackageManifest& manifest)
+{
+    return folder + (folder.empty() || folder.back() == L'\\' ? L"" : L"\\") + manifest.dllPath;
+}
+
+int StatusExitCode(PackageState::Verdict verdict)
+{
+    switch (verdict)
+    {
+    case PackageState::Verdict::Registered:
+        return 0;
+    case PackageState::Verdict::OlderWindows:
+    case PackageState::Verdict::NoPackageManager:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+PackageState CheckPackageState(const PackageLocations& locations, const WindowsVersion& windows)
+{
+    PackageState state;
+    if (windows.build < kWindows11Build)
+    {
+        state.verdict = PackageState::Verdict::OlderWindows;
+        state.summary = L"this Windows is " + BuildText(windows.build) + L", older than Windows 11 (" +
+                        BuildText(kWindows11Build) + L"): its first context menu needs no package";
+        return state;
+    }
+
+    PackageManifest manifest;
+    std::wstring problem;
+    if (!ReadPackageManifest(locations.package, manifest, problem))
+    {
+        state.verdict = PackageState::Verdict::NoPackageFile;
+        state.summary = L"the package " + locations.package + L" " + problem + L", so its identity is unknown";
+        state.fix = L"repair the Lorvane installation, or name the package with --package FILE";
+        return state;
+    }
+    state.familyName = PackageFamilyName(manifest.name, manifest.publisher);
+    state.details = L"  package: " + locations.package + L", version " + manifest.version + L"\n" + L"  family name: " +
+                    state.familyName + L"\n";
+
+    PackageDeployment deployment;
+    const HRESULT opened = deployment.Open();
+    if (FAILED(opened))
+    {
+        state.verdict = PackageState::Verdict::NoPackageManager;
+        state.summary = L"this Windows has no package manager that registers packages with an external location (" +
+                        ResultText(opened) + L")";
+        return state;
+    }
+
+    std::vector<DeployedPackage> packages;
+    HRESULT result = deployment.FindForCurrentUser(state.familyName, packages);
+    bool provisioned = false;
+    const HRESULT provisionedResult =
+        SUCCEEDED(result) ? deployment.IsProvisioned(state.familyName, provisioned) : S_OK;
+    if (FAILED(result))
+    {
+        state.summary = L"the package manager could not list this user's packages: " + ResultText(result);
+        state.fix = L"run lvmenu package status again; see the AppXDeployment-Server event log";
+        return state;
+    }
+    state.details += L"  for all users: " +
+                     (FAILED(provisionedResult) ? L"unknown (" + ResultText(provisionedResult) + L")"
+                      : provisioned             ? std::wstring(L"provisioned: every user gets it at sign-in")
+                                                : std::wstring(L"not provisioned")) +
+                     L"\n";
+    if (packages.empty())
+    {
+        state.verdict = PackageState::Verdict::NotRegistered;
+        state.details += L"  for this user: not registered\n";
+        state.summary = L"the package " + state.familyName + L" is not registered for this user" +
+                        (provisioned ? L" (it is provisioned: the user gets it at the next sign-in)" : L"");
+        state.fix = kRegisterFix;
+        return state;
+    }
+
+    const DeployedPackage& package = packages.front();
+    state.details += L"  for this user: registered, version " + package.version + L" (" + package.fullName + L")\n";
+    state.details += L"  external location: " +
+                     (package.externalLocation.empty() ? std::wstring(L"none") : package.externalLocation) + L"\n";
+    const std::wstring dll = DllInFolder(package.externalLocation, manifest);
+    const bool dllPresent = !package.externalLocation.empty() && IsFile(dll);
+    state.details += L"  " + manifest.dllPath + L": " + (dllPresent ? L"present" : L"missing") + L"\n";
+    if (!dllPresent)
+    {
+        state.verdict = PackageState::Verdict::MissingDll;
+        state.summary = L"the package " + state.familyName +
+                        L" is registered for this user, but its external location " +
+                        (package.externalLocation.empty() ? std::wstring(L"is not known") : package.externalLocation) +
+                        L" holds no " + manifest.dllPath + L", so the first-level entry cannot load";
+        state.fix = L"lvmenu package unregister --all-users, then lvmenu package register --all-users from the "
+                    L"installation (as administrator), or repair the Lorvane installation";
+        return state;
+    }
+    state.verdict = PackageState::Verdict::Registered;
+    state.summary = L"the package " + state.familyName + L" version " + package.version +
+                    L" is registered for this user" + (provisioned ? L" and provisioned for all users" : L"") +
+                    L", with its external location " + package.externalLocation;
+    return state;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "PackageDeployment.h"
+#include "PackageLocations.h"
+#include "PackageManifest.h"
+#include "WindowsVersion.h"
+
+// The state of the sparse package on this machine, as `lvmenu package status` and
+// doctor report it. The caller has initialised COM or the Windows Runtime.
+struct PackageState
+{
+    enum class Verdict
+    {
+        Registered, // for the current user, with the DLL in its external location
+        NotRegistered,
+        MissingDll,    // registered, but its external location lacks the manifest's DLL
+        NoPackageFile, // the package's identity could not be read
+        OlderWindows,  // below Windows 11's build: no first-level entry to have
+        NoPackageManager,
+        Failed, // the package manager could not be asked
+    };
+
+    Verdict verdict = Verdict::Failed;
+    std::wstring familyName;
+    std::wstring summary; // one sentence: what holds, or what is wrong
+    std::wstring details; // the lines of the full report, each indented, each ending in "\n"
+    std::wstring fix;     // what to run when the verdict is not Registered
+};
+
+PackageState CheckPackageState(const PackageLocations& locations, const WindowsVersion& windows);
+
+// 0 registered and consistent, 3 no package manager or older Windows, 1 otherwise.
+int StatusExitCode(PackageState::Verdict verdict);
+
+// The manifest's DLL as a path inside the folder.
+std::wstring DllInFolder(const std::wstring& folder, const PackageManifest& manifest);

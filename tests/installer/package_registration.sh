@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Windows 11's first-level entry: the x64 package's custom actions run the installed
+# 64-bit lvmenu, which registers the sparse package once the files are in place and
+# takes it back before they go: for every user of an install per machine, for the user
+# alone of an install per user, and across a major upgrade. The prefix reports Windows
+# 11; the package manager is first missing, as in any Wine, then the stand-in of
+# tests/package, which records the calls that reach it.
+source "$(dirname "$0")/installer.sh"
+fresh_prefix "$LV_WIN64_TEMPLATE"
+
+readonly STANDIN_CLASSES=(Windows.Management.Deployment.PackageManager Windows.Management.Deployment.AddPackageOptions
+                          Windows.Management.Deployment.StagePackageOptions Windows.Foundation.Uri)
+calls=$work/deployment.log
+
+# The build that Wine's RtlGetVersion reports, from the registry, in both views.
+windows_build() {
+    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion' view
+    for view in 64 32; do
+        wine reg add "$key" /v CurrentVersion /d 6.3 /f /reg:$view >/dev/null &&
+            wine reg add "$key" /v CurrentBuild /d "$1" /f /reg:$view >/dev/null &&
+            wine reg add "$key" /v CurrentBuildNumber /d "$1" /f /reg:$view >/dev/null || fail "the Windows build"
+    done
+}
+register_standin() {
+    local class key
+    for class in "${STANDIN_CLASSES[@]}"; do
+        key="HKLM\\Software\\Microsoft\\WindowsRuntime\\ActivatableClassId\\$class"
+        wine reg add "$key" /v DllPath /d "$(windows_path "$LV_X64_BUILD/bin/DeploymentStandIn.dll")" /f /reg:64 \
+            >/dev/null && wine reg add "$key" /v ActivationType /t REG_DWORD /d 0 /f /reg:64 >/dev/null ||
+            fail "the stand-in's class $class"
+    done
+}
+# The package's family name, from the manifest inside the release's package, by
+# Windows' algorithm: the name, and 13 characters of the publisher's SHA-256.
+family_name() {
+    python3 - "$signed_files/Lorvane.msix" <<'PYTHON'
+import hashlib, re, sys, zipfile
+manifest = zipfile.ZipFile(sys.argv[1]).read("AppxManifest.xml").decode("utf-8")
+identity = re.search(r"<Identity\b[^>]*>", manifest).group(0)
+name = re.search(r'Name="([^"]*)"', identity).group(1)
+publisher = re.search(r'Publisher="([^"]*)"', identity).group(1).replace("&quot;", '"').replace("&amp;", "&")
+bits = int.from_bytes(hashlib.sha256(publisher.encode("utf-16-le")).digest()[:8], "big") << 1
+print(name + "_" + "".join("0123456789abcdefghjkmnpqrstvwxyz"[(bits >> (60 - 5 * i)) & 31] for i in range(13)))
+PYTHON
+}
+file_uri() { local path=${1//\\//}; printf 'file:///%s' "${path// /%20}"; }
+# expect_calls WHAT LINE...: the stand-in recorded exactly these calls since the last.
+expect_calls() {
+    local what=$1
+    shift
+    printf '%s\n' "$@" >"$work/expected-calls"
+    tr -d '\r' <"$calls" 2>/dev/null | grep -v '^FindProvisionedPackages$' >"$work/calls"
+    expect_same "the package manager's calls $what" "$work/expected-calls" "$work/calls"
+    rm -f "$calls"
+}
+# The log that lvmenu keeps in the temporary folder, without the times its records start with.
+lvmenu_log() {
+    find "$drive_c/users" -name Lorvane-package.log -exec cat {} + 2>/dev/null | tr -d '\r' |
+        sed -E 's/^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} UTC //'
+}
+# expect_logged PATTERN: a line of lvmenu's log matches the extended regular expression.
+expect_logged() {
+    grep -qE -- "$1" "$work/lvmenu.log" || { fail "lvmenu's log: no line like '$1' in:"; sed 's/^/    /' "$work/lvmenu.log" >&2; }
+}
+
+family=$(family_name) || fail "the package's family name"
+package_uri=$(file_uri "$DEFAULT_FOLDER\\Lorvane.msix")
+folder_uri=$(file_uri "$DEFAULT_FOLDER")
+export LV_DEPLOYMENT_LOG=$(windows_path "$calls") LV_DEPLOYMENT_FAMILY=$family LV_DEPLOYMENT_VERSION=$version.0
+
+step "Windows 11 without a package manager: the install and the uninstall succeed all the same"
+windows_build 22631
+expect_msiexec 0 /i "$x64_package"
+expect_msiexec 0 /x "$x64_package"
+lvmenu_log >"$work/lvmenu.log"
+sed 's/^/   /' "$work/lvmenu.log"
+expect_logged '^lvmenu package register --all-users --log C:\\.*\\Lorvane-package\.log$'
+expect_logged '^lvmenu package: this Windows has no package manager that registers packages with an external location'
+expect_logged '^lvmenu package unregister --all-users --log C:\\.*\\Lorvane-package\.log$'
+
+register_standin
+step "Per machine: staged and provisioned for all users, then deprovisioned and removed"
+expect_msiexec 0 /i "$x64_package"
+expect_calls "at the install" "StagePackageByUriAsync|$package_uri|$folder_uri" "ProvisionPackageForAllUsersAsync|$family"
+LV_DEPLOYMENT_REGISTERED=$DEFAULT_FOLDER expect_msiexec 0 /x "$x64_package"
+expect_calls "at the uninstall" "DeprovisionPackageForAllUsersAsync|$family" "FindPackagesByPackageFamilyName|$family" \
+    "RemovePackageWithOptionsAsync|${family%_*}_$version.0_neutral__${family##*_}|0x80000"
+
+step "A major upgrade: the older version's package taken back, the new one registered"
+expect_msiexec 0 /i "$older_package"
+rm -f "$calls"
+expect_msiexec 0 /i "$x64_package"
+expect_calls "at the upgrade" "DeprovisionPackageForAllUsersAsync|$family" "FindPackagesByPackageFamilyName|$family" \
+    "StagePackageByUriAsync|$package_uri|$folder_uri" "ProvisionPackageForAllUsersAsync|$family"
+
+step "A failed registration is in lvmenu's log, and the install succeeds"
+LV_DEPLOYMENT_FAIL=StagePackageByUriAsync LV_DEPLOYMENT_ERROR_CODE=800B0109 \
+    LV_DEPLOYMENT_ERROR_TEXT="The root certificate is not trusted." expect_msiexec 0 /i "$x64_package" REINSTALL=ALL
+lvmenu_log >"$work/lvmenu.log"
+expect_logged '^lvmenu package: StagePackageByUriAsync failed \(status Error, error code 0x800B0109'
+expect_logged '^  ErrorText: The root certificate is not trusted\.$'
+grep -a 'RegisterPackageForMachine' "$work/msiexec-$msi_runs.log" | tr -d '\r' | sed 's/^/   installer log: /' | tail -n 3
+grep -aq 'RegisterPackageForMachine' "$work/msiexec-$msi_runs.log" || fail "the installer's log does not name the action"
+
+expect_msiexec 0 /x "$x64_package"
+rm -f "$calls"
+
+step "Per user: added for the user alone, then removed"
+user_folder_uri=$(file_uri "$(user_programs)")
+expect_msiexec 0 /i "$x64_package" ALLUSERS=
+expect_calls "at the install per user" "AddPackageByUriAsync|$(file_uri "$(user_programs)\\Lorvane.msix")|$user_folder_uri"
+expect_msiexec 0 /x "$x64_package" ALLUSERS=
+tr -d '\r' <"$calls" >"$work/calls"
+grep -qxE "FindPackagesByUserSecurityIdPackageFamilyName\|S-1-5-[-0-9]+\|$family" "$work/calls" ||
+    fail "the uninstall per user does not look for the user's package: $(cat "$work/calls")"
+
+finish

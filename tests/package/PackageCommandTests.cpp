@@ -1,0 +1,425 @@
+// lvmenu package against the package manager's stand-in (standin/): which calls reach
+// Windows' package manager, with which arguments, and what lvmenu makes of each way an
+// operation can end. lvmenu runs from an installation laid out as the MSI lays it out,
+// so that its defaults are the installation's package and folder.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Version.h"
+#include "lvmenu/LvmenuRun.h"
+#include "package/DeploymentAbi.h"
+#include "package/Fixtures.h"
+#include "shellhost/ServerDll.h"
+#include "shellhost/TempFolder.h"
+#include "support/ConsoleProgram.h"
+
+namespace
+{
+constexpr wchar_t kClassesKey[] = L"Software\\Microsoft\\WindowsRuntime\\ActivatableClassId\\";
+constexpr wchar_t kVersionKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion";
+// lvmenu's folder in the installation: the one of its architecture.
+const wchar_t* const kLvmenu = sizeof(void*) == 8 ? L"\\x64\\lvmenu.exe" : L"\\x86\\lvmenu.exe";
+constexpr wchar_t kPackageFile[] = L"Lorvane.msix";
+constexpr wchar_t kFullName[] = L"KestraneSoftware.Lorvane.ShellMenu_" LV_VERSION_TEXT L"_neutral__fhcacy7dvhyb0";
+constexpr const wchar_t* kStandInClasses[] = {Abi::kPackageManagerClass, Abi::kAddPackageOptionsClass,
+                                              Abi::kStagePackageOptionsClass, Abi::kUriClass};
+constexpr const wchar_t* kStandInVariables[] = {L"LV_DEPLOYMENT_FAIL",       L"LV_DEPLOYMENT_HANG",
+                                                L"LV_DEPLOYMENT_ERROR_CODE", L"LV_DEPLOYMENT_ERROR_TEXT",
+                                                L"LV_DEPLOYMENT_REGISTERED", L"LV_DEPLOYMENT_PROVISIONED"};
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+void SetText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& text, REGSAM view)
+{
+    HKEY opened = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &opened, nullptr))
+        << Narrow(key);
+    ::RegSetValueExW(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                     static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    ::RegCloseKey(opened);
+}
+
+void SetNumber(HKEY root, const std::wstring& key, const wchar_t* name, DWORD number, REGSAM view)
+{
+    HKEY opened = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &opened, nullptr))
+        << Narrow(key);
+    ::RegSetValueExW(opened, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
+    ::RegCloseKey(opened);
+}
+
+// The build that Wine's RtlGetVersion reports to programs started from now on: Wine
+// reads it from the registry's CurrentVersion key when no Windows version is configured.
+void SetWindowsBuild(DWORD build)
+{
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
+    {
+        SetText(HKEY_LOCAL_MACHINE, kVersionKey, L"CurrentVersion", L"6.3", view);
+        SetText(HKEY_LOCAL_MACHINE, kVersionKey, L"CurrentBuild", std::to_wstring(build), view);
+        SetText(HKEY_LOCAL_MACHINE, kVersionKey, L"CurrentBuildNumber", std::to_wstring(build), view);
+        SetNumber(HKEY_LOCAL_MACHINE, kVersionKey, L"CurrentMajorVersionNumber", 10, view);
+        SetNumber(HKEY_LOCAL_MACHINE, kVersionKey, L"CurrentMinorVersionNumber", 0, view);
+    }
+}
+
+void RegisterStandIn(const wchar_t* className)
+{
+    const std::wstring key = kClassesKey + std::wstring(className);
+    SetText(HKEY_LOCAL_MACHINE, key, L"DllPath", ProgramDirectory() + L"DeploymentStandIn.dll", 0);
+    SetNumber(HKEY_LOCAL_MACHINE, key, L"ActivationType", 0, 0);
+}
+
+void UnregisterStandIn(const wchar_t* className)
+{
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, (kClassesKey + std::wstring(className)).c_str());
+}
+
+// "file:///C:/Program%20Files/...": the URI of a local path, as the package manager takes it.
+std::wstring FileUri(const std::wstring& path)
+{
+    std::wstring uri = L"file:///";
+    for (wchar_t c : path)
+        uri += c == L'\\' ? std::wstring(L"/") : c == L' ' ? std::wstring(L"%20") : std::wstring(1, c);
+    return uri;
+}
+
+void CopyFileTo(const std::wstring& from, const std::wstring& to)
+{
+    CreateFolders(to.substr(0, to.find_last_of(L'\\')));
+    ASSERT_TRUE(::CopyFileW(from.c_str(), to.c_str(), FALSE)) << Narrow(from) << " to " << Narrow(to);
+}
+
+void SetVariable(const wchar_t* name, const std::wstring& value)
+{
+    ::SetEnvironmentVariableW(name, value.c_str());
+}
+
+class PackageCommand : public ::testing::Test
+{
+protected:
+    PackageCommand() : installation_(folder_.AddFolder(L"Program Files\\Lorvane")), log_(folder_ / L"deployment.log")
+    {
+        CopyFileTo(ProgramDirectory() + L"lvmenu.exe", installation_ + kLvmenu);
+        CopyFileTo(FixturePath(kPackageFile), installation_ + L"\\" + kPackageFile);
+        WriteFileBytes(installation_ + L"\\x64\\LVShellExt.dll", "MZ");
+        for (const wchar_t* className : kStandInClasses)
+            RegisterStandIn(className);
+        SetWindowsBuild(22631);
+        for (const wchar_t* variable : kStandInVariables)
+            ::SetEnvironmentVariableW(variable, nullptr);
+        SetVariable(L"LV_DEPLOYMENT_LOG", log_);
+        SetVariable(L"LV_DEPLOYMENT_FAMILY", kTestFamilyName);
+        SetVariable(L"LV_DEPLOYMENT_VERSION", L"" LV_VERSION_TEXT);
+        SetVariable(L"LVMENU_PACKAGE_WAIT_MS", L"10000");
+    }
+
+    SeparateRun Run(const std::vector<std::wstring>& arguments) const
+    {
+        std::wstring line;
+        for (const std::wstring& argument : arguments)
+            line += (line.empty() ? L"" : L" ") + QuoteArgument(argument);
+        return RunConsoleProgramSeparately(installation_ + kLvmenu, line);
+    }
+
+    // The calls the stand-in recorded, one a line.
+    std::vector<std::wstring> Calls() const
+    {
+        std::vector<std::wstring> calls = Lines(FromUtf8Bytes(ReadFileBytes(log_)));
+        if (!calls.empty() && calls.back().empty())
+            calls.pop_back();
+        return calls;
+    }
+
+    static std::wstring FromUtf8Bytes(const std::string& bytes)
+    {
+        const int length = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+        std::wstring text(static_cast<size_t>(length), L'\0');
+        ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], length);
+        return text;
+    }
+
+    std::wstring PackageUri() const { return FileUri(installation_ + L"\\" + kPackageFile); }
+    std::wstring InstallationUri() const { return FileUri(installation_); }
+
+    TempFolder folder_;
+    const std::wstring installation_;
+    const std::wstring log_;
+};
+
+TEST_F(PackageCommand, RegistersForTheUserWithTheInstallationAsExternalLocation)
+{
+    const SeparateRun run = Run({L"package", L"register"});
+    EXPECT_EQ(0u, run.exitCode) << Narrow(run.errors);
+    EXPECT_EQ(std::vector<std::wstring>{L"AddPackageByUriAsync|" + PackageUri() + L"|" + InstallationUri()}, Calls());
+    EXPECT_TRUE(HasLine(run.output, L"lvmenu package register: " + std::wstring(kTestFamilyName) + L" version " +
+                                        LV_VERSION_TEXT L" registered for this user, with its external location " +
+                                        installation_))
+        << Narrow(run.output);
+}
+
+TEST_F(PackageCommand, RegistersForAllUsersByStagingAndProvisioningTheFamily)
+{
+    const SeparateRun run = Run({L"package", L"register", L"--all-users"});
+    EXPECT_EQ(0u, run.exitCode) << Narrow(run.errors);
+    const std::vector<std::wstring> expected = {
+        L"StagePackageByUriAsync|" + PackageUri() + L"|" + InstallationUri(),
+        L"ProvisionPackageForAllUsersAsync|" + std::wstring(kTestFamilyName),
+    };
+    EXPECT_EQ(expected, Calls());
+}
+
+TEST_F(PackageCommand, RegistersThePackageAndFolderItIsGiven)
+{
+    const std::wstring package = folder_ / L"elsewhere\\other.msix";
+    const std::wstring external = folder_ / L"other install";
+    CopyFileTo(FixturePath(L"stored.msix"), package);
+    WriteFileBytes(external + L"\\x64\\LVShellExt.dll", "MZ");
+    const SeparateRun run = Run({L"package", L"register", L"--package", package, L"--external", external});
+    EXPECT_EQ(0u, run.exitCode) << Narrow(run.errors);
+    EXPECT_EQ(std::vector<std::wstring>{L"AddPackageByUriAsync|" + FileUri(package) + L"|" + FileUri(external)},
+              Calls());
+}
+
+TEST_F(PackageCommand, RefusesAnExternalLocationWithoutTheManifestsDll)
+{
+    const std::wstring empty = folder_.AddFolder(L"empty");
+    const SeparateRun run = Run({L"package", L"register", L"--all-users", L"--external", empty});
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_NE(std::wstring::npos, run.errors.find(L"holds no x64\\LVShellExt.dll")) << Narrow(run.errors);
+}
+
+TEST_F(PackageCommand, UnregistersTheUsersPackage)
+{
+    SetVariable(L"LV_DEPLOYMENT_REGISTERED", installation_);
+    const SeparateRun run = Run({L"package", L"unregister"});
+    EXPECT_EQ(0u, run.exitCode) << Narrow(run.errors);
+    const std::vector<std::wstring> calls = Calls();
+    ASSERT_EQ(2u, calls.size());
+    // The current user named by SID.
+    const std::wstring find = L"FindPackagesByUserSecurityIdPackageFamilyName|S-1-5-";
+    EXPECT_EQ(find, calls[0].substr(0, find.size()));
+    EXPECT_EQ(L"|" + std::wstring(kTestFamilyName), calls[0].substr(calls[0].rfind(L'|')));
+    EXPECT_EQ(L"RemovePackageAsync|" + std::wstring(kFullName), calls[1]);
+}
+
+TEST_F(PackageCommand, UnregistersForAllUsersByDeprovisioningAndRemovingEverywhere)
+{
+    SetVariable(L"LV_DEPLOYMENT_REGISTERED", installation_);
+    const SeparateRun run = Run({L"package", L"unregister", L"--all-users"});
+    EXPECT_EQ(0u, run.exitCode) << Narrow(run.errors);
+    const std::vector<std::wstring> expected = {
+        L"DeprovisionPackageForAllUsersAsync|" + std::wstring(kTestFamilyName),
+        L"FindPackagesByPackageFamilyName|" + std::wstring(kTestFamilyName),
+        L"RemovePackageWithOptionsAsync|" + std::wstring(kFullName) + L"|0x80000",
+    };
+    EXPECT_EQ(expected, Calls());
+}
+
+TEST_F(PackageCommand, UnregistersNothingSuccessfullyWhenThePackageIsNotThere)
+{
+    const SeparateRun user = Run({L"package", L"unregister"});
+    EXPECT_EQ(0u, user.exitCode) << Narrow(user.errors);
+    EXPECT_NE(std::wstring::npos, user.output.find(L"nothing to remove")) << Narrow(user.output);
+
+    // Windows answers a family that is not provisioned with "package not found".
+    SetVariable(L"LV_DEPLOYMENT_FAIL", L"DeprovisionPackageForAllUsersAsync");
+    SetVariable(L"LV_DEPLOYMENT_ERROR_CODE", L"80073CF1");
+    const SeparateRun all = Run({L"package", L"unregister", L"--all-users"});
+    EXPECT_EQ(0u, all.exitCode) << Narrow(all.errors);
+    for (const std::wstring& call : Calls())
+        EXPECT_EQ(std::wstring::npos, call.find(L"Remove")) << Narrow(call);
+}
+
+TEST_F(PackageCommand, ReportsAFailedOperationsTextAndCodes)
+{
+    const struct
+    {
+        std::vector<std::wstring> arguments;
+        const wchar_t* failing;
+    } kCases[] = {
+        {{L"package", L"register"}, L"AddPackageByUriAsync"},
+        {{L"package", L"register", L"--all-users"}, L"StagePackageByUriAsync"},
+        {{L"package", L"register", L"--all-users"}, L"ProvisionPackageForAllUsersAsync"},
+    };
+    for (const auto& test : kCases)
+    {
+        ::DeleteFileW(log_.c_str());
+        SetVariable(L"LV_DEPLOYMENT_FAIL", test.failing);
+        SetVariable(L"LV_DEPLOYMENT_ERROR_CODE", L"800B0109");
+        SetVariable(L"LV_DEPLOYMENT_ERROR_TEXT", L"The root certificate of the signature is not trusted.");
+        const SeparateRun run = Run(test.arguments);
+        EXPECT_EQ(1u, run.exitCode) << Narrow(test.failing);
+        EXPECT_NE(std::wstring::npos, run.errors.find(std::wstring(test.failing) + L" failed (status Error"))
+            << Narrow(run.errors);
+        EXPECT_TRUE(HasLineStarting(run.errors, L"  ExtendedErrorCode: 0x800B0109")) << Narrow(run.errors);
+        EXPECT_TRUE(HasLine(run.errors, L"  ErrorText: The root certificate of the signature is not trusted."))
+            << Narrow(run.errors);
+        EXPECT_NE(std::wstring::npos, run.errors.find(L"Trusted People")) << Narrow(run.errors);
+        // Nothing is provisioned after a failed staging.
+        EXPECT_EQ(std::wstring(test.failing), Calls().back().substr(0, Calls().back().find(L'|')));
+    }
+}
+
+TEST_F(PackageCommand, KeepsWhatItSaidInTheLogItIsGiven)
+{
+    const std::wstring log = folder_ / L"lvmenu.log";
+    SetVariable(L"LV_DEPLOYMENT_FAIL", L"StagePackageByUriAsync");
+    SetVariable(L"LV_DEPLOYMENT_ERROR_CODE", L"80073CF3");
+    SetVariable(L"LV_DEPLOYMENT_ERROR_TEXT", L"Package failed updates, dependency or conflict validation.");
+    EXPECT_EQ(1u, Run({L"package", L"register", L"--all-users", L"--log", log}).exitCode);
+    EXPECT_EQ(0u, Run({L"package", L"unregister", L"--all-users", L"--log", log}).exitCode);
+    // Each record starts with the time: "2026-12-31 13:05:00 UTC ".
+    std::vector<std::wstring> records;
+    for (const std::wstring& line : Lines(FromUtf8Bytes(ReadFileBytes(log))))
+    {
+        if (line.size() > 24 && line.compare(19, 5, L" UTC ") == 0)
+            records.push_back(line.substr(24));
+    }
+    const std::vector<std::wstring> expected = {
+        L"lvmenu package register --all-users --log " + log,
+        L"lvmenu package: StagePackageByUriAsync failed (status Error, error code 0x80073CF3)",
+        L"lvmenu package unregister --all-users --log " + log,
+        L"lvmenu package unregister: " + std::wstring(kTestFamilyName) + L" no longer provisioned for new sign-ins",
+        L"lvmenu package unregister: " + std::wstring(kTestFamilyName) +
+            L" is not registered for all users: nothing "
+            L"to remove",
+    };
+    EXPECT_EQ(expected, records);
+    EXPECT_TRUE(HasLine(FromUtf8Bytes(ReadFileBytes(log)),
+                        L"  ErrorText: Package failed updates, dependency or conflict validation."));
+}
+
+TEST_F(PackageCommand, GivesUpOnAnOperationThatNeverEnds)
+{
+    SetVariable(L"LV_DEPLOYMENT_HANG", L"AddPackageByUriAsync");
+    SetVariable(L"LVMENU_PACKAGE_WAIT_MS", L"300");
+    const SeparateRun run = Run({L"package", L"register"});
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_NE(std::wstring::npos, run.errors.find(L"AddPackageByUriAsync did not finish within 300 ms (status Started, "
+                                                  L"error code 0x00000000); lvmenu cancelled it"))
+        << Narrow(run.errors);
+    const std::vector<std::wstring> calls = Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(L"Cancel|AddPackageByUriAsync", calls.back());
+}
+
+TEST_F(PackageCommand, StatusReportsThePackagesState)
+{
+    const std::wstring withoutDll = folder_.AddFolder(L"old install");
+    const struct
+    {
+        const wchar_t* name;
+        std::wstring registered;
+        const wchar_t* provisioned;
+        DWORD exitCode;
+        std::vector<std::wstring> lines;
+    } kCases[] = {
+        {L"registered and provisioned",
+         installation_,
+         L"1",
+         0,
+         {L"  for all users: provisioned: every user gets it at sign-in",
+          L"  for this user: registered, version " LV_VERSION_TEXT L" (" + std::wstring(kFullName) + L")",
+          L"  external location: " + installation_, L"  x64\\LVShellExt.dll: present"}},
+        {L"absent",
+         L"",
+         L"",
+         1,
+         {L"  for all users: not provisioned", L"  for this user: not registered",
+          L"  fix: lvmenu package register --all-users (as administrator), or repair the Lorvane installation"}},
+        {L"pointing at a folder without the DLL",
+         withoutDll,
+         L"",
+         1,
+         {L"  external location: " + withoutDll, L"  x64\\LVShellExt.dll: missing"}},
+    };
+    for (const auto& test : kCases)
+    {
+        SetVariable(L"LV_DEPLOYMENT_REGISTERED", test.registered);
+        SetVariable(L"LV_DEPLOYMENT_PROVISIONED", test.provisioned);
+        const SeparateRun run = Run({L"package", L"status"});
+        EXPECT_EQ(test.exitCode, run.exitCode) << Narrow(test.name) << "\n" << Narrow(run.output);
+        EXPECT_TRUE(HasLine(run.output, L"  family name: " + std::wstring(kTestFamilyName))) << Narrow(run.output);
+        for (const std::wstring& line : test.lines)
+            EXPECT_TRUE(HasLine(run.output, line)) << Narrow(test.name) << ": " << Narrow(line) << "\n"
+                                                   << Narrow(run.output);
+    }
+}
+
+TEST_F(PackageCommand, DoesNothingBelowWindows11)
+{
+    SetWindowsBuild(19045);
+    for (const wchar_t* action : {L"register", L"unregister"})
+    {
+        const SeparateRun run = Run({L"package", action, L"--all-users"});
+        EXPECT_EQ(0u, run.exitCode) << Narrow(action) << Narrow(run.errors);
+        EXPECT_TRUE(HasLine(run.output, L"lvmenu package " + std::wstring(action) +
+                                            L": nothing to do on Windows build 19045: only Windows 11 (build 22000 "
+                                            L"and later) takes its first context menu's entries from packages"))
+            << Narrow(run.output);
+    }
+    const SeparateRun status = Run({L"package", L"status"});
+    EXPECT_EQ(3u, status.exitCode);
+    EXPECT_TRUE(HasLine(status.output, L"lvmenu package status: this Windows is build 19045, older than Windows 11 "
+                                       L"(build 22000): its first context menu needs no package"))
+        << Narrow(status.output);
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(PackageCommand, StatusSaysWhenThereIsNoPackageManager)
+{
+    UnregisterStandIn(Abi::kPackageManagerClass);
+    const SeparateRun run = Run({L"package", L"status"});
+    EXPECT_EQ(3u, run.exitCode) << Narrow(run.output);
+    EXPECT_TRUE(HasLineStarting(run.output, L"lvmenu package status: this Windows has no package manager that "
+                                            L"registers packages with an external location (0x80040154"))
+        << Narrow(run.output);
+}
+
+TEST_F(PackageCommand, DoctorReportsThePackageOnWindows11)
+{
+    SetVariable(L"LV_DEPLOYMENT_REGISTERED", installation_);
+    const SeparateRun registered = Run({L"doctor"});
+    EXPECT_TRUE(HasLine(registered.output, L"OK       Windows 11 package: the package " + std::wstring(kTestFamilyName) +
+                                               L" version " LV_VERSION_TEXT L" is registered for this user, with "
+                                               L"its external location " +
+                                               installation_))
+        << Narrow(registered.output);
+
+    SetVariable(L"LV_DEPLOYMENT_REGISTERED", L"");
+    const std::vector<std::wstring> expected = {
+        L"PROBLEM  Windows 11 package: the package " + std::wstring(kTestFamilyName) +
+            L" is not registered for this user",
+        L"         fix: lvmenu package register --all-users (as administrator), or repair the Lorvane installation"};
+    EXPECT_EQ(expected, Block(Run({L"doctor"}).output, L"PROBLEM  Windows 11 package:", 2));
+
+    SetWindowsBuild(19045);
+    const SeparateRun older = Run({L"doctor"});
+    EXPECT_EQ(std::wstring::npos, older.output.find(L"Windows 11 package")) << Narrow(older.output);
+}
+
+TEST_F(PackageCommand, RefusesCommandLinesItCannotRun)
+{
+    for (const std::vector<std::wstring>& arguments : {std::vector<std::wstring>{L"package"},
+                                                       {L"package", L"install"},
+                                                       {L"package", L"status", L"--all-users"},
+                                                       {L"package", L"unregister", L"--external", L"C:\\"},
+                                                       {L"package", L"register", L"--package"}})
+    {
+        const SeparateRun run = Run(arguments);
+        EXPECT_EQ(2u, run.exitCode) << Narrow(arguments.back());
+        EXPECT_TRUE(HasLineStarting(run.errors, L"usage: lvmenu package")) << Narrow(run.errors);
+    }
+    EXPECT_TRUE(Calls().empty());
+}
+}
