@@ -29,7 +29,9 @@ private:
 // DROPFILES, then the wide paths, each NUL-terminated, then a final NUL.
 HGLOBAL NewDropList(const std::vector<std::wstring>& paths)
 {
-    size_t characters = 1;
+    // The list ends in an empty string; with no path that takes two nulls, or the
+    // reader runs past the block.
+    size_t characters = paths.empty() ? 2 : 1;
     for (const std::wstring& path : paths)
         characters += path.size() + 1;
     HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + characters * sizeof(wchar_t));

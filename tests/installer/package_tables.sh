@@ -44,23 +44,24 @@ for action in RegisterPackageForMachine RegisterPackageForUser UnregisterPackage
     Unregister*) [ "$at" -lt "$(sequence_of RemoveFiles)" ] || fail "$action runs after RemoveFiles" ;;
     esac
 done
-expect_equal "the condition of RegisterPackageForMachine" 'VersionNT >= 603 AND ALLUSERS AND NOT REMOVE~="ALL"' \
+expect_equal "the condition of RegisterPackageForMachine" 'VersionNT >= 603 AND NOT PERUSERINSTALL AND NOT REMOVE~="ALL"' \
     "$(condition_of RegisterPackageForMachine)"
-expect_equal "the condition of RegisterPackageForUser" 'VersionNT >= 603 AND NOT ALLUSERS AND NOT REMOVE~="ALL"' \
+expect_equal "the condition of RegisterPackageForUser" 'VersionNT >= 603 AND PERUSERINSTALL AND NOT REMOVE~="ALL"' \
     "$(condition_of RegisterPackageForUser)"
-expect_equal "the condition of UnregisterPackageForMachine" 'VersionNT >= 603 AND ALLUSERS AND REMOVE~="ALL"' \
+expect_equal "the condition of UnregisterPackageForMachine" 'VersionNT >= 603 AND NOT PERUSERINSTALL AND REMOVE~="ALL"' \
     "$(condition_of UnregisterPackageForMachine)"
-expect_equal "the condition of UnregisterPackageForUser" 'VersionNT >= 603 AND NOT ALLUSERS AND REMOVE~="ALL"' \
+expect_equal "the condition of UnregisterPackageForUser" 'VersionNT >= 603 AND PERUSERINSTALL AND REMOVE~="ALL"' \
     "$(condition_of UnregisterPackageForUser)"
 
-# The folder's custom actions act on AppSearch's findings: after it, before
+# Whether the install is per user is known before anything chooses by it; the
+# folder's custom actions act on AppSearch's findings: after it, before
 # LaunchConditions, in the order each overrides the one before.
 for package in "$x64_package" "$x86_package"; do
     msiinfo export "$package" InstallExecuteSequence | tr -d '\r' >"$work/sequence"
     order=$(sort -t$'\t' -k3 -n "$work/sequence" | cut -f1 |
-        grep -xE 'AppSearch|FolderForUser|FolderFromLorvane(32|64)|FolderChosenFor(Machine|User)|RepairWhenInstalled|LaunchConditions' |
+        grep -xE 'MarkInstallPerUser|AppSearch|FolderForUser|FolderFromLorvane(32|64)|FolderChosenFor(Machine|User)|RepairWhenInstalled|LaunchConditions' |
         tr '\n' ' ')
-    expected="AppSearch FolderForUser FolderFromLorvane32 $([ "$package" = "$x64_package" ] && echo 'FolderFromLorvane64 ')"
+    expected="MarkInstallPerUser AppSearch FolderForUser FolderFromLorvane32 $([ "$package" = "$x64_package" ] && echo 'FolderFromLorvane64 ')"
     expected+="FolderChosenForMachine FolderChosenForUser RepairWhenInstalled LaunchConditions "
     expect_equal "$(basename "$package"): the folder's actions in the sequence" "$expected" "$order"
 done
