@@ -48,16 +48,22 @@ struct ApplyCase
     bool applies;
 };
 
-MenuCommand Record(const ApplyCase& c)
+// A record of these rule values; a null text leaves its string out.
+MenuCommand Record(const wchar_t* scope, int minCount, int maxCount, const wchar_t* mask)
 {
     MenuCommand record;
-    if (c.scope)
-        record.scope = SharedBstr(c.scope);
-    if (c.mask)
-        record.mask = SharedBstr(c.mask);
-    record.minCount = c.minCount;
-    record.maxCount = c.maxCount;
+    if (scope)
+        record.scope = SharedBstr(scope);
+    if (mask)
+        record.mask = SharedBstr(mask);
+    record.minCount = minCount;
+    record.maxCount = maxCount;
     return record;
+}
+
+MenuCommand Record(const ApplyCase& c)
+{
+    return Record(c.scope, c.minCount, c.maxCount, c.mask);
 }
 
 SelectionList Selection(const std::vector<std::wstring>& paths)
@@ -92,17 +98,11 @@ TEST(EntryApplies, ScopeBoundsAndMask)
     for (const EntryRuleCase& c : EntryRuleCases())
     {
         SCOPED_TRACE(c.what);
-        MenuCommand record;
-        if (c.scope)
-            record.scope = SharedBstr(c.scope);
-        if (c.mask)
-            record.mask = SharedBstr(c.mask);
-        record.minCount = c.minCount;
-        record.maxCount = c.maxCount;
         SelectionList selection;
         SelectionCounts counts{};
         Captured(c, selection, counts);
-        EXPECT_EQ(c.applies, EntryApplies(counts, selection, record));
+        EXPECT_EQ(c.applies,
+                  EntryApplies(counts, selection, Record(c.scope, c.minCount, c.maxCount, c.mask)));
     }
 }
 
