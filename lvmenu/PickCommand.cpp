@@ -43,7 +43,7 @@ int Started(const wchar_t* applicationPath, const std::wstring& parameters)
 
 // What the handler does for the item, done by its own pick linked into lvmenu and
 // told instead of shown: the handler, asked for no interface, would say nothing at all.
-int RunItem(const MenuItem* item, const SelectionList& selection)
+int RunItem(const MenuListItem* item, const SelectionList& selection)
 {
     wchar_t applicationPath[MAX_PATH] = {};
     wchar_t fileListPath[MAX_PATH] = {};
@@ -81,7 +81,7 @@ int RunItem(const MenuItem* item, const SelectionList& selection)
 }
 
 // The menu's item at the command offset; false where it has none.
-bool ItemAt(const RulesMenu& menu, unsigned long offset, MenuItem& item)
+bool ItemAt(const RulesMenu& menu, unsigned long offset, MenuListItem& item)
 {
     if (offset >= menu.items.Count())
         return false;
@@ -115,7 +115,7 @@ int PickFromDraft(const MenuOptions& options, const std::wstring& draftPath, uns
         BuildRulesMenu(document.Get(), session.counts, session.captured, options.firstId, kLastCommandId);
     const MenuBuild build = AsMenuBuild(menu);
     WriteOut(PickLine(offset, ItemAtOffset(build, static_cast<UINT>(offset))));
-    MenuItem item{};
+    MenuListItem item{};
     return RunItem(ItemAt(menu, offset, item) ? &item : nullptr, session.captured);
 }
 
@@ -138,7 +138,7 @@ int PickFromHandler(const MenuOptions& options, unsigned long offset, const std:
     if (report.result != DefinitionSearchResult::GaveUp)
         menu = BuildRulesMenu(report.result == DefinitionSearchResult::Loaded ? report.document.Get() : nullptr,
                               session.counts, session.captured, options.firstId, kLastCommandId);
-    MenuItem item{};
+    MenuListItem item{};
     const bool found = ItemAt(menu, offset, item);
     const MenuBuild judgedBuild = AsMenuBuild(menu);
     const MenuEntry* judged = ItemAtOffset(judgedBuild, static_cast<UINT>(offset));

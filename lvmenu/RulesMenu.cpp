@@ -49,7 +49,7 @@ MenuBuild AsMenuBuild(const RulesMenu& menu)
     build.click.result = S_OK;
     for (size_t index = 0; index < menu.items.Count(); ++index)
     {
-        const MenuItem item = menu.items.At(index);
+        const MenuListItem item = menu.items.At(index);
         const UINT offset = static_cast<UINT>(index);
         if (IsSeparator(item))
         {

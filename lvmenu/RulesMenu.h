@@ -27,7 +27,7 @@ struct RulesMenu
 {
     UINT firstId = 0;
     UINT lastId = 0;
-    MenuItemList items;
+    MenuList items;
 };
 
 // Every entry of the document that applies to the selection, while ids remain in

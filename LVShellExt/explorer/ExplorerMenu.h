@@ -16,7 +16,7 @@ struct ExplorerMenu
     bool hidden = true;
     SelectionList selection;
     // The classic popup's items, in its order.
-    MenuItemList items;
+    MenuList items;
     // Set by the root when Windows asks for its state again: from then on the items
     // Windows passes may be others than `selection`, and no sub-command runs.
     bool withdrawn = false;

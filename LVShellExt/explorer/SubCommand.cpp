@@ -36,7 +36,7 @@ STDMETHODIMP CLorvaneSubCommand::Invoke(IShellItemArray*, IBindCtx*)
     return GuardedCall([&] {
         wchar_t applicationPath[MAX_PATH] = {};
         wchar_t fileListPath[MAX_PATH] = {};
-        const MenuItem item = Item();
+        const MenuListItem item = Item();
         return PickMenuItem(&item, menu_->selection, {OwnerWindow(), true, applicationPath, fileListPath}).Result();
     });
 }

@@ -22,7 +22,7 @@ protected:
     ~CLorvaneSubCommand() = default;
 
 private:
-    MenuItem Item() const noexcept { return menu_->items.At(index_); }
+    MenuListItem Item() const noexcept { return menu_->items.At(index_); }
     // The window of this command's site, else of the root's; null without either.
     HWND OwnerWindow() const noexcept;
 

@@ -87,13 +87,13 @@ HRESULT CLorvaneContextHandler::DispatchCommand(const CMINVOKECOMMANDINFO& info)
 
     // Separators, the fixed entries' separator and offsets past the table have no
     // target; the pick refuses them once it has looked for the installation.
-    MenuItem item{};
+    MenuListItem item{};
     const bool found = ItemAtOffset(LOWORD(reinterpret_cast<UINT_PTR>(info.lpVerb)), item);
     const PickPlace place{info.hwnd, (info.fMask & CMIC_MASK_FLAG_NO_UI) == 0, applicationPath, fileListPath};
     return PickMenuItem(found ? &item : nullptr, selection, place).Result();
 }
 
-bool CLorvaneContextHandler::ItemAtOffset(UINT_PTR offset, MenuItem& item) const noexcept
+bool CLorvaneContextHandler::ItemAtOffset(UINT_PTR offset, MenuListItem& item) const noexcept
 {
     if (offset > kLargestOffset)
         return false;
@@ -131,6 +131,6 @@ STDMETHODIMP CLorvaneContextHandler::GetCommandString(UINT_PTR idCmd, UINT uType
 
 const wchar_t* CLorvaneContextHandler::HelpTextFor(UINT_PTR offset) const noexcept
 {
-    MenuItem item{};
+    MenuListItem item{};
     return ItemAtOffset(offset, item) ? TextsOf(item).help : nullptr;
 }

@@ -43,14 +43,14 @@ private:
     // so that offsets always mean the popup the shell shows.
     UINT BuildPopupMenu(HMENU popup, UINT idCmdFirst, UINT capacity);
     // Puts one item of the menu into the popup at the counters' id and position.
-    void AddItem(HMENU popup, const MenuItem& item, PopupCounters& counters);
+    void AddItem(HMENU popup, const MenuListItem& item, PopupCounters& counters);
     void AddMenuItemEntry(HMENU popup, const MenuCommand& record, PopupCounters& counters);
     void AddSeparatorEntry(HMENU popup, PopupCounters& counters);
 
     // Commands.
     HRESULT DispatchCommand(const CMINVOKECOMMANDINFO& info);
     // The menu's item at a command offset of the popup built last; false where it has none.
-    bool ItemAtOffset(UINT_PTR offset, MenuItem& item) const noexcept;
+    bool ItemAtOffset(UINT_PTR offset, MenuListItem& item) const noexcept;
     // Null when the offset has no help line.
     const wchar_t* HelpTextFor(UINT_PTR offset) const noexcept;
 

@@ -97,7 +97,7 @@ UINT CLorvaneContextHandler::BuildPopupMenu(HMENU popup, UINT idCmdFirst, UINT c
     menuEditorCommandId = kNoCommandOffset;
     aboutCommandId = kNoCommandOffset;
 
-    MenuItemList items = ReadMenuItems({fileCount, directoryCount, itemCount}, selection, installedDefinitionPath,
+    MenuList items = ReadMenuItems({fileCount, directoryCount, itemCount}, selection, installedDefinitionPath,
                                        EntryIdCapacity(capacity));
     for (size_t index = 0; index < items.Count(); ++index)
         AddItem(popup, items.At(index), counters);
@@ -106,7 +106,7 @@ UINT CLorvaneContextHandler::BuildPopupMenu(HMENU popup, UINT idCmdFirst, UINT c
     return counters.nextCommandId;
 }
 
-void CLorvaneContextHandler::AddItem(HMENU popup, const MenuItem& item, PopupCounters& counters)
+void CLorvaneContextHandler::AddItem(HMENU popup, const MenuListItem& item, PopupCounters& counters)
 {
     switch (item.kind)
     {

@@ -29,14 +29,14 @@ auto EntryCollector(CommandTable& entries, size_t entryLimit)
 }
 }
 
-size_t MenuItemList::Count() const noexcept
+size_t MenuList::Count() const noexcept
 {
     if (!built)
         return 0;
     return entries.size() + kItemsAfterEntries - FixedItemsSkipped(entries);
 }
 
-MenuItem MenuItemList::At(size_t index) const noexcept
+MenuListItem MenuList::At(size_t index) const noexcept
 {
     if (index < entries.size())
     {
@@ -46,25 +46,25 @@ MenuItem MenuItemList::At(size_t index) const noexcept
     return {kFixedItems[index - entries.size() + FixedItemsSkipped(entries)], nullptr};
 }
 
-MenuItemList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selection,
+MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selection,
                            wchar_t (&installedPath)[MAX_PATH], size_t entryLimit)
 {
-    MenuItemList items;
+    MenuList items;
     items.built = ForEachApplicableEntry(counts, selection, installedPath, EntryCollector(items.entries, entryLimit));
     return items;
 }
 
-MenuItemList MenuItemsOf(IXMLDOMDocument2* document, const SelectionCounts& counts, const SelectionList& selection,
+MenuList MenuItemsOf(IXMLDOMDocument2* document, const SelectionCounts& counts, const SelectionList& selection,
                          size_t entryLimit)
 {
-    MenuItemList items;
+    MenuList items;
     items.built = true;
     if (document)
         ForEachApplicableEntryOf(document, counts, selection, EntryCollector(items.entries, entryLimit));
     return items;
 }
 
-MenuItemTexts TextsOf(const MenuItem& item) noexcept
+MenuItemTexts TextsOf(const MenuListItem& item) noexcept
 {
     switch (item.kind)
     {

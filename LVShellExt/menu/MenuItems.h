@@ -21,7 +21,7 @@ enum class MenuItemKind
 };
 
 // One item: its kind and, for a definition entry, its record (null for the others).
-struct MenuItem
+struct MenuListItem
 {
     MenuItemKind kind;
     const MenuCommand* record;
@@ -31,7 +31,7 @@ struct MenuItem
 // then the separator when an entry came first, then "Menu Editor..." and "About...".
 // The entries' records are held here; the fixed items follow them without one, so
 // that adding them cannot fail.
-struct MenuItemList
+struct MenuList
 {
     // False when the build gave up: the list then holds no item, not even the fixed ones.
     bool built = false;
@@ -39,7 +39,7 @@ struct MenuItemList
 
     size_t Count() const noexcept;
     // The item at `index`, below Count().
-    MenuItem At(size_t index) const noexcept;
+    MenuListItem At(size_t index) const noexcept;
 };
 
 // No limit on the number of definition entries.
@@ -48,12 +48,12 @@ inline constexpr size_t kEveryEntry = SIZE_MAX;
 // The menu for a selection from the first definition file that loads (see
 // ForEachApplicableEntry, which also says when the build gives up), with at most
 // `entryLimit` definition entries.
-MenuItemList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selection,
+MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selection,
                            wchar_t (&installedPath)[MAX_PATH], size_t entryLimit = kEveryEntry);
 
 // The menu from a document already loaded; without one (none loaded) the fixed
 // entries stand alone.
-MenuItemList MenuItemsOf(IXMLDOMDocument2* document, const SelectionCounts& counts, const SelectionList& selection,
+MenuList MenuItemsOf(IXMLDOMDocument2* document, const SelectionCounts& counts, const SelectionList& selection,
                          size_t entryLimit = kEveryEntry);
 
 // What the menu shows for an item and its help line; null where it has none (a
@@ -63,9 +63,9 @@ struct MenuItemTexts
     const wchar_t* title;
     const wchar_t* help;
 };
-MenuItemTexts TextsOf(const MenuItem& item) noexcept;
+MenuItemTexts TextsOf(const MenuListItem& item) noexcept;
 
-inline bool IsSeparator(const MenuItem& item) noexcept
+inline bool IsSeparator(const MenuListItem& item) noexcept
 {
     return item.kind == MenuItemKind::Separator || item.kind == MenuItemKind::FixedSeparator;
 }

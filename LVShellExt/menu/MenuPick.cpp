@@ -26,7 +26,7 @@ bool LocateApplication(wchar_t (&applicationPath)[MAX_PATH])
     return LookUpInstalledFile(kApplicationFile, applicationPath) == InstallLookup::Found;
 }
 
-PickResult PickMenuItem(const MenuItem* item, const SelectionList& selection, const PickPlace& place)
+PickResult PickMenuItem(const MenuListItem* item, const SelectionList& selection, const PickPlace& place)
 {
     if (!LocateApplication(place.applicationPath))
     {

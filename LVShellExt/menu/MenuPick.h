@@ -50,4 +50,4 @@ bool LocateApplication(wchar_t (&applicationPath)[MAX_PATH]);
 // installation is looked up first, for every item, About included, and its absence
 // is told instead of anything running. Then the menu editor starts, the About box
 // shows, or the entry's script is requested over the selection.
-PickResult PickMenuItem(const MenuItem* item, const SelectionList& selection, const PickPlace& place);
+PickResult PickMenuItem(const MenuListItem* item, const SelectionList& selection, const PickPlace& place);
