@@ -71,8 +71,8 @@ ComPtr<IShellItemArray> ArrayOf(const std::vector<Source>& sources)
     return array;
 }
 
-// The longest file path below `folder` that the shell still parses: Wine's stops
-// short of MAX_PATH.
+// The longest file path below `folder`, up to MAX_PATH - 1 characters, that the
+// shell parses.
 std::wstring LongestParsedFile(const TempFolder& folder)
 {
     const std::wstring deep = folder.AddFolder(std::wstring(100, L'd'));
