@@ -132,9 +132,13 @@ TEST(ItemArrayPaths, EqualWhatSigdnFilesyspathNamesItemForItem)
             EXPECT_EQ(expected[i], paths[i]);
             // The shell itself named these: an existing path as it was given, This PC with none.
             if (!c.items[i].known)
+            {
                 EXPECT_EQ(std::optional<std::wstring>(c.items[i].path), paths[i]);
+            }
             else if (c.items[i].known == &FOLDERID_ComputerFolder)
+            {
                 EXPECT_FALSE(paths[i].has_value());
+            }
         }
     }
 }
