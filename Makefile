@@ -40,7 +40,7 @@ $(BUILDS:%=dll-%): dll-%: configure-%
 # build/signing/. make hands the three to the script in its environment, so that no
 # command it prints holds the password.
 release: dll
-	cmake --build build/x86 -j $(JOBS) --target lvmenu
+	cmake --build build/x86 -j $(JOBS) --target lvmenu server_rows
 	cmake --build build/x64 -j $(JOBS) --target lvmenu
 	packaging/release.py build/x86 build/x64
 
@@ -60,7 +60,7 @@ $(BUILDS:%=test-%): test-%: configure-%
 # The x64 build's installer tests take the x86 DLL, lvmenu and msi_install from build/x86.
 test-x64: installer-parts-x86
 installer-parts-x86: configure-x86
-	cmake --build build/x86 -j $(JOBS) --target LVShellExt lvmenu msi_install
+	cmake --build build/x86 -j $(JOBS) --target LVShellExt lvmenu msi_install server_rows
 
 bench: configure-x86
 	cmake --build $(BUILD_DIR) --target lvbench -j $(JOBS)

@@ -18,7 +18,7 @@ std::atomic<bool> g_perUser{false};
 HRESULT RunModuleScript(UINT resourceId, ScriptMode mode)
 {
     CRegistrar registrar(g_perUser ? ClassesRootTarget::CurrentUser : ClassesRootTarget::Machine);
-    const HRESULT hr = registrar.AddReplacement(L"APPID", kAppIdString);
+    const HRESULT hr = AddServerReplacements(registrar);
     if (FAILED(hr))
         return hr;
     return registrar.RunResource(ThisModule(), resourceId, mode);
@@ -41,6 +41,19 @@ HRESULT RunAppIdScript(ScriptMode mode)
 {
     return RunModuleScript(IDR_APPID_SCRIPT, mode);
 }
+}
+
+std::vector<UINT> ServerScripts()
+{
+    std::vector<UINT> scripts{IDR_APPID_SCRIPT};
+    for (ObjectMapEntry* entry = ObjectMap(); entry->clsid; ++entry)
+        scripts.push_back(entry->registryScript);
+    return scripts;
+}
+
+HRESULT AddServerReplacements(CRegistrar& registrar)
+{
+    return registrar.AddReplacement(L"APPID", kAppIdString);
 }
 
 // The object map's classes declare no component categories, so there are none to

@@ -2,6 +2,18 @@
 
 #include <windows.h>
 
+#include <vector>
+
+#include "registration/Registrar.h"
+
+// The REGISTRY resources the registration runs, in its order: the AppID's, then each
+// object-map entry's.
+std::vector<UINT> ServerScripts();
+
+// Gives a registrar the replacements every one of those scripts receives (MODULE
+// aside, which names the module that holds the script).
+HRESULT AddServerReplacements(CRegistrar& registrar);
+
 // The server's own registration: the AppID entry and the class entries of every
 // object-map entry. Both run with the system's default locale as the thread locale
 // and restore the caller's on every path; both stop at the first failure.

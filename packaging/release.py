@@ -95,9 +95,10 @@ def pack_package(signer, version, work, files):
     say(f"packed and signed the package, publisher {signer.subject}")
 
 
-def build_msis(signer, files, work, staging):
+def build_msis(signer, files, x86_build, work, staging):
     unsigned = work / "msi"
-    done = subprocess.run([sys.executable, str(BUILD_MSI), str(unsigned), str(files)], capture_output=True, text=True)
+    done = subprocess.run([sys.executable, str(BUILD_MSI), str(unsigned), str(files), str(x86_build)],
+                          capture_output=True, text=True)
     if done.returncode != 0:
         raise ReleaseError(f"build-msi.py failed:\n{done.stderr.strip()}")
     for built in sorted(unsigned.glob("*.msi")):
@@ -117,7 +118,7 @@ def release(builds, out, work, signing_dir):
     sign_programs(signer, builds, files)
     pack_package(signer, version, work, files)
     shutil.copyfile(files / INSTALLED_PACKAGE, staging / f"Lorvane-{product_version.four_part(version)}.msix")
-    build_msis(signer, files, work, staging)
+    build_msis(signer, files, builds["x86"], work, staging)
     if testing:
         (staging / TEST_CERTIFICATE).write_text(signer.certificate_pem)
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "handler/SelectionCapture.h"
+#include "menu/SelectionCapture.h"
 #include "shellhost/LocalObject.h"
 
 namespace

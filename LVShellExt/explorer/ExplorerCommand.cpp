@@ -8,7 +8,7 @@
 #include "Guids.h"
 #include "commands/UserTexts.h"
 #include "explorer/SubCommandEnumerator.h"
-#include "handler/SelectionCapture.h"
+#include "menu/SelectionCapture.h"
 #include "resource.h"
 #include "win/ComBoundary.h"
 #include "win/ThisModule.h"

@@ -4,25 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "definitions/MenuCommand.h"
 #include "definitions/Selection.h"
-
-// What one sub-command stands for: a definition entry (a menu item, or one of the
-// file's separators), the separator before the fixed entries, or a fixed entry.
-enum class SubCommandKind
-{
-    Entry,
-    Separator,
-    MenuEditor,
-    About,
-};
-
-struct SubCommandItem
-{
-    SubCommandKind kind;
-    // The definition entry's record; empty for the fixed items.
-    MenuCommand record;
-};
+#include "menu/MenuItems.h"
 
 // What one right-click shows below the "Lorvane" entry. Read once, when Windows asks
 // for the root's state, and shared unchanged by the enumerators and sub-commands made
@@ -33,7 +16,7 @@ struct ExplorerMenu
     bool hidden = true;
     SelectionList selection;
     // The classic popup's items, in its order.
-    std::vector<SubCommandItem> items;
+    MenuList items;
     // Set by the root when Windows asks for its state again: from then on the items
     // Windows passes may be others than `selection`, and no sub-command runs.
     bool withdrawn = false;

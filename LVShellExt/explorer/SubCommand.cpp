@@ -3,40 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "commands/AboutBox.h"
-#include "commands/InstallLocation.h"
-#include "commands/MainApplication.h"
-#include "commands/ProductNames.h"
-#include "commands/ScriptRequest.h"
-#include "commands/UserTexts.h"
+#include "menu/MenuPick.h"
 #include "win/ComBoundary.h"
-
-namespace
-{
-// What the classic popup shows for the item, and its help line; null where it has
-// none (a separator has neither).
-struct ItemTexts
-{
-    const wchar_t* title;
-    const wchar_t* toolTip;
-};
-
-ItemTexts TextsOf(const SubCommandItem& item) noexcept
-{
-    switch (item.kind)
-    {
-    case SubCommandKind::Entry:
-        return {item.record.name.c_str(), HelpLineOf(item.record)};
-    case SubCommandKind::MenuEditor:
-        return {kMenuEditorText, kMenuEditorHelp};
-    case SubCommandKind::About:
-        return {kAboutText, kAboutHelp};
-    case SubCommandKind::Separator:
-        break;
-    }
-    return {nullptr, nullptr};
-}
-}
 
 CLorvaneSubCommand::CLorvaneSubCommand(std::shared_ptr<const ExplorerMenu> menu, size_t index,
                                        ComPtr<IObjectWithSite> root) noexcept
@@ -52,7 +20,7 @@ STDMETHODIMP CLorvaneSubCommand::GetTitle(IShellItemArray*, LPWSTR* ppszName)
 
 STDMETHODIMP CLorvaneSubCommand::GetToolTip(IShellItemArray*, LPWSTR* ppszInfotip)
 {
-    const wchar_t* tip = TextsOf(Item()).toolTip;
+    const wchar_t* tip = TextsOf(Item()).help;
     return tip ? HandOutText(tip, ppszInfotip) : NoAnswer(ppszInfotip);
 }
 
@@ -64,14 +32,20 @@ STDMETHODIMP CLorvaneSubCommand::Invoke(IShellItemArray*, IBindCtx*)
 {
     if (menu_->withdrawn)
         return E_UNEXPECTED;
-    return GuardedCall([&] { return Run(OwnerWindow()); });
+    // As a classic pick, but boxes always show: Windows has no no-interface flag here.
+    return GuardedCall([&] {
+        wchar_t applicationPath[MAX_PATH] = {};
+        wchar_t fileListPath[MAX_PATH] = {};
+        const MenuListItem item = Item();
+        return PickMenuItem(&item, menu_->selection, {OwnerWindow(), true, applicationPath, fileListPath}).Result();
+    });
 }
 
 STDMETHODIMP CLorvaneSubCommand::GetFlags(EXPCMDFLAGS* pFlags)
 {
     if (!pFlags)
         return E_POINTER;
-    *pFlags = Item().kind == SubCommandKind::Separator ? ECF_ISSEPARATOR : ECF_DEFAULT;
+    *pFlags = IsSeparator(Item()) ? ECF_ISSEPARATOR : ECF_DEFAULT;
     return S_OK;
 }
 
@@ -83,45 +57,4 @@ HWND CLorvaneSubCommand::OwnerWindow() const noexcept
     if (!root_ || FAILED(root_->GetSite(IID_IUnknown, rootSite.PutVoid())))
         return nullptr;
     return WindowOfSite(rootSite.Get());
-}
-
-// As a classic pick: the installation is looked up afresh first, for every item,
-// About included, and its absence is told instead of anything running.
-HRESULT CLorvaneSubCommand::Run(HWND owner) const
-{
-    wchar_t applicationPath[MAX_PATH] = {};
-    if (LookUpInstalledFile(kApplicationFile, applicationPath) != InstallLookup::Found)
-    {
-        ShowErrorBox(owner, kNoInstallationText);
-        return S_OK;
-    }
-
-    const SubCommandItem& item = Item();
-    switch (item.kind)
-    {
-    case SubCommandKind::MenuEditor:
-    {
-        const std::wstring refusal = StartMenuEditor(applicationPath);
-        if (!refusal.empty())
-            ShowErrorBox(owner, refusal);
-        return S_OK;
-    }
-    case SubCommandKind::About:
-        ShowAboutBox(owner);
-        return S_OK;
-    case SubCommandKind::Entry:
-        if (!item.record.target.Empty())
-        {
-            wchar_t fileListPath[MAX_PATH] = {};
-            const std::wstring refusal = RunScriptRequest(item.record, menu_->selection, applicationPath, fileListPath);
-            if (!refusal.empty())
-                ShowErrorBox(owner, refusal);
-            return S_OK;
-        }
-        break;
-    case SubCommandKind::Separator:
-        break;
-    }
-    // Nothing to run: a separator, or an entry without a target.
-    return E_INVALIDARG;
 }

@@ -22,10 +22,9 @@ protected:
     ~CLorvaneSubCommand() = default;
 
 private:
-    const SubCommandItem& Item() const noexcept { return menu_->items[index_]; }
+    MenuListItem Item() const noexcept { return menu_->items.At(index_); }
     // The window of this command's site, else of the root's; null without either.
     HWND OwnerWindow() const noexcept;
-    HRESULT Run(HWND owner) const;
 
     std::shared_ptr<const ExplorerMenu> menu_;
     size_t index_;

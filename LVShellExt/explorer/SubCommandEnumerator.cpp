@@ -32,7 +32,7 @@ STDMETHODIMP CSubCommandEnumerator::Next(ULONG celt, IExplorerCommand** pUIComma
             return E_POINTER;
 
         ULONG fetched = 0;
-        for (; fetched < celt && position_ + fetched < menu_->items.size(); ++fetched)
+        for (; fetched < celt && position_ + fetched < menu_->items.Count(); ++fetched)
         {
             void** slot = reinterpret_cast<void**>(&pUICommand[fetched]);
             const HRESULT hr =
@@ -56,10 +56,10 @@ STDMETHODIMP CSubCommandEnumerator::Next(ULONG celt, IExplorerCommand** pUIComma
 
 STDMETHODIMP CSubCommandEnumerator::Skip(ULONG celt)
 {
-    const size_t remaining = menu_->items.size() - position_;
+    const size_t remaining = menu_->items.Count() - position_;
     if (celt > remaining)
     {
-        position_ = menu_->items.size();
+        position_ = menu_->items.Count();
         return S_FALSE;
     }
     position_ += celt;

@@ -6,21 +6,14 @@
 
 #include "win/Win32Handles.h"
 #include "definitions/MenuCommand.h"
-#include "handler/PopupCounters.h"
-#include "handler/SelectionCapture.h"
+#include "menu/MenuItems.h"
+#include "menu/PopupCounters.h"
 
 // The object the shell drives for one context menu: it captures the selection,
-// builds the "Lorvane" popup from the menu definitions and runs what is picked.
-// One object serves one menu; nothing outlives it.
-//
-// Where each part lives, in the order of a right-click:
-//   construction, Initialize            ContextHandler.cpp (capture: SelectionCapture.cpp)
-//   QueryContextMenu, the fixed entries PopupMenu.cpp
-//   the definition entries              DefinitionLoading.cpp (walk: ApplicableEntries.cpp,
-//                                       search: DefinitionSearch.cpp)
-//   GetCommandString                    HelpText.cpp
-//   InvokeCommand, the script request   CommandDispatch.cpp
-//   LocateApplication                   ApplicationLookup.cpp
+// puts the menu's items (menu/MenuItems.h) into the "Lorvane" popup within the
+// shell's id range and runs what is picked by its offset. One object serves one
+// menu; nothing outlives it. ContextHandler.cpp holds the object and its commands,
+// PopupMenu.cpp the popup.
 class CLorvaneContextHandler : public IShellExtInit, public IContextMenu
 {
 public:
@@ -49,19 +42,15 @@ private:
     // free command id after the popup's items. Every build forgets the one before,
     // so that offsets always mean the popup the shell shows.
     UINT BuildPopupMenu(HMENU popup, UINT idCmdFirst, UINT capacity);
-    // Fills the popup from the first definition file that loads; false when the
-    // build gave up, which leaves the popup without the fixed entries.
-    bool AddDefinitionEntries(HMENU popup, PopupCounters& counters);
-    // Put an entry that applies into the popup, with its record, while ids remain.
-    void AddMenuItemEntry(HMENU popup, MenuCommand&& record, PopupCounters& counters);
-    void AddSeparatorEntry(HMENU popup, MenuCommand&& record, PopupCounters& counters);
-    void AddFixedEntries(HMENU popup, UINT idCmdFirst, PopupCounters& counters);
-
-    // Installation lookup, afresh on every call.
-    bool LocateApplication();
+    // Puts one item of the menu into the popup at the counters' id and position.
+    void AddItem(HMENU popup, const MenuListItem& item, PopupCounters& counters);
+    void AddMenuItemEntry(HMENU popup, const MenuCommand& record, PopupCounters& counters);
+    void AddSeparatorEntry(HMENU popup, PopupCounters& counters);
 
     // Commands.
     HRESULT DispatchCommand(const CMINVOKECOMMANDINFO& info);
+    // The menu's item at a command offset of the popup built last; false where it has none.
+    bool ItemAtOffset(UINT_PTR offset, MenuListItem& item) const noexcept;
     // Null when the offset has no help line.
     const wchar_t* HelpTextFor(UINT_PTR offset) const noexcept;
 

@@ -1,6 +1,6 @@
-#include "commands/UserTexts.h"
 #include "handler/ContextHandler.h"
-#include "handler/MenuItems.h"
+
+#include "commands/UserTexts.h"
 #include "win/ComBoundary.h"
 
 namespace
@@ -8,6 +8,44 @@ namespace
 HRESULT IdsUsed(UINT count) noexcept
 {
     return MAKE_HRESULT(SEVERITY_SUCCESS, 0, count);
+}
+
+// The three shapes of item the handler puts into menus, each inserted by position.
+
+// An enabled text item with a command id.
+BOOL InsertTextItem(HMENU menu, const wchar_t* text, UINT commandId, UINT position) noexcept
+{
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_STATE | MIIM_ID | MIIM_TYPE;
+    item.fType = MFT_STRING;
+    item.fState = MFS_ENABLED;
+    item.wID = commandId;
+    item.dwTypeData = const_cast<wchar_t*>(text);
+    return ::InsertMenuItemW(menu, position, TRUE, &item);
+}
+
+// A separator; it carries no command id.
+BOOL InsertSeparatorItem(HMENU menu, UINT position) noexcept
+{
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_TYPE;
+    item.fType = MFT_SEPARATOR;
+    return ::InsertMenuItemW(menu, position, TRUE, &item);
+}
+
+// An enabled text item that opens `popup`; it carries no command id either.
+BOOL InsertPopupItem(HMENU menu, const wchar_t* text, HMENU popup, UINT position) noexcept
+{
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_STATE | MIIM_SUBMENU | MIIM_TYPE;
+    item.fType = MFT_STRING;
+    item.fState = MFS_ENABLED;
+    item.hSubMenu = popup;
+    item.dwTypeData = const_cast<wchar_t*>(text);
+    return ::InsertMenuItemW(menu, position, TRUE, &item);
 }
 }
 
@@ -54,33 +92,53 @@ STDMETHODIMP CLorvaneContextHandler::QueryContextMenu(HMENU hmenu, UINT indexMen
 
 UINT CLorvaneContextHandler::BuildPopupMenu(HMENU popup, UINT idCmdFirst, UINT capacity)
 {
-    // Definition entries leave room for the separator and the fixed entries behind them.
-    const UINT entryIds = capacity > kItemsAfterEntries ? capacity - kItemsAfterEntries : 0;
-    PopupCounters counters{idCmdFirst, 0, idCmdFirst + entryIds};
+    PopupCounters counters{idCmdFirst, 0};
     commands.clear();
     menuEditorCommandId = kNoCommandOffset;
     aboutCommandId = kNoCommandOffset;
 
-    if (!AddDefinitionEntries(popup, counters))
-        return idCmdFirst;
-
-    AddFixedEntries(popup, idCmdFirst, counters);
+    MenuList items = ReadMenuItems({fileCount, directoryCount, itemCount}, selection, installedDefinitionPath,
+                                       EntryIdCapacity(capacity));
+    for (size_t index = 0; index < items.Count(); ++index)
+        AddItem(popup, items.At(index), counters);
+    // The records stay for the commands and help lines of the offsets just numbered.
+    commands.swap(items.entries);
     return counters.nextCommandId;
 }
 
-void CLorvaneContextHandler::AddFixedEntries(HMENU popup, UINT idCmdFirst, PopupCounters& counters)
+void CLorvaneContextHandler::AddItem(HMENU popup, const MenuListItem& item, PopupCounters& counters)
 {
-    if (SeparatorBeforeFixedEntries(counters.nextCommandId - idCmdFirst))
+    switch (item.kind)
     {
+    case MenuItemKind::Entry:
+        AddMenuItemEntry(popup, *item.record, counters);
+        return;
+    case MenuItemKind::Separator:
+        AddSeparatorEntry(popup, counters);
+        return;
+    case MenuItemKind::FixedSeparator:
         InsertSeparatorItem(popup, counters.nextPosition);
-        counters.Advance();
+        break;
+    case MenuItemKind::MenuEditor:
+        menuEditorCommandId = counters.nextPosition;
+        InsertTextItem(popup, TextsOf(item).title, counters.nextCommandId, counters.nextPosition);
+        break;
+    case MenuItemKind::About:
+        aboutCommandId = counters.nextPosition;
+        InsertTextItem(popup, TextsOf(item).title, counters.nextCommandId, counters.nextPosition);
+        break;
     }
-
-    menuEditorCommandId = counters.nextPosition;
-    InsertTextItem(popup, kMenuEditorText, counters.nextCommandId, counters.nextPosition);
     counters.Advance();
+}
 
-    aboutCommandId = counters.nextPosition;
-    InsertTextItem(popup, kAboutText, counters.nextCommandId, counters.nextPosition);
+void CLorvaneContextHandler::AddMenuItemEntry(HMENU popup, const MenuCommand& record, PopupCounters& counters)
+{
+    InsertTextItem(popup, record.name.c_str(), counters.nextCommandId, counters.nextPosition);
+    counters.Advance();
+}
+
+void CLorvaneContextHandler::AddSeparatorEntry(HMENU popup, PopupCounters& counters)
+{
+    InsertSeparatorItem(popup, counters.nextPosition);
     counters.Advance();
 }

@@ -1,6 +1,7 @@
 #include "registration/Registrar.h"
 
 #include <string>
+#include <utility>
 
 #include "win/LastError.h"
 #include "win/ThisModule.h"
@@ -74,4 +75,17 @@ HRESULT CRegistrar::RunResource(HMODULE module, UINT resourceId, ScriptMode mode
     CRegistrar withModule(*this);
     withModule.AddReplacement(L"MODULE", path);
     return withModule.RunScript(text, mode);
+}
+
+HRESULT CRegistrar::ReadResource(HMODULE module, UINT resourceId, RegistryScript& script) const
+{
+    std::wstring text;
+    const HRESULT hr = LoadScriptResource(module, resourceId, text);
+    if (FAILED(hr))
+        return hr;
+    ScriptParseResult parsed = ParseRegistryScript(text, replacements_);
+    if (parsed.error)
+        return DISP_E_EXCEPTION;
+    script = std::move(parsed.script);
+    return S_OK;
 }

@@ -24,6 +24,10 @@ public:
     // Runs the REGISTRY resource of a module, with MODULE set to that module's full path.
     HRESULT RunResource(HMODULE module, UINT resourceId, ScriptMode mode) const;
 
+    // Reads the REGISTRY resource of a module (one loaded as a data file as well) into
+    // its tree, with the replacements as they stand; DISP_E_EXCEPTION when malformed.
+    HRESULT ReadResource(HMODULE module, UINT resourceId, RegistryScript& script) const;
+
 private:
     ClassesRootTarget classesRoot_;
     ReplacementTable replacements_;

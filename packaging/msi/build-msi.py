@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the shell extension's two Windows Installer packages with wixl.
 
-    build-msi.py OUT_DIR FILES_DIR [--version X.Y.Z]
+    build-msi.py OUT_DIR FILES_DIR X86_BUILD [--version X.Y.Z]
 
 writes OUT_DIR/LVShellExt-VERSION-x64.msi (both DLLs and both lvmenu.exe, with the
 Windows 11 package, for 64-bit Windows) and OUT_DIR/LVShellExt-VERSION-x86.msi (the
@@ -12,10 +12,11 @@ lays it out with the signed files. The version is LVShellExt/Version.h's unless
 --version names another.
 
 Every registry row comes from the one place its fact lives:
-- what DllRegisterServer writes for a DLL: the registry scripts that LVShellExt.rc
-  lists as REGISTRY resources, with %APPID% taken from Guids.h and %MODULE% the
-  installed DLL. A class that the DLL comes to serve, with its script in the .rc,
-  is thereby registered by the packages as well;
+- what DllRegisterServer writes for a DLL: the rows that the DLL's own registrar
+  reads from the DLL's REGISTRY resources, with the replacements registering gives
+  them and %MODULE% the installed DLL. server_rows.exe of X86_BUILD prints them for
+  FILES_DIR's x86 DLL, run under Wine; a class that the DLL comes to serve is thereby
+  registered by the packages as well;
 - the shell entries: examples/LVShellExt-ShellEntries.reg.
 """
 import argparse
@@ -65,7 +66,6 @@ def classes_root(key):
 SCRIPT_ROOTS = {"HKCR": classes_root}
 # The shell entries go where the install goes: the machine's, or the user's own.
 REG_ROOTS = {"HKEY_CLASSES_ROOT": classes_root, "HKEY_LOCAL_MACHINE": lambda key: ("HKMU", key)}
-SCRIPT_TYPES = {"s": "string", "e": "expandable", "d": "integer"}
 
 
 def version_string(rc_text, name):
@@ -75,118 +75,36 @@ def version_string(rc_text, name):
     return found.group(1)
 
 
-def app_id():
-    found = re.search(r'kAppIdString\[\] = L"(\{[0-9A-F-]+\})"', (SERVER / "Guids.h").read_text())
-    if not found:
-        raise SourceError("Guids.h: kAppIdString not found")
-    return found.group(1)
+# What server_rows.exe writes in place of the DLL's path, and what the row says there.
+MODULE_MARK = "<ServerFile>"
+MODULE_REFERENCE = "[#$(var.ServerFile)]"
+ROW_TYPES = {"REG_SZ": "string", "REG_EXPAND_SZ": "expandable", "REG_DWORD": "integer"}
 
 
-def script_tokens(text):
-    """The words of a registry script: a quoted string (with '' for an apostrophe) is
-    one token, blanks inside included; anything else is split at white space."""
-    for token in re.finditer(r"'((?:[^']|'')*)'|[^\s']+", text):
-        if token.group(1) is not None:
-            yield "text", token.group(1).replace("''", "'")
-        else:
-            yield "word", token.group()
+def with_module(text):
+    return MODULE_REFERENCE.join(formatted(part) for part in text.split(MODULE_MARK))
 
 
-class ScriptReader:
-    """Reads a registry script of the DLL's registrar into the rows that registering
-    writes. NoRemove and ForceRemove keys become plain rows: the uninstall removes
-    what the install wrote and then the keys left empty, as unregistering does."""
-
-    def __init__(self, path, replacements):
-        self.path = path
-        self.replacements = replacements
-        self.tokens = list(script_tokens(path.read_text()))
-        self.rows = []
-
-    def fail(self, message):
-        raise SourceError(f"{self.path.name}: {message}")
-
-    def next(self):
-        if not self.tokens:
-            self.fail("ends inside a block")
-        return self.tokens.pop(0)
-
-    def peek(self):
-        return self.tokens[0][1] if self.tokens else None
-
-    def expect(self, word):
-        if self.next()[1] != word:
-            self.fail(f"{word} expected")
-
-    def text(self, token):
-        """Literal text as formatted text, with the replacements put in."""
-        parts = re.split(r"%(\w*)%", token[1])
-        out = formatted(parts[0])
-        for name, literal in zip(parts[1::2], parts[2::2]):
-            if name == "":
-                out += "%"
-            elif name in self.replacements:
-                out += self.replacements[name]
-            else:
-                self.fail(f"unknown replacement %{name}%")
-            out += formatted(literal)
-        return out
-
-    def value(self):
-        kind = self.next()[1]
-        if kind not in SCRIPT_TYPES:
-            self.fail(f"value type {kind} not handled")
-        data = self.next()
-        if kind == "d" and (data[0] != "word" or not re.fullmatch(r"\d+|0x[0-9A-Fa-f]+", data[1])):
-            self.fail(f"not a number: {data[1]}")
-        return SCRIPT_TYPES[kind], str(int(data[1], 0)) if kind == "d" else self.text(data)
-
-    def add(self, place, key, name, typed):
-        root, full_key = place(key)
-        self.rows.append(Row(root, full_key, name, *typed))
-
-    def block(self, place, key):
-        while self.peek() != "}":
-            token = self.next()
-            if token[1] == "val":
-                name = self.text(self.next())
-                self.expect("=")
-                self.add(place, key, name, self.value())
-                continue
-            mark = None
-            if token[1] in ("NoRemove", "ForceRemove", "Delete"):
-                mark, token = token[1], self.next()
-            if mark == "Delete":
-                self.fail("a Delete key has no counterpart in a package")
-            subkey = key + "\\" + self.text(token) if key else self.text(token)
-            if self.peek() == "=":
-                if mark == "NoRemove":
-                    self.fail(f"the NoRemove key {subkey} holds a value that the uninstall would remove")
-                self.next()
-                self.add(place, subkey, "", self.value())
-            if self.peek() == "{":
-                self.next()
-                self.block(place, subkey)
-        self.next()
-
-    def read(self):
-        while self.tokens:
-            root = self.next()[1]
-            if root not in SCRIPT_ROOTS:
-                self.fail(f"root {root} not handled")
-            self.expect("{")
-            self.block(SCRIPT_ROOTS[root], "")
-        return self.rows
-
-
-def server_rows(rc_text):
+def server_rows(x86_build, server):
     """The rows of every registry script of the DLL, for the DLL of the component
     that includes them (the preprocessor variable ServerFile)."""
-    replacements = {"MODULE": "[#$(var.ServerFile)]", "APPID": formatted(app_id())}
-    scripts = re.findall(r'^\s*\w+\s+REGISTRY\s+"([^"]+)"', rc_text, re.M)
-    if not scripts:
-        raise SourceError("LVShellExt.rc lists no registry scripts")
-    return [row for script in scripts for row in ScriptReader(SERVER / script, replacements).read()]
+    done = subprocess.run(
+        [str(ROOT / "tools" / "wine-run.sh"), str(x86_build / "wine-template"), str(x86_build / "bin" / "server_rows.exe"),
+         str(server), MODULE_MARK],
+        capture_output=True,
+    )
+    if done.returncode != 0:
+        raise SourceError(f"server_rows.exe failed: {done.stderr.decode('utf-8', 'replace').strip()}")
+    rows = []
+    for line in done.stdout.decode("utf-8").splitlines():
+        root, key, name, kind, value = line.split("\t")
+        if root != "HKCR" or kind not in ROW_TYPES:
+            raise SourceError(f"server_rows.exe: not a row: {line!r}")
+        place_root, full_key = SCRIPT_ROOTS[root](with_module(key))
+        rows.append(Row(place_root, full_key, with_module(name), ROW_TYPES[kind], with_module(value)))
+    if not rows:
+        raise SourceError("server_rows.exe read no registry rows from the DLL")
+    return rows
 
 
 def reg_string(quoted, where):
@@ -242,7 +160,7 @@ def wix_include(rows, origin):
 ARCHES = ("x64", "x86")
 
 
-def build(out_dir, files_dir, version):
+def build(out_dir, files_dir, x86_build, version):
     rc_text = (SERVER / "LVShellExt.rc").read_text()
     version = version or product_version.read_version()
     defines = {
@@ -252,7 +170,8 @@ def build(out_dir, files_dir, version):
         "Title": version_string(rc_text, "FileDescription"),
     }
     includes = {
-        "ServerRows.wxi": wix_include(server_rows(rc_text), "the registry scripts of LVShellExt.rc"),
+        "ServerRows.wxi": wix_include(server_rows(x86_build, files_dir / "x86" / "LVShellExt.dll"),
+                                      "the DLL's registry scripts, as its registrar reads them"),
         "ShellEntries.wxi": wix_include(shell_entry_rows(SHELL_ENTRIES), SHELL_ENTRIES.name),
     }
     out_dir = pathlib.Path(out_dir).resolve()
@@ -278,12 +197,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("out_dir")
     parser.add_argument("files_dir", help="the files to install, as the installation folder holds them")
+    parser.add_argument("x86_build", help="the x86 build, whose server_rows.exe reads the registry rows")
     parser.add_argument("--version", help="another version than Version.h's, as X.Y.Z")
     options = parser.parse_args()
     if not pathlib.Path(options.files_dir).is_dir():
         parser.error(f"{options.files_dir} does not exist: packaging/release.py lays it out")
     try:
-        for package in build(options.out_dir, pathlib.Path(options.files_dir).resolve(), options.version):
+        for package in build(options.out_dir, pathlib.Path(options.files_dir).resolve(),
+                             pathlib.Path(options.x86_build).resolve(), options.version):
             print(package)
     except (SourceError, product_version.VersionError, subprocess.CalledProcessError) as error:
         sys.exit(f"build-msi: {error}")

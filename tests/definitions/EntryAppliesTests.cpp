@@ -1,11 +1,11 @@
 // Whether an entry belongs in the menu for a selection.
-#include <climits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "definitions/EntryApplies.h"
+#include "definitions/EntryRuleCases.h"
 
 namespace
 {
@@ -48,16 +48,22 @@ struct ApplyCase
     bool applies;
 };
 
-MenuCommand Record(const ApplyCase& c)
+// A record of these rule values; a null text leaves its string out.
+MenuCommand Record(const wchar_t* scope, int minCount, int maxCount, const wchar_t* mask)
 {
     MenuCommand record;
-    if (c.scope)
-        record.scope = SharedBstr(c.scope);
-    if (c.mask)
-        record.mask = SharedBstr(c.mask);
-    record.minCount = c.minCount;
-    record.maxCount = c.maxCount;
+    if (scope)
+        record.scope = SharedBstr(scope);
+    if (mask)
+        record.mask = SharedBstr(mask);
+    record.minCount = minCount;
+    record.maxCount = maxCount;
     return record;
+}
+
+MenuCommand Record(const ApplyCase& c)
+{
+    return Record(c.scope, c.minCount, c.maxCount, c.mask);
 }
 
 SelectionList Selection(const std::vector<std::wstring>& paths)
@@ -71,71 +77,32 @@ SelectionList Selection(const std::vector<std::wstring>& paths)
 const std::wstring kFile = L"C:\\Work\\a.txt";
 const std::wstring kReadme = L"C:\\Work\\README";
 const std::wstring kDocs = L"C:\\Work\\Docs";
-const std::wstring kProjects = L"C:\\Projects";
 
-std::vector<std::wstring> TenFiles()
+// A case's items as the handler captures them: below C:\Work, a folder for a name
+// ending in a backslash; a drive root as it stands.
+void Captured(const EntryRuleCase& c, SelectionList& selection, SelectionCounts& counts)
 {
-    std::vector<std::wstring> paths;
-    for (int i = 0; i < 10; ++i)
-        paths.push_back(L"C:\\Work\\f" + std::to_wstring(i) + L".txt");
-    return paths;
+    counts = {0, 0, 0};
+    for (const std::wstring& name : c.names)
+    {
+        const bool folder = !name.empty() && name.back() == L'\\';
+        const bool whole = name.find(L':') != std::wstring::npos;
+        selection.push_back({whole ? name : L"C:\\Work\\" + (folder ? name.substr(0, name.size() - 1) : name)});
+        ++(folder ? counts.directoryCount : counts.fileCount);
+        ++counts.itemCount;
+    }
 }
 
 TEST(EntryApplies, ScopeBoundsAndMask)
 {
-    std::vector<std::wstring> tenFilesAndDocs = TenFiles();
-    tenFilesAndDocs.push_back(kDocs);
-
-    const ApplyCase cases[] = {
-        {"defaults: every selection", L"All", -1, -1, L"*.*", {1, 1, 2}, {kReadme, kDocs}, true},
-        {"Files, files alone", L"Files", -1, -1, L"*.*", {10, 0, 10}, TenFiles(), true},
-        {"Files, a directory among ten files", L"Files", -1, -1, L"*.*", {10, 1, 11}, tenFilesAndDocs, false},
-        {"Files, a directory, bounds that would admit", L"Files", 1, 20, L"*.*", {10, 1, 11}, tenFilesAndDocs, false},
-        {"Directories, a file selected", L"Directories", -1, -1, L"*.*", {1, 1, 2}, {kFile, kDocs}, false},
-        {"Directories min 2, one directory", L"Directories", 2, -1, L"*.*", {0, 1, 1}, {kDocs}, false},
-        {"Directories min 2, two directories", L"Directories", 2, -1, L"*.*", {0, 2, 2}, {kDocs, kProjects}, true},
-        {"All max 3, four items", L"All", -1, 3, L"*.*", {3, 1, 4}, {kFile, kReadme, kDocs, kProjects}, false},
-        {"All max 3, three items", L"All", -1, 3, L"*.*", {2, 1, 3}, {kFile, kReadme, kDocs}, true},
-        {"All counts files and directories", L"All", -1, 1, L"*.*", {1, 1, 2}, {kFile, kDocs}, false},
-        {"Files counts the files", L"Files", 2, 2, L"*.*", {2, 0, 2}, {kFile, kReadme}, true},
-        {"min -5 is no lower bound", L"All", -5, -1, L"*.*", {1, 0, 1}, {kFile}, true},
-        {"max -5 admits nothing", L"All", -1, -5, L"*.*", {0, 0, 0}, {}, false},
-        {"max 0 with scope Files, nothing counted", L"Files", -1, 0, L"*.*", {0, 0, 0}, {}, true},
-        {"max 0 with scope Files, one file", L"Files", -1, 0, L"*.*", {1, 0, 1}, {kFile}, false},
-        {"saturated bounds", L"All", INT_MIN, INT_MAX, L"*.*", {1, 0, 1}, {kFile}, true},
-        {"min above every count", L"All", INT_MAX, -1, L"*.*", {1, 0, 1}, {kFile}, false},
-
-        {"*.* passes a name without a dot", L"All", -1, -1, L"*.*", {1, 1, 2}, {kReadme, kDocs}, true},
-        {"*.txt fails README", L"All", -1, -1, L"*.txt", {1, 1, 2}, {kReadme, kDocs}, false},
-        {"every item is tested", L"All", -1, -1, L"*.txt", {2, 0, 2}, {kFile, kReadme}, false},
-        {"every item matches", L"All", -1, -1, L"*.txt", {2, 0, 2}, {kFile, L"C:\\Work\\b.txt"}, true},
-        {"case counts", L"Files", -1, -1, L"*.jpg", {1, 0, 1}, {L"C:\\Pictures\\C.JPG"}, false},
-        {"only the file-name part is tested", L"All", -1, -1, L"C:*", {1, 0, 1}, {kFile}, false},
-        {"mask equal to *.* only when exact", L"All", -1, -1, L"*.* ", {1, 0, 1}, {kReadme}, false},
-        {"absent mask is the empty mask", L"All", -1, -1, nullptr, {1, 0, 1}, {kReadme}, false},
-        {"a directory matching the mask", L"All", -1, -1, L"Doc?", {0, 1, 1}, {kDocs}, true},
-        {"a directory matching, scope Directories", L"Directories", -1, -1, L"Doc*", {0, 1, 1}, {kDocs}, true},
-        {"a directory matching, scope Files", L"Files", -1, -1, L"Doc*", {0, 1, 1}, {kDocs}, false},
-
-        {"drive root, *.*", L"All", -1, -1, L"*.*", {0, 1, 1}, {L"C:\\"}, true},
-        {"drive root, empty mask", L"All", -1, -1, L"", {0, 1, 1}, {L"C:\\"}, true},
-        {"drive root, stars", L"All", -1, -1, L"**", {0, 1, 1}, {L"C:\\"}, true},
-        {"drive root, ?*", L"All", -1, -1, L"?*", {0, 1, 1}, {L"C:\\"}, false},
-        {"drive root, its own name", L"All", -1, -1, L"C:", {0, 1, 1}, {L"C:\\"}, false},
-
-        {"nothing selected, Files", L"Files", -1, -1, L"*.txt", {0, 0, 0}, {}, true},
-        {"nothing selected, Directories", L"Directories", -1, -1, L"*.txt", {0, 0, 0}, {}, true},
-        {"nothing selected, All", L"All", -1, -1, L"*.txt", {0, 0, 0}, {}, true},
-        {"nothing selected, min 1", L"All", 1, -1, L"*.*", {0, 0, 0}, {}, false},
-
-        {"lower-case files is All", L"files", -1, -1, L"*.*", {1, 1, 2}, {kFile, kDocs}, true},
-        {"other words are All", L"Folders", -1, 1, L"*.*", {1, 1, 2}, {kFile, kDocs}, false},
-        {"absent scope is All", nullptr, 2, 2, L"*.*", {1, 1, 2}, {kFile, kDocs}, true},
-    };
-    for (const ApplyCase& c : cases)
+    for (const EntryRuleCase& c : EntryRuleCases())
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.applies, EntryApplies(c.counts, Selection(c.paths), Record(c)));
+        SelectionList selection;
+        SelectionCounts counts{};
+        Captured(c, selection, counts);
+        EXPECT_EQ(c.applies,
+                  EntryApplies(counts, selection, Record(c.scope, c.minCount, c.maxCount, c.mask)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "definitions/DefinitionFixture.h"
+#include "definitions/EntryRuleCases.h"
 #include "shellhost/TempFolder.h"
 
 namespace
@@ -141,6 +142,24 @@ TEST_F(DefinitionEntries, ValueIsTheTextOfTheFirstElementOfItsNameAtAnyDepth)
 
 TEST_F(DefinitionEntries, ScopeCountsAndMaskDecideWhetherAnEntryApplies)
 {
+    const auto expected = [](bool applies) {
+        return PopupWith(applies ? std::vector<std::wstring>{L"Hit"} : std::vector<std::wstring>{});
+    };
+    // The rules EntryApplies is tested with alone, here through the built DLL.
+    for (const EntryRuleCase& c : EntryRuleCases())
+    {
+        if (!c.throughDll)
+            continue;
+        SCOPED_TRACE(c.what);
+        std::vector<std::wstring> paths;
+        for (const std::wstring& name : c.names)
+            paths.push_back(name.find(L':') != std::wstring::npos ? name : Select({name}).front());
+        Sandbox world;
+        Sandbox::WriteDefinition(world.RoamingDefinition(), MenuFile(MenuItem("Hit", RuleElements(c))));
+        EXPECT_EQ(expected(c.applies), Shape(Click(paths)));
+    }
+
+    // How the file's text gives those values.
     struct Case
     {
         const char* description;
@@ -148,26 +167,7 @@ TEST_F(DefinitionEntries, ScopeCountsAndMaskDecideWhetherAnEntryApplies)
         std::vector<std::wstring> selection;
         bool applies;
     };
-    const std::vector<std::wstring> tenFilesAndAFolder = {L"f0.txt", L"f1.txt", L"f2.txt", L"f3.txt",
-                                                          L"f4.txt", L"f5.txt", L"f6.txt", L"f7.txt",
-                                                          L"f8.txt", L"f9.txt", L"Docs\\"};
     const Case cases[] = {
-        {"no rules", "", {L"a.jpg", L"Docs\\"}, true},
-        {"Files, files only", "<scope>Files</scope>", {L"a.jpg", L"b.jpg"}, true},
-        {"Files, a folder among ten files", "<scope min='1' max='20'>Files</scope>", tenFilesAndAFolder, false},
-        {"Files, max 0", "<scope max='0'>Files</scope>", {L"a.jpg"}, false},
-        {"Directories, a file", "<scope>Directories</scope>", {L"a.jpg"}, false},
-        {"Directories min 2, one folder", "<scope min='2'>Directories</scope>", {L"Docs\\"}, false},
-        {"Directories min 2, two folders", "<scope min='2'>Directories</scope>", {L"Docs\\", L"Photos\\"}, true},
-        {"All max 3, four items", "<scope max='3'>All</scope>", {L"a.jpg", L"b.jpg", L"README", L"Docs\\"}, false},
-        {"All max 3, three items", "<scope max='3'>All</scope>", {L"a.jpg", L"b.jpg", L"Docs\\"}, true},
-        {"lower-case files means All", "<scope>files</scope>", {L"Docs\\"}, true},
-        {"another word means All", "<scope>Folders</scope>", {L"a.jpg"}, true},
-        {"no text, min 2, one item", "<scope min='2'/>", {L"a.jpg"}, false},
-        {"no text, min 2, two items", "<scope min='2'/>", {L"a.jpg", L"Docs\\"}, true},
-        {"min -5 is no bound", "<scope min='-5'>Files</scope>", {L"a.jpg"}, true},
-        {"max -5 admits nothing", "<scope max='-5'>Files</scope>", {L"a.jpg"}, false},
-        {"written max -1 is no bound", "<scope max='-1'/>", {L"a.jpg", L"b.jpg", L"Docs\\"}, true},
         {"min a word is no bound", "<scope min='many'>Files</scope>", {L"a.jpg"}, true},
         {"min a sign alone is no bound", "<scope min='+'>Files</scope>", {L"a.jpg"}, true},
         {"min after spaces, then a word", "<scope min='  2 items'>Files</scope>", {L"a.jpg"}, false},
@@ -181,27 +181,12 @@ TEST_F(DefinitionEntries, ScopeCountsAndMaskDecideWhetherAnEntryApplies)
         {"only the first scope counts, file", "<scope>Files</scope><scope>Directories</scope>", {L"a.jpg"}, true},
         {"only the first scope counts, folder", "<scope>Files</scope><scope>Directories</scope>", {L"Docs\\"}, false},
         {"scope found at any depth", "<group><scope>Directories</scope></group>", {L"a.jpg"}, false},
-        {"mask matched by every file", "<mask>*.jpg</mask>", {L"a.jpg", L"b.jpg"}, true},
-        {"mask is case-sensitive", "<mask>*.jpg</mask>", {L"C.JPG"}, false},
-        {"every item must match the mask", "<mask>*.jpg</mask>", {L"a.jpg", L"notes.txt"}, false},
-        {"*.* tests nothing", "<mask>*.*</mask>", {L"README", L"Docs\\"}, true},
-        {"another mask tests names without a dot", "<mask>*.txt</mask>", {L"README"}, false},
-        {"mask tests folder names too", "<mask>Doc?</mask><scope>Directories</scope>", {L"Docs\\"}, true},
-        {"empty mask matches no name", "<mask/>", {L"a.jpg"}, false},
-        // Two files and a folder: three items, of both kinds.
-        {"three items, min 3 max 3", "<scope min='3' max='3'/>", {L"a.jpg", L"b.jpg", L"Docs\\"}, true},
-        {"three items, min 4", "<scope min='4'/>", {L"a.jpg", L"b.jpg", L"Docs\\"}, false},
-        {"files and a folder, Files", "<scope>Files</scope>", {L"a.jpg", L"b.jpg", L"Docs\\"}, false},
-        {"files and a folder, Directories", "<scope>Directories</scope>", {L"a.jpg", L"b.jpg", L"Docs\\"}, false},
-        {"two files, exactly 2 Files", "<scope min='2' max='2'>Files</scope>", {L"a.jpg", L"b.jpg"}, true},
-        {"one folder, exactly 1 Directories", "<scope min='1' max='1'>Directories</scope>", {L"Docs\\"}, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.description);
         RightClick click = ClickWith(MenuFile(MenuItem("Hit", c.rules)), c.selection);
-        EXPECT_EQ(PopupWith(c.applies ? std::vector<std::wstring>{L"Hit"} : std::vector<std::wstring>{}),
-                  Shape(click));
+        EXPECT_EQ(expected(c.applies), Shape(click));
     }
 }
 

@@ -126,11 +126,8 @@ void FuzzWorld::WriteDefinitionAt(CasePlace place, const std::string& bytes) con
     WriteFileBytes(places[static_cast<int>(place)], bytes);
 }
 
-std::vector<std::string> FuzzWorld::Run(const FuzzCase& fuzzCase)
+std::vector<std::wstring> FuzzWorld::PlaceCase(const FuzzCase& fuzzCase) const
 {
-    std::vector<std::string> findings;
-    const auto fail = [&findings](const std::string& text) { findings.push_back(text); };
-
     WriteDefinitionAt(fuzzCase.place, fuzzCase.definition);
     std::vector<std::wstring> paths;
     for (const CaseItem& item : fuzzCase.items)
@@ -142,39 +139,33 @@ std::vector<std::string> FuzzWorld::Run(const FuzzCase& fuzzCase)
             CreateFolders(path);
         paths.push_back(path);
     }
-    // What the handler may take: the paths that name an existing item, in order.
-    std::vector<std::wstring> accepted;
-    for (const std::wstring& path : paths)
-        if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-            accepted.push_back(path);
+    return paths;
+}
 
+ComPtr<IContextMenu> FuzzWorld::InitializedHandler(const std::vector<std::wstring>& paths,
+                                                   std::vector<std::string>& findings) const
+{
     ComPtr<IShellExtInit> init;
     HRESULT hr = CreateFromServer(Server(), CLSID_LorvaneContextHandler, IID_IShellExtInit, init.PutVoid());
     if (FAILED(hr))
     {
-        fail("creating the handler gave " + Hex(static_cast<unsigned long>(hr)));
-        return findings;
+        findings.push_back("creating the handler gave " + Hex(static_cast<unsigned long>(hr)));
+        return {};
     }
     const ComPtr<IDataObject> selection = DropListSelection(paths);
     hr = init->Initialize(nullptr, selection.Get(), nullptr);
     // A drop list that names anything is taken, even when none of it exists.
     if (hr != S_OK)
-        fail("Initialize gave " + Hex(static_cast<unsigned long>(hr)));
+        findings.push_back("Initialize gave " + Hex(static_cast<unsigned long>(hr)));
     ComPtr<IContextMenu> handler;
     init->QueryInterface(IID_IContextMenu, handler.PutVoid());
+    return handler;
+}
 
-    QueryOptions options;
-    options.indexMenu = fuzzCase.query.indexMenu;
-    options.idCmdFirst = fuzzCase.query.idCmdFirst;
-    options.idCmdLast = fuzzCase.query.idCmdLast;
-    options.flags = fuzzCase.query.flags;
-    const RightClick click = QueryMenu(handler.Get(), options);
-    if (FAILED(click.result))
-    {
-        fail("QueryContextMenu failed with " + Hex(static_cast<unsigned long>(click.result)));
-        return findings;
-    }
-
+bool FuzzWorld::CheckShellMenu(const FuzzCase& fuzzCase, const RightClick& click, std::vector<MenuEntry>& items,
+                               std::vector<std::string>& findings) const
+{
+    const auto fail = [&findings](const std::string& text) { findings.push_back(text); };
     // Ids the shell granted; the handler may use none beyond them.
     const unsigned long long granted = fuzzCase.query.idCmdLast >= fuzzCase.query.idCmdFirst
                                            ? 1ull + fuzzCase.query.idCmdLast - fuzzCase.query.idCmdFirst
@@ -187,7 +178,7 @@ std::vector<std::string> FuzzWorld::Run(const FuzzCase& fuzzCase)
     {
         if (click.shellItems.size() != 2)
             fail("reported no ids but left " + std::to_string(click.shellItems.size()) + " items in the shell's menu");
-        return findings;
+        return false;
     }
     // An index past the shell's two items appends the entry.
     const size_t lorvane = fuzzCase.query.indexMenu < 2 ? fuzzCase.query.indexMenu : 2;
@@ -195,14 +186,20 @@ std::vector<std::string> FuzzWorld::Run(const FuzzCase& fuzzCase)
     {
         fail("the shell's menu has " + std::to_string(click.shellItems.size()) + " items and no popup at " +
              std::to_string(lorvane));
-        return findings;
+        return false;
     }
     if (!click.shellItems[lorvane + 1].IsSeparator())
         fail("no separator after the popup entry");
+    items = ReadMenu(click.shellItems[lorvane].submenu);
+    return true;
+}
 
+void FuzzWorld::CheckPopup(const FuzzCase& fuzzCase, const std::vector<MenuEntry>& items, UINT used,
+                           std::vector<std::string>& findings)
+{
+    const auto fail = [&findings](const std::string& text) { findings.push_back(text); };
     // The popup: definition entries, then a separator iff there is any, then the two
     // fixed entries. Every text item carries the id of its position.
-    const std::vector<MenuEntry> items = ReadMenu(click.shellItems[lorvane].submenu);
     const UINT count = static_cast<UINT>(items.size());
     if (count > 2)
         ++withEntries_;
@@ -221,8 +218,14 @@ std::vector<std::string> FuzzWorld::Run(const FuzzCase& fuzzCase)
         else if (offset != item.position)
             fail("item " + std::to_string(item.position) + " has command offset " + std::to_string(offset));
     }
+}
 
+void FuzzWorld::CheckHelpLines(IContextMenu* handler, const FuzzCase& fuzzCase, const std::vector<MenuEntry>& items,
+                               std::vector<std::string>& findings) const
+{
+    const auto fail = [&findings](const std::string& text) { findings.push_back(text); };
     // Help lines for every offset and a few past the popup, whole and in small buffers.
+    const UINT count = static_cast<UINT>(items.size());
     std::vector<UINT_PTR> offsets;
     for (UINT offset = 0; offset < count + 2; ++offset)
         offsets.push_back(offset);
@@ -234,7 +237,7 @@ std::vector<std::string> FuzzWorld::Run(const FuzzCase& fuzzCase)
         const bool isSeparator = isItem && items[offset].IsSeparator();
         const bool isFixed = isItem && offset + 2 >= count;
         const std::string where = "offset " + std::to_string(offset);
-        const HelpAnswer full = AskHelp(handler.Get(), offset, GCS_HELPTEXTW, kFullHelp);
+        const HelpAnswer full = AskHelp(handler, offset, GCS_HELPTEXTW, kFullHelp);
         const std::string broken = BrokenAnswer(full);
         if (!broken.empty())
         {
@@ -251,7 +254,7 @@ std::vector<std::string> FuzzWorld::Run(const FuzzCase& fuzzCase)
         for (const UINT capacity : fuzzCase.helpCapacities)
             for (const UINT type : {UINT{GCS_HELPTEXTW}, UINT{GCS_HELPTEXTA}})
             {
-                const HelpAnswer cut = AskHelp(handler.Get(), offset, type, capacity);
+                const HelpAnswer cut = AskHelp(handler, offset, type, capacity);
                 const std::string request = where + (type == GCS_HELPTEXTW ? ", wide" : ", narrow") + ", " +
                                             std::to_string(capacity) + " characters: ";
                 const std::string cutBroken = BrokenAnswer(cut);
@@ -273,7 +276,39 @@ std::vector<std::string> FuzzWorld::Run(const FuzzCase& fuzzCase)
                     fail("help line at " + request + "not the line's start");
             }
     }
+}
 
+std::vector<std::string> FuzzWorld::Run(const FuzzCase& fuzzCase)
+{
+    std::vector<std::string> findings;
+    const std::vector<std::wstring> paths = PlaceCase(fuzzCase);
+    // What the handler may take: the paths that name an existing item, in order.
+    std::vector<std::wstring> accepted;
+    for (const std::wstring& path : paths)
+        if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            accepted.push_back(path);
+
+    const ComPtr<IContextMenu> handler = InitializedHandler(paths, findings);
+    if (!handler)
+        return findings;
+
+    QueryOptions options;
+    options.indexMenu = fuzzCase.query.indexMenu;
+    options.idCmdFirst = fuzzCase.query.idCmdFirst;
+    options.idCmdLast = fuzzCase.query.idCmdLast;
+    options.flags = fuzzCase.query.flags;
+    const RightClick click = QueryMenu(handler.Get(), options);
+    if (FAILED(click.result))
+    {
+        findings.push_back("QueryContextMenu failed with " + Hex(static_cast<unsigned long>(click.result)));
+        return findings;
+    }
+
+    std::vector<MenuEntry> items;
+    if (!CheckShellMenu(fuzzCase, click, items, findings))
+        return findings;
+    CheckPopup(fuzzCase, items, click.IdsUsed(), findings);
+    CheckHelpLines(handler.Get(), fuzzCase, items, findings);
     if (fuzzCase.picks)
         CheckPick(handler.Get(), fuzzCase, accepted, items, findings);
     return findings;

@@ -9,6 +9,7 @@
 #include "shellhost/ContextMenuHost.h"
 #include "support/Sandbox.h"
 #include "support/StandIn.h"
+#include "win/ComPtr.h"
 
 // The world of one batch of cases: a sandbox with the stand-in application installed
 // and a folder of selectable items, made once and shared by the batch's cases.
@@ -30,6 +31,20 @@ public:
 private:
     std::wstring ItemPath(const CaseItem& item) const;
     void WriteDefinitionAt(CasePlace place, const std::string& bytes) const;
+    // The sections of a run, in its order. The case's definition and items put in
+    // place: the items' paths.
+    std::vector<std::wstring> PlaceCase(const FuzzCase& fuzzCase) const;
+    // The handler initialised with a drop list of the paths; null when it cannot be made.
+    ComPtr<IContextMenu> InitializedHandler(const std::vector<std::wstring>& paths,
+                                            std::vector<std::string>& findings) const;
+    // The shell's menu against the ids granted; false, with the popup unread, when
+    // the handler stayed out of it or left no popup to read.
+    bool CheckShellMenu(const FuzzCase& fuzzCase, const RightClick& click, std::vector<MenuEntry>& items,
+                        std::vector<std::string>& findings) const;
+    void CheckPopup(const FuzzCase& fuzzCase, const std::vector<MenuEntry>& items, UINT used,
+                    std::vector<std::string>& findings);
+    void CheckHelpLines(IContextMenu* handler, const FuzzCase& fuzzCase, const std::vector<MenuEntry>& items,
+                        std::vector<std::string>& findings) const;
     void CheckPick(IContextMenu* handler, const FuzzCase& fuzzCase, const std::vector<std::wstring>& accepted,
                    const std::vector<MenuEntry>& items, std::vector<std::string>& findings);
 

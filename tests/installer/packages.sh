@@ -5,7 +5,7 @@
 set -euo pipefail
 x86_dll=$LV_X86_BUILD/LVShellExt.dll
 
-for needed in "$x86_dll" "$LV_X86_BUILD/bin/lvmenu.exe" "$LV_X86_BUILD/bin/msi_install.exe"; do
+for needed in "$x86_dll" "$LV_X86_BUILD/bin/lvmenu.exe" "$LV_X86_BUILD/bin/msi_install.exe" "$LV_X86_BUILD/bin/server_rows.exe"; do
     if [ ! -f "$needed" ]; then
         echo "packages: $needed is missing: the installer tests take it from the x86 build, which make test-x64 builds first" >&2
         exit 1
@@ -21,4 +21,4 @@ cp -a "$LV_PACKAGES/work/files" "$older"
 for arch in x86 x64; do
     printf 'older build' >>"$older/$arch/LVShellExt.dll"
 done
-"$LV_SOURCE/packaging/msi/build-msi.py" "$LV_PACKAGES/older" "$older" --version 1.0.0
+"$LV_SOURCE/packaging/msi/build-msi.py" "$LV_PACKAGES/older" "$older" "$LV_X86_BUILD" --version 1.0.0

@@ -27,10 +27,19 @@ const std::string kEntries = MenuFile(
 // How each entry shows in the popup, by entry number from 1.
 const std::vector<std::wstring> kMenuTexts = {L"Photos", L"-", L"Folders", L"Pair", L"Never", L"Anything"};
 
+// How the handler is given the selection: the shell's data object holds items of one
+// folder only; a selection from several folders comes as a hand-made drop list.
+enum class SelectionKind
+{
+    Shell,
+    DropList,
+};
+
 struct ExplainCase
 {
     const char* what;
     std::vector<std::wstring> names;  // in the sandbox's folder
+    SelectionKind kind;
     UINT firstId;
     std::vector<std::wstring> explanations;  // after "  entry "
 };
@@ -71,6 +80,7 @@ TEST(LvmenuExplain, ReasonsAgreeWithTheMenuTheHandlerBuilds)
     const ExplainCase cases[] = {
         {"two photos",
          {L"a.jpg", L"b.jpg"},
+         SelectionKind::Shell,
          1,
          {L"1, menuItem \"Photos\": shown at offset 0", L"2, separator: shown at offset 1",
           L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
@@ -78,6 +88,7 @@ TEST(LvmenuExplain, ReasonsAgreeWithTheMenuTheHandlerBuilds)
           L"6, menuItem \"Anything\": shown at offset 3"}},
         {"upper-case extension",
          {L"E.JPG"},
+         SelectionKind::Shell,
          1,
          {L"1, menuItem \"Photos\": left out: mask *.jpg does not match E.JPG (case counts)",
           L"2, separator: shown at offset 0",
@@ -86,6 +97,7 @@ TEST(LvmenuExplain, ReasonsAgreeWithTheMenuTheHandlerBuilds)
           L"6, menuItem \"Anything\": shown at offset 1"}},
         {"the second item fails the mask",
          {L"a.jpg", L"E.JPG"},
+         SelectionKind::Shell,
          1,
          {L"1, menuItem \"Photos\": left out: mask *.jpg does not match E.JPG (case counts); it is item 2 of 2, "
           L"and every item must match",
@@ -95,6 +107,7 @@ TEST(LvmenuExplain, ReasonsAgreeWithTheMenuTheHandlerBuilds)
           L"6, menuItem \"Anything\": shown at offset 2"}},
         {"two folders",
          {L"Docs", L"Projects"},
+         SelectionKind::Shell,
          1,
          {L"1, menuItem \"Photos\": left out: scope Files, but 2 directories are selected",
           L"2, separator: left out: scope Files, but 2 directories are selected",
@@ -103,6 +116,7 @@ TEST(LvmenuExplain, ReasonsAgreeWithTheMenuTheHandlerBuilds)
           kNever + L"2 items counted" + kNegative, L"6, menuItem \"Anything\": shown at offset 1"}},
         {"four photos",
          {L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg"},
+         SelectionKind::Shell,
          1,
          {L"1, menuItem \"Photos\": left out: 4 files counted, max 3", L"2, separator: shown at offset 0",
           L"3, menuItem \"Folders\": left out: scope Directories, but 4 files are selected",
@@ -110,6 +124,7 @@ TEST(LvmenuExplain, ReasonsAgreeWithTheMenuTheHandlerBuilds)
           L"6, menuItem \"Anything\": shown at offset 1"}},
         {"photos of two folders",
          {L"a.jpg", L"Sub\\e.jpg"},
+         SelectionKind::DropList,
          1,
          {L"1, menuItem \"Photos\": shown at offset 0", L"2, separator: shown at offset 1",
           L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
@@ -117,6 +132,7 @@ TEST(LvmenuExplain, ReasonsAgreeWithTheMenuTheHandlerBuilds)
           L"6, menuItem \"Anything\": shown at offset 3"}},
         {"ids for two entries only",
          {L"a.jpg", L"b.jpg"},
+         SelectionKind::Shell,
          32763,
          {L"1, menuItem \"Photos\": shown at offset 0", L"2, separator: shown at offset 1",
           L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
@@ -141,8 +157,8 @@ TEST(LvmenuExplain, ReasonsAgreeWithTheMenuTheHandlerBuilds)
         EXPECT_EQ(c.explanations, explanations) << run.output;
 
         // The same selection, the same DLL, the shell's own numbering.
-        const bool oneFolder = c.what != std::string("photos of two folders");
-        const ComPtr<IDataObject> selection = oneFolder ? ShellSelection(paths) : DropListSelection(paths);
+        const ComPtr<IDataObject> selection =
+            c.kind == SelectionKind::Shell ? ShellSelection(paths) : DropListSelection(paths);
         const ComPtr<IContextMenu> handler = NewHandler(selection.Get());
         ASSERT_TRUE(handler);
         const RightClick click = QueryMenu(handler.Get(), {1, c.firstId, 0x7FFF, CMF_NORMAL});

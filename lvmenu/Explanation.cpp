@@ -5,7 +5,7 @@
 #include "definitions/DefinitionVocabulary.h"
 #include "definitions/EntryReading.h"
 #include "definitions/FileMask.h"
-#include "handler/PopupCounters.h"
+#include "menu/PopupCounters.h"
 #include "win/ComError.h"
 #include "xml/XmlDocument.h"
 
@@ -96,7 +96,7 @@ std::wstring ExplainEntries(IXMLDOMDocument2* document, const SelectionList& sel
     const size_t rows = build.click.popupItems.size();
     const size_t shown = rows > 2 ? rows - kItemsAfterEntries : 0;
     const UINT capacity = PopupIdCapacity(build.firstId, build.lastId);
-    const UINT room = capacity > kItemsAfterEntries ? capacity - kItemsAfterEntries : 0;
+    const UINT room = EntryIdCapacity(capacity);
 
     std::wstring text = L"Explanation: every entry of the file, in order, judged by the handler's own rules\n";
     size_t number = 0;

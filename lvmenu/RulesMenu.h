@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "MenuTree.h"
-#include "definitions/MenuCommand.h"
 #include "definitions/Selection.h"
+#include "menu/MenuItems.h"
 #include "win/ComPtr.h"
 
 // The popup as lvmenu's own copy of the definition rules builds it from a loaded
@@ -21,27 +21,13 @@ inline constexpr wchar_t kDraftJudgedText[] =
     L"  judged by lvmenu's copy of the definition rules, not by the registered DLL;\n"
     L"  nothing is written for it, and the installed copies are left alone\n";
 
-enum class RulesItemKind
-{
-    Entry,      // a definition entry: a menu item, or one of the file's separators
-    Separator,  // the separator before the fixed entries
-    MenuEditor,
-    About,
-};
-
-struct RulesItem
-{
-    RulesItemKind kind;
-    MenuCommand record;  // the definition entry's; empty for the other kinds
-};
-
 // The items in popup order: an item's index is its command offset. Empty where the
 // handler would put no popup into the menu.
 struct RulesMenu
 {
     UINT firstId = 0;
     UINT lastId = 0;
-    std::vector<RulesItem> items;
+    MenuList items;
 };
 
 // Every entry of the document that applies to the selection, while ids remain in

@@ -5,11 +5,9 @@
 #include "DefinitionReport.h"
 #include "MenuSession.h"
 #include "RulesMenu.h"
-#include "commands/InstallLocation.h"
 #include "commands/MainApplication.h"
-#include "commands/ProductNames.h"
-#include "commands/ScriptRequest.h"
 #include "commands/UserTexts.h"
+#include "menu/MenuPick.h"
 #include "win/FullPath.h"
 
 namespace
@@ -43,36 +41,35 @@ int Started(const wchar_t* applicationPath, const std::wstring& parameters)
     return 0;
 }
 
-// What the handler does for the item, done by the same code linked into lvmenu and
+// What the handler does for the item, done by its own pick linked into lvmenu and
 // told instead of shown: the handler, asked for no interface, would say nothing at all.
-int RunItem(const RulesItem* item, const SelectionList& selection)
+int RunItem(const MenuListItem* item, const SelectionList& selection)
 {
     wchar_t applicationPath[MAX_PATH] = {};
-    if (LookUpInstalledFile(kApplicationFile, applicationPath) != InstallLookup::Found)
+    wchar_t fileListPath[MAX_PATH] = {};
+    std::wstring parameters;
+    const PickResult picked = PickMenuItem(item, selection, {nullptr, false, applicationPath, fileListPath, &parameters});
+    if (picked.outcome == PickOutcome::NoInstallation)
         return NotStarted(kNoInstallationText);
     WriteOut(L"  InstallLocation names the application " + std::wstring(applicationPath) + L"\n");
 
-    if (item && item->kind == RulesItemKind::MenuEditor)
+    switch (picked.outcome)
     {
-        const std::wstring refusal = StartMenuEditor(applicationPath);
-        return refusal.empty() ? Started(applicationPath, kMenuEditorParameters) : NotStarted(refusal);
-    }
-    if (item && item->kind == RulesItemKind::About)
-    {
+    case PickOutcome::EditorStarted:
+        return Started(applicationPath, kMenuEditorParameters);
+    case PickOutcome::AboutShown:
         WriteOut(L"About: the handler shows its About box; nothing is started\n");
         return 0;
-    }
-    if (!item || item->kind != RulesItemKind::Entry || item->record.target.Empty())
-    {
+    case PickOutcome::Refused:
+        return NotStarted(picked.refusal);
+    case PickOutcome::ScriptHandedOver:
+        break;
+    case PickOutcome::NoInstallation:
+    case PickOutcome::NothingToRun:
         WriteOut(L"Nothing to run: a separator, an entry without a target or no item; the handler refuses it\n");
         return 1;
     }
 
-    wchar_t fileListPath[MAX_PATH] = {};
-    std::wstring parameters;
-    const std::wstring refusal = RunScriptRequest(item->record, selection, applicationPath, fileListPath, &parameters);
-    if (!refusal.empty())
-        return NotStarted(refusal);
     Started(applicationPath, parameters);
     // The list's lines are the selection's paths; the application may already have
     // taken the file itself and deleted it.
@@ -83,9 +80,13 @@ int RunItem(const RulesItem* item, const SelectionList& selection)
     return 0;
 }
 
-const RulesItem* ItemAt(const RulesMenu& menu, unsigned long offset)
+// The menu's item at the command offset; false where it has none.
+bool ItemAt(const RulesMenu& menu, unsigned long offset, MenuListItem& item)
 {
-    return offset < menu.items.size() ? &menu.items[offset] : nullptr;
+    if (offset >= menu.items.Count())
+        return false;
+    item = menu.items.At(offset);
+    return true;
 }
 
 std::wstring PickLine(unsigned long offset, const MenuEntry* item)
@@ -114,7 +115,8 @@ int PickFromDraft(const MenuOptions& options, const std::wstring& draftPath, uns
         BuildRulesMenu(document.Get(), session.counts, session.captured, options.firstId, kLastCommandId);
     const MenuBuild build = AsMenuBuild(menu);
     WriteOut(PickLine(offset, ItemAtOffset(build, static_cast<UINT>(offset))));
-    return RunItem(ItemAt(menu, offset), session.captured);
+    MenuListItem item{};
+    return RunItem(ItemAt(menu, offset, item) ? &item : nullptr, session.captured);
 }
 
 int PickFromHandler(const MenuOptions& options, unsigned long offset, const std::vector<std::wstring>& paths)
@@ -136,7 +138,8 @@ int PickFromHandler(const MenuOptions& options, unsigned long offset, const std:
     if (report.result != DefinitionSearchResult::GaveUp)
         menu = BuildRulesMenu(report.result == DefinitionSearchResult::Loaded ? report.document.Get() : nullptr,
                               session.counts, session.captured, options.firstId, kLastCommandId);
-    const RulesItem* item = ItemAt(menu, offset);
+    MenuListItem item{};
+    const bool found = ItemAt(menu, offset, item);
     const MenuBuild judgedBuild = AsMenuBuild(menu);
     const MenuEntry* judged = ItemAtOffset(judgedBuild, static_cast<UINT>(offset));
     if (static_cast<bool>(shown) != static_cast<bool>(judged) ||
@@ -147,7 +150,7 @@ int PickFromHandler(const MenuOptions& options, unsigned long offset, const std:
                  L"lvmenu; nothing is run\n");
         return 1;
     }
-    return RunItem(item, session.captured);
+    return RunItem(found ? &item : nullptr, session.captured);
 }
 }
 

@@ -3,8 +3,23 @@
 #include <string>
 #include <vector>
 
-// The words users bring from other programs, and the usage texts: one for each
-// command, and the program's, which holds them all.
+// The commands with their usage texts, the words users bring from other programs,
+// and the program's usage, which holds every command's.
+
+// One command: its word, the function that runs it with the arguments after the word
+// (its process exit code), whether it runs in the shell's kind of apartment, and its
+// usage.
+struct LvmenuCommand
+{
+    const wchar_t* name;
+    int (*run)(const std::vector<std::wstring>& arguments);
+    bool inApartment;
+    const wchar_t* synopsis;
+    const wchar_t* description;
+};
+
+// The command of that word; null for none.
+const LvmenuCommand* FindLvmenuCommand(const std::wstring& name);
 
 // --help, -h or /?.
 bool IsHelpWord(const std::wstring& word);

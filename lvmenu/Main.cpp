@@ -8,12 +8,7 @@
 
 #include "CommandLine.h"
 #include "Console.h"
-#include "DoctorCommand.h"
-#include "PickCommand.h"
-#include "ShowCommand.h"
 #include "VersionCommand.h"
-#include "check/CheckCommand.h"
-#include "package/PackageCommand.h"
 #include "win/ComApartment.h"
 
 namespace
@@ -27,7 +22,8 @@ int Dispatch(const std::wstring& command, const std::vector<std::wstring>& argum
     }
     if (command == L"--version")
         return RunVersionCommand();
-    if (CommandUsage(command).empty())
+    const LvmenuCommand* found = FindLvmenuCommand(command);
+    if (!found)
     {
         WriteError(L"lvmenu: unknown " + std::wstring(IsOptionWord(command) ? L"option " : L"command ") + command +
                    L"\n" + ProgramUsage());
@@ -38,11 +34,8 @@ int Dispatch(const std::wstring& command, const std::vector<std::wstring>& argum
         WriteOut(CommandUsage(command));
         return 0;
     }
-    if (command == L"check")
-        return RunCheckCommand(arguments);
-    // The Windows Runtime's apartment rather than the shell's.
-    if (command == L"package")
-        return RunPackageCommand(arguments);
+    if (!found->inApartment)
+        return found->run(arguments);
 
     // The shell calls its handlers from a single-threaded apartment; so does lvmenu.
     const ComApartment apartment(ComApartment::Kind::Ole);
@@ -51,11 +44,7 @@ int Dispatch(const std::wstring& command, const std::vector<std::wstring>& argum
         WriteError(L"lvmenu: OleInitialize failed\n");
         return 1;
     }
-    if (command == L"show")
-        return RunShowCommand(arguments);
-    if (command == L"pick")
-        return RunPickCommand(arguments);
-    return RunDoctorCommand(arguments);
+    return found->run(arguments);
 }
 }
 

@@ -1,13 +1,8 @@
 #include "RulesMenu.h"
 
-#include <utility>
-
 #include "DefinitionReport.h"
 #include "ResultText.h"
-#include "commands/UserTexts.h"
-#include "definitions/EntryApplies.h"
-#include "definitions/EntryReading.h"
-#include "handler/PopupCounters.h"
+#include "menu/PopupCounters.h"
 #include "win/ComError.h"
 #include "xml/XmlDocument.h"
 
@@ -42,28 +37,7 @@ RulesMenu BuildRulesMenu(IXMLDOMDocument2* document, const SelectionCounts& coun
     const UINT capacity = PopupIdCapacity(firstId, lastId);
     if (capacity < kFixedEntries)
         return menu;
-
-    const size_t entryIds = capacity > kItemsAfterEntries ? capacity - kItemsAfterEntries : 0;
-    try
-    {
-        if (document)
-            ForEachEntry(document, [&](EntryKind kind, IXMLDOMElement* element) {
-                MenuCommand record =
-                    kind == EntryKind::MenuItem ? ReadMenuItemEntry(element) : ReadSeparatorEntry(element);
-                if (menu.items.size() < entryIds && EntryApplies(counts, selection, record))
-                    menu.items.push_back({RulesItemKind::Entry, std::move(record)});
-                return true;
-            });
-    }
-    catch (const ComError&)
-    {
-        // What was added before the failure stays; the fixed entries follow.
-    }
-
-    if (SeparatorBeforeFixedEntries(menu.items.size()))
-        menu.items.push_back({RulesItemKind::Separator, {}});
-    menu.items.push_back({RulesItemKind::MenuEditor, {}});
-    menu.items.push_back({RulesItemKind::About, {}});
+    menu.items = MenuItemsOf(document, counts, selection, EntryIdCapacity(capacity));
     return menu;
 }
 
@@ -73,13 +47,11 @@ MenuBuild AsMenuBuild(const RulesMenu& menu)
     build.firstId = menu.firstId;
     build.lastId = menu.lastId;
     build.click.result = S_OK;
-    for (const RulesItem& item : menu.items)
+    for (size_t index = 0; index < menu.items.Count(); ++index)
     {
-        const UINT offset = static_cast<UINT>(build.click.popupItems.size());
-        const UINT id = menu.firstId + offset;
-        const bool separator = item.kind == RulesItemKind::Separator ||
-                               (item.kind == RulesItemKind::Entry && item.record.isSeparator);
-        if (separator)
+        const MenuListItem item = menu.items.At(index);
+        const UINT offset = static_cast<UINT>(index);
+        if (IsSeparator(item))
         {
             MenuEntry entry;
             entry.position = offset;
@@ -88,11 +60,9 @@ MenuBuild AsMenuBuild(const RulesMenu& menu)
             build.help.push_back({});
             continue;
         }
-        const bool editor = item.kind == RulesItemKind::MenuEditor;
-        const bool about = item.kind == RulesItemKind::About;
-        build.click.popupItems.push_back(
-            TextEntry(offset, id, editor ? kMenuEditorText : about ? kAboutText : item.record.name.c_str()));
-        build.help.push_back(HelpOf(editor ? kMenuEditorHelp : about ? kAboutHelp : HelpLineOf(item.record)));
+        const MenuItemTexts texts = TextsOf(item);
+        build.click.popupItems.push_back(TextEntry(offset, menu.firstId + offset, texts.title));
+        build.help.push_back(HelpOf(texts.help));
     }
     return build;
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <windows.h>
+#include <msxml2.h>
 
 #include "definitions/MenuCommand.h"
 #include "definitions/Selection.h"
 #include "win/FunctionRef.h"
 
-// The definition entries a menu is built from: the same for the classic popup and for
-// the Windows 11 sub-commands.
+// The definition entries a menu is built from: the same for the classic popup, the
+// Windows 11 sub-commands and lvmenu.
 //
 // Opens a COM apartment for the DOM, loads the first copy of ShellMenu.xml that loads
 // (roaming application data, local application data, then the installation directory,
@@ -22,3 +23,7 @@
 // outside that guard.
 bool ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& selection,
                             wchar_t (&installedPath)[MAX_PATH], FunctionRef<void(MenuCommand&&)> add);
+
+// The same walk over a document already loaded, under the same guard.
+void ForEachApplicableEntryOf(IXMLDOMDocument2* document, const SelectionCounts& counts,
+                              const SelectionList& selection, FunctionRef<void(MenuCommand&&)> add);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "handler/DefinitionSearch.h"
+#include "menu/DefinitionSearch.h"
 #include "win/ComPtr.h"
 #include "xml/XmlDocument.h"
 

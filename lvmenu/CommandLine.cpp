@@ -1,34 +1,33 @@
 #include "CommandLine.h"
 
 #include "Console.h"
+#include "DoctorCommand.h"
+#include "PickCommand.h"
+#include "ShowCommand.h"
+#include "check/CheckCommand.h"
+#include "package/PackageCommand.h"
 
 namespace
 {
-struct CommandText
-{
-    const wchar_t* name;
-    const wchar_t* synopsis;
-    const wchar_t* description;
-};
-
-const CommandText kCommands[] = {
-    {L"doctor", L"lvmenu doctor",
+const LvmenuCommand kCommands[] = {
+    {L"doctor", RunDoctorCommand, true, L"lvmenu doctor",
      L"why there is no Lorvane entry at all: checks the registration, the shell entries, the DLL,\n"
      L"the installation and the definition file in the order the shell meets them; each line is OK\n"
      L"or the problem with the command that fixes it. Exit status 0 when all hold, 1 otherwise"},
-    {L"show", L"lvmenu show [--dll FILE] [--file DRAFT.xml] [--first-id N] [--explain] [--] PATH...",
+    {L"show", RunShowCommand, true, L"lvmenu show [--dll FILE] [--file DRAFT.xml] [--first-id N] [--explain] [--] PATH...",
      L"the handler's menu for these items, and the definition file it came from;\n"
      L"--explain says why each entry that is not in the menu was left out;\n"
      L"--file shows the menu of a draft definition file, judged by lvmenu's copy of the rules\n"
      L"instead of the DLL; nothing is written for it"},
-    {L"pick", L"lvmenu pick [--dll FILE] [--file DRAFT.xml] [--first-id N] [--] OFFSET PATH...",
+    {L"pick", RunPickCommand, true, L"lvmenu pick [--dll FILE] [--file DRAFT.xml] [--first-id N] [--] OFFSET PATH...",
      L"builds the menu and runs the item at that command offset as the handler does, with no box:\n"
      L"prints the command line Lorvane.exe is started with and the file list, or why nothing started.\n"
      L"Exit status 1 when nothing could be started"},
-    {L"check", L"lvmenu check [--strict] [--] FILE",
+    {L"check", RunCheckCommand, false, L"lvmenu check [--strict] [--] FILE",
      L"lints a definition file. Exit status 0 when it finds no error, 1 when it does, 2 when it\n"
      L"cannot check the file; --strict fails on warnings too, for deployment guards"},
-    {L"package",
+    // The Windows Runtime's apartment rather than the shell's.
+    {L"package", RunPackageCommand, false,
      L"lvmenu package register|unregister|status [--all-users] [--package FILE] [--external FOLDER] [--log FILE]",
      L"the Windows 11 package that puts the Lorvane entry in the first context menu: register it\n"
      L"for this user, or with --all-users stage and provision it for every user (as administrator);\n"
@@ -38,16 +37,6 @@ const CommandText kCommands[] = {
      L"register and unregister do nothing. status exits 0 when registered and in order, 1 when not,\n"
      L"3 on a Windows without the package manager or older than Windows 11"},
 };
-
-const CommandText* Find(const std::wstring& command)
-{
-    for (const CommandText& text : kCommands)
-    {
-        if (command == text.name)
-            return &text;
-    }
-    return nullptr;
-}
 
 std::wstring Indented(const wchar_t* text)
 {
@@ -84,16 +73,26 @@ bool IsOptionWord(const std::wstring& word)
     return word.size() > 1 && word[0] == L'-';
 }
 
+const LvmenuCommand* FindLvmenuCommand(const std::wstring& name)
+{
+    for (const LvmenuCommand& command : kCommands)
+    {
+        if (name == command.name)
+            return &command;
+    }
+    return nullptr;
+}
+
 std::wstring CommandUsage(const std::wstring& command)
 {
-    const CommandText* text = Find(command);
+    const LvmenuCommand* text = FindLvmenuCommand(command);
     return text ? L"usage: " + std::wstring(text->synopsis) + L"\n" + Indented(text->description) : std::wstring();
 }
 
 std::wstring ProgramUsage()
 {
     std::wstring usage = L"usage:\n";
-    for (const CommandText& text : kCommands)
+    for (const LvmenuCommand& text : kCommands)
         usage += L"  " + std::wstring(text.synopsis) + L"\n" + Indented(text.description);
     return usage + L"  lvmenu --version\n"
                    L"      lvmenu's version, and the version and architecture of the DLL it would load\n"

@@ -8,11 +8,7 @@ struct PopupCounters
 {
     UINT nextCommandId;
     UINT nextPosition;
-    // Definition entries may take ids below this; the rest of the shell's range is
-    // kept for the separator and the two fixed entries.
-    UINT entryIdEnd;
 
-    bool HasRoomForEntry() const noexcept { return nextCommandId < entryIdEnd; }
     void Advance() noexcept
     {
         ++nextCommandId;
@@ -23,6 +19,13 @@ struct PopupCounters
 // Items after the definition entries: a separator, "Menu Editor..." and "About...".
 inline constexpr UINT kItemsAfterEntries = 3;
 inline constexpr UINT kFixedEntries = 2;
+
+// The ids of a popup's `capacity` that definition entries may take: the rest is kept
+// for the separator and the fixed entries behind them.
+inline constexpr UINT EntryIdCapacity(UINT capacity) noexcept
+{
+    return capacity > kItemsAfterEntries ? capacity - kItemsAfterEntries : 0;
+}
 
 // The separator stands before the fixed entries only when definition entries came first.
 inline bool SeparatorBeforeFixedEntries(size_t definitionItems) noexcept

@@ -3,7 +3,7 @@
 #include "Console.h"
 #include "ResultText.h"
 #include "TextFormat.h"
-#include "handler/SelectionCapture.h"
+#include "menu/SelectionCapture.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "handler/DefinitionSearch.h"
+#include "menu/DefinitionSearch.h"
 
 #include <shlobj.h>
 

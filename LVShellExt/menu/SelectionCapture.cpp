@@ -1,4 +1,4 @@
-#include "handler/SelectionCapture.h"
+#include "menu/SelectionCapture.h"
 
 #include <shellapi.h>
 

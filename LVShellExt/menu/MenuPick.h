@@ -1,0 +1,53 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "definitions/Selection.h"
+#include "menu/MenuItems.h"
+
+// Where a pick runs: the window its boxes belong to, whether they may show at all
+// (a caller that asked for no user interface gets the same results without them),
+// and the handler's two path fields the run fills.
+struct PickPlace
+{
+    HWND owner;
+    bool mayShowBoxes;
+    wchar_t (&applicationPath)[MAX_PATH];
+    wchar_t (&fileListPath)[MAX_PATH];
+    // Where given, receives the parameter string of a script request once it was
+    // handed over.
+    std::wstring* handedOver = nullptr;
+};
+
+enum class PickOutcome
+{
+    NoInstallation, // the application was not found; nothing ran
+    EditorStarted,
+    AboutShown,     // told in a box where boxes may show
+    ScriptHandedOver,
+    Refused,        // the editor or the script request was not started: see `refusal`
+    NothingToRun,   // a separator, an entry without a target, or no item
+};
+
+struct PickResult
+{
+    PickOutcome outcome;
+    // The text that tells the user why a start was refused.
+    std::wstring refusal;
+
+    // What the shell is answered: a pick that reached its item counts as handled,
+    // whether or not anything was started.
+    HRESULT Result() const noexcept { return outcome == PickOutcome::NothingToRun ? E_INVALIDARG : S_OK; }
+};
+
+// Looks the installation up afresh and names the application in `applicationPath`;
+// false when it was not found.
+bool LocateApplication(wchar_t (&applicationPath)[MAX_PATH]);
+
+// Runs a picked item of the menu, or tells that nothing is there (`item` null): the
+// installation is looked up first, for every item, About included, and its absence
+// is told instead of anything running. Then the menu editor starts, the About box
+// shows, or the entry's script is requested over the selection.
+PickResult PickMenuItem(const MenuListItem* item, const SelectionList& selection, const PickPlace& place);
