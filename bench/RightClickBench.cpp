@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cwchar>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +24,6 @@
 #include "Timing.h"
 #include "definitions/EntryApplies.h"
 #include "definitions/FileMask.h"
-#include "definitions/MaskVerdicts.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
@@ -35,8 +33,6 @@
 #include "shellhost/ShellItems.h"
 #include "win/ComApartment.h"
 #include "win/ComPtr.h"
-#include "win/DropListPaths.h"
-#include "win/ItemArrayPaths.h"
 #include "win/Win32Handles.h"
 
 namespace
@@ -320,111 +316,6 @@ Row SelectionCapture(const Plan& plan, const ServerDll& server, BenchWorld& worl
             kClassicGoal, nullptr};
 }
 
-// The pieces the right-click is to take in, each timed over the selection of the
-// figure it is to bring down, beside that figure's floor or the way it goes today.
-std::vector<Row> PieceRows(const Plan& plan, BenchWorld& world)
-{
-    std::vector<Row> rows;
-
-    const ComPtr<IDataObject> drop = DropListSelection(world.SelectedFiles(plan.selectionFiles));
-    const TimedRun readDropList = [&] {
-        FORMATETC format = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-        const double start = Now();
-        int accepted = 0;
-        {
-            StorageMedium medium;
-            if (SUCCEEDED(drop->GetData(&format, medium.Put())))
-            {
-                medium.MarkFilled();
-                const GlobalLockGuard lock(medium.Global());
-                std::vector<std::wstring> paths;
-                ReadDropListPaths(static_cast<HDROP>(lock.Get()), paths);
-                for (const std::wstring& path : paths)
-                    accepted += ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
-            }
-        }
-        const double seconds = Now() - start;
-        if (accepted != plan.selectionFiles)
-            Problem("reading the drop list with ReadDropListPaths", E_FAIL);
-        return seconds;
-    };
-    const TimedRun captureFloor = [&] {
-        CapturedSelection captured;
-        return TimeCaptureFloor(drop.Get(), captured);
-    };
-    rows.push_back({"drop list, ReadDropListPaths",
-                    "GetData, ReadDropListPaths, one GetFileAttributesW per path, " + Grouped(plan.selectionFiles) +
-                        " paths",
-                    "the selection capture's floor", MeasureBeside(readDropList, captureFloor, plan.counts),
-                    kClassicGoal, nullptr});
-
-    const ComPtr<IShellItemArray> items = ShellItemSelection(world.TypicalFiles(plan.typical.files));
-    const TimedRun namePieces = [&] {
-        const double start = Now();
-        std::vector<std::optional<std::wstring>> paths;
-        ReadItemArrayPaths(items.Get(), paths);
-        const double seconds = Now() - start;
-        if (paths.size() != static_cast<size_t>(plan.typical.files) || !paths.back())
-            Problem("naming the item array with ReadItemArrayPaths", E_FAIL);
-        return seconds;
-    };
-    const TimedRun nameOneByOne = [&] {
-        int named = 0;
-        return TimeItemArrayPaths(items.Get(), named);
-    };
-    const TimedRun nameFloor = [&] {
-        int named = 0;
-        return TimeCheapItemNaming(items.Get(), named);
-    };
-    const std::vector<Spread> naming = MeasureInterleaved({namePieces, nameFloor, nameOneByOne}, plan.counts);
-    rows.push_back({"item array, ReadItemArrayPaths",
-                    "ReadItemArrayPaths, " + std::to_string(plan.typical.files) + " items of one folder",
-                    "the cheap naming of the Windows 11 floor", {naming[0], naming[1]}, kClassicGoal, nullptr});
-    rows.push_back({"item array, ReadItemArrayPaths", "the same",
-                    "GetItemAt + GetDisplayName(SIGDN_FILESYSPATH) per item, as named today", {naming[0], naming[2]}, 0,
-                    "print it"});
-
-    const Size largest = plan.large.back();
-    const GeneratedDefinition definition = GenerateDefinition(largest.entries);
-    SelectionList selection;
-    for (const std::wstring& path : world.SelectedFiles(largest.files))
-        selection.push_back({path});
-    const SelectionCounts counts{largest.files, 0, largest.files};
-    std::vector<MenuCommand> records;
-    for (const std::wstring& mask : definition.masks)
-    {
-        MenuCommand record;
-        record.mask = SharedBstr(mask.c_str());
-        record.scope = SharedBstr(L"Files");
-        records.push_back(record);
-    }
-    int alone = 0;
-    int shared = 0;
-    const TimedRun judgeShared = [&] {
-        const double start = Now();
-        MaskVerdicts masks(selection);
-        shared = 0;
-        for (const MenuCommand& record : records)
-            shared += EntryApplies(counts, masks, record) ? 1 : 0;
-        return Now() - start;
-    };
-    const TimedRun judgeAlone = [&] {
-        const double start = Now();
-        alone = 0;
-        for (const MenuCommand& record : records)
-            alone += EntryApplies(counts, selection, record) ? 1 : 0;
-        return Now() - start;
-    };
-    rows.push_back({"masks, MaskVerdicts",
-                    "EntryApplies through MaskVerdicts made for the build, " + Grouped(records.size()) +
-                        " masked entries × " + Grouped(largest.files) + " files",
-                    "EntryApplies judging each entry alone, as today", MeasureBeside(judgeShared, judgeAlone, plan.counts),
-                    0, "print it"});
-    if (alone != shared)
-        Problem("MaskVerdicts' verdicts", E_FAIL);
-    return rows;
-}
-
 Row MaskMatching(const Plan& plan)
 {
     static const wchar_t* const kNames[] = {
@@ -518,8 +409,6 @@ int wmain(int argc, wchar_t** argv)
                 "length, on a menuItem of the typical file): %.1f µs; a menu item takes six, a separator two.\n",
                 DescendantLookupSeconds(plan, world) * 1e6);
     PrintModernPlatformCosts(plan, modernCosts);
-    std::printf("\nThe pieces the right-click is to take in, timed apart:\n\n");
-    PrintRows(PieceRows(plan, world));
     PrintSizes(large);
     PrintSoak(plan, RunSoak(plan, server, world, counters), counters);
     PrintSoak(plan, RunModernSoak(plan, server, world, counters), counters);
