@@ -49,7 +49,8 @@ void KeepWhatWasAdded(Work&& work)
 }
 
 bool ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& selection,
-                            wchar_t (&installedPath)[MAX_PATH], FunctionRef<void(MenuCommand&&)> add)
+                            wchar_t (&installedPath)[MAX_PATH], FunctionRef<void(MenuCommand&&)> add,
+                            DefinitionPlaces* places)
 {
     // Declared before every DOM owner, so that all of them are gone when the
     // apartment closes.
@@ -67,7 +68,7 @@ bool ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& 
         }
         SetAsync(document.Get(), false);
 
-        switch (SearchDefinition(document.Get(), installedPath))
+        switch (SearchDefinition(document.Get(), installedPath, nullptr, places))
         {
         case DefinitionSearchResult::GaveUp:
             built = false;
