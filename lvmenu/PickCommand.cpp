@@ -100,17 +100,12 @@ std::wstring PickLine(unsigned long offset, const MenuEntry* item)
 int PickFromDraft(const MenuOptions& options, const std::wstring& draftPath, unsigned long offset,
                   const std::vector<std::wstring>& paths)
 {
-    WriteOut(DraftHeading(draftPath));
+    ComPtr<IXMLDOMDocument2> document;
+    if (!OpenDraft(draftPath, document))
+        return 1;
     MenuSession session;
     if (!OpenSelection(paths, session))
         return 1;
-    ComPtr<IXMLDOMDocument2> document;
-    std::wstring reason;
-    if (!LoadDraft(draftPath, document, reason))
-    {
-        WriteOut(L"Definition file: the draft does not load: " + reason + L"\n");
-        return 1;
-    }
     const RulesMenu menu =
         BuildRulesMenu(document.Get(), session.counts, session.captured, options.firstId, kLastCommandId);
     const MenuBuild build = AsMenuBuild(menu);

@@ -1,5 +1,6 @@
 #include "RulesMenu.h"
 
+#include "Console.h"
 #include "DefinitionReport.h"
 #include "ResultText.h"
 #include "menu/PopupCounters.h"
@@ -25,6 +26,35 @@ HelpLine HelpOf(const wchar_t* text)
     if (text)
         help.text = text;
     return help;
+}
+
+// A draft in a document of its own; false, with the parser's reason, when it does
+// not load.
+bool LoadDraft(const std::wstring& path, ComPtr<IXMLDOMDocument2>& document, std::wstring& reason)
+{
+    try
+    {
+        const HRESULT created = CreateXmlDocument(document);
+        if (FAILED(created))
+        {
+            reason = L"no XML document could be made: " + ResultText(created);
+            return false;
+        }
+        SetAsync(document.Get(), false);
+        if (LoadXmlFile(document.Get(), path.c_str()))
+            return true;
+        TriedLocation location;
+        location.path = path;
+        location.fileExists = true;
+        location.parseError = ParseError(document.Get());
+        location.parseErrorRead = true;
+        reason = NotLoadedReason(location);
+    }
+    catch (const ComError& error)
+    {
+        reason = L"a call on the XML document failed: " + ResultText(error.Error());
+    }
+    return false;
 }
 }
 
@@ -67,34 +97,12 @@ MenuBuild AsMenuBuild(const RulesMenu& menu)
     return build;
 }
 
-bool LoadDraft(const std::wstring& path, ComPtr<IXMLDOMDocument2>& document, std::wstring& reason)
+bool OpenDraft(const std::wstring& path, ComPtr<IXMLDOMDocument2>& document)
 {
-    try
-    {
-        const HRESULT created = CreateXmlDocument(document);
-        if (FAILED(created))
-        {
-            reason = L"no XML document could be made: " + ResultText(created);
-            return false;
-        }
-        SetAsync(document.Get(), false);
-        if (LoadXmlFile(document.Get(), path.c_str()))
-            return true;
-        TriedLocation location;
-        location.path = path;
-        location.fileExists = true;
-        location.parseError = ParseError(document.Get());
-        location.parseErrorRead = true;
-        reason = NotLoadedReason(location);
-    }
-    catch (const ComError& error)
-    {
-        reason = L"a call on the XML document failed: " + ResultText(error.Error());
-    }
+    WriteOut(L"Draft: " + path + L"\n" + kDraftJudgedText);
+    std::wstring reason;
+    if (LoadDraft(path, document, reason))
+        return true;
+    WriteOut(L"Definition file: the draft does not load: " + reason + L"\n");
     return false;
-}
-
-std::wstring DraftHeading(const std::wstring& path)
-{
-    return L"Draft: " + path + L"\n" + kDraftJudgedText;
 }

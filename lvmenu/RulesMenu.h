@@ -40,9 +40,6 @@ RulesMenu BuildRulesMenu(IXMLDOMDocument2* document, const SelectionCounts& coun
 // The same items laid out as a popup read back from a menu, with their help lines.
 MenuBuild AsMenuBuild(const RulesMenu& menu);
 
-// A draft in a document of its own; false, with the parser's reason, when it does
-// not load.
-bool LoadDraft(const std::wstring& path, ComPtr<IXMLDOMDocument2>& document, std::wstring& reason);
-
-// "Draft: PATH" and how it is judged.
-std::wstring DraftHeading(const std::wstring& path);
+// Says which draft is judged, and how, then loads it into a document of its own;
+// false, once the parser's reason is told, when it does not load.
+bool OpenDraft(const std::wstring& path, ComPtr<IXMLDOMDocument2>& document);

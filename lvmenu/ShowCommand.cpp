@@ -15,18 +15,12 @@ namespace
 // every program of the user, and for good if lvmenu were ended half-way.
 int ShowDraft(const MenuOptions& options, const std::wstring& draftPath)
 {
-    WriteOut(DraftHeading(draftPath));
+    ComPtr<IXMLDOMDocument2> document;
+    if (!OpenDraft(draftPath, document))
+        return 1;
     MenuSession session;
     if (!OpenSelection(options.positional, session))
         return 1;
-
-    ComPtr<IXMLDOMDocument2> document;
-    std::wstring reason;
-    if (!LoadDraft(draftPath, document, reason))
-    {
-        WriteOut(L"Definition file: the draft does not load: " + reason + L"\n");
-        return 1;
-    }
     WriteOut(L"Definition file: " + draftPath + L"\n");
     const MenuBuild build =
         AsMenuBuild(BuildRulesMenu(document.Get(), session.counts, session.captured, options.firstId, kLastCommandId));

@@ -126,7 +126,9 @@ struct IDeploymentOperation : IInspectable
     virtual HRESULT STDMETHODCALLTYPE GetResults(IDeploymentResult** results) = 0; // 10
 };
 
-struct IAddPackageOptions : IInspectable
+// The first slots, which adding and staging options share; the two part from slot
+// 18 on, beyond what is used here.
+struct PackageOptionsFirstSlots : IInspectable
 {
     virtual HRESULT STDMETHODCALLTYPE get_DependencyPackageUris(void** value) = 0;           // 6
     virtual HRESULT STDMETHODCALLTYPE get_TargetVolume(void** value) = 0;                    // 7
@@ -138,17 +140,12 @@ struct IAddPackageOptions : IInspectable
     virtual HRESULT STDMETHODCALLTYPE put_ExternalLocationUri(IUriRuntimeClass* value) = 0;  // 13
 };
 
-// The same first slots as IAddPackageOptions; the two part from slot 18 on.
-struct IStagePackageOptions : IInspectable
+struct IAddPackageOptions : PackageOptionsFirstSlots
 {
-    virtual HRESULT STDMETHODCALLTYPE get_DependencyPackageUris(void** value) = 0;           // 6
-    virtual HRESULT STDMETHODCALLTYPE get_TargetVolume(void** value) = 0;                    // 7
-    virtual HRESULT STDMETHODCALLTYPE put_TargetVolume(void* value) = 0;                     // 8
-    virtual HRESULT STDMETHODCALLTYPE get_OptionalPackageFamilyNames(void** value) = 0;      // 9
-    virtual HRESULT STDMETHODCALLTYPE get_OptionalPackageUris(void** value) = 0;             // 10
-    virtual HRESULT STDMETHODCALLTYPE get_RelatedPackageUris(void** value) = 0;              // 11
-    virtual HRESULT STDMETHODCALLTYPE get_ExternalLocationUri(IUriRuntimeClass** value) = 0; // 12
-    virtual HRESULT STDMETHODCALLTYPE put_ExternalLocationUri(IUriRuntimeClass* value) = 0;  // 13
+};
+
+struct IStagePackageOptions : PackageOptionsFirstSlots
+{
 };
 
 struct IPackageManager : IInspectable

@@ -83,6 +83,24 @@ HRESULT MakeFileUri(const std::wstring& path, ComPtr<Abi::IUriRuntimeClass>& uri
     return factory->CreateUri(uriText.Get(), uri.Put());
 }
 
+// The package's URI, and options of either kind (adding or staging) that name the
+// external location: both take it at the same place.
+template <class Options>
+HRESULT PackageAndOptions(const std::wstring& packagePath, const std::wstring& externalFolder,
+                          const wchar_t* optionsClass, ComPtr<Abi::IUriRuntimeClass>& packageUri,
+                          ComPtr<Options>& options)
+{
+    ComPtr<Abi::IUriRuntimeClass> externalUri;
+    HRESULT result = MakeFileUri(packagePath, packageUri);
+    if (SUCCEEDED(result))
+        result = MakeFileUri(externalFolder, externalUri);
+    if (SUCCEEDED(result))
+        result = Activate(optionsClass, options);
+    if (SUCCEEDED(result))
+        result = options->put_ExternalLocationUri(externalUri.Get());
+    return result;
+}
+
 // The text form of the SID the current thread runs as: the package manager's
 // "current user" named explicitly.
 HRESULT CurrentUserSid(std::wstring& sid)
@@ -280,15 +298,9 @@ DeploymentOutcome PackageDeployment::AddForUser(const std::wstring& packagePath,
 {
     const wchar_t* name = L"AddPackageByUriAsync";
     ComPtr<Abi::IUriRuntimeClass> packageUri;
-    ComPtr<Abi::IUriRuntimeClass> externalUri;
     ComPtr<Abi::IAddPackageOptions> options;
-    HRESULT result = MakeFileUri(packagePath, packageUri);
-    if (SUCCEEDED(result))
-        result = MakeFileUri(externalFolder, externalUri);
-    if (SUCCEEDED(result))
-        result = Activate(Abi::kAddPackageOptionsClass, options);
-    if (SUCCEEDED(result))
-        result = options->put_ExternalLocationUri(externalUri.Get());
+    HRESULT result =
+        PackageAndOptions(packagePath, externalFolder, Abi::kAddPackageOptionsClass, packageUri, options);
     ComPtr<Abi::IDeploymentOperation> operation;
     if (SUCCEEDED(result))
         result = manager9_->AddPackageByUriAsync(packageUri.Get(), options.Get(), operation.Put());
@@ -299,15 +311,9 @@ DeploymentOutcome PackageDeployment::Stage(const std::wstring& packagePath, cons
 {
     const wchar_t* name = L"StagePackageByUriAsync";
     ComPtr<Abi::IUriRuntimeClass> packageUri;
-    ComPtr<Abi::IUriRuntimeClass> externalUri;
     ComPtr<Abi::IStagePackageOptions> options;
-    HRESULT result = MakeFileUri(packagePath, packageUri);
-    if (SUCCEEDED(result))
-        result = MakeFileUri(externalFolder, externalUri);
-    if (SUCCEEDED(result))
-        result = Activate(Abi::kStagePackageOptionsClass, options);
-    if (SUCCEEDED(result))
-        result = options->put_ExternalLocationUri(externalUri.Get());
+    HRESULT result =
+        PackageAndOptions(packagePath, externalFolder, Abi::kStagePackageOptionsClass, packageUri, options);
     ComPtr<Abi::IDeploymentOperation> operation;
     if (SUCCEEDED(result))
         result = manager9_->StagePackageByUriAsync(packageUri.Get(), options.Get(), operation.Put());
