@@ -2,117 +2,382 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
 #include <msxml2.h>
 
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "Timing.h"
+#include "commands/ProductNames.h"
+#include "commands/UserTexts.h"
+#include "definitions/DefinitionVocabulary.h"
 #include "definitions/FileMask.h"
 #include "win/ComPtr.h"
+#include "win/SharedBstr.h"
 #include "win/Win32Handles.h"
 #include "xml/XmlDocument.h"
 
 namespace
 {
-bool WalkDocument(const std::wstring& path)
+// The longest path the file functions take, "\\?\" form included, and its terminator.
+constexpr UINT kAnyPathCapacity = 32768;
+
+// The definition format's names, as the DOM takes them.
+struct Words
 {
-    bool loaded = false;
-    if (FAILED(::CoInitialize(nullptr)))
+    SharedBstr menuItem{kMenuItemElement};
+    SharedBstr separator{kSeparatorElement};
+    SharedBstr name{kNameElement};
+    SharedBstr target{kTargetElement};
+    SharedBstr arguments{kArgumentsElement};
+    SharedBstr help{kHelpElement};
+    SharedBstr mask{kMaskElement};
+    SharedBstr scope{kScopeElement};
+    SharedBstr min{kMinAttribute};
+    SharedBstr max{kMaxAttribute};
+};
+
+// <msxml2.h> gives the element's interface no __uuidof.
+ComPtr<IXMLDOMElement> ElementOf(IXMLDOMNode* node)
+{
+    ComPtr<IXMLDOMElement> element;
+    node->QueryInterface(IID_IXMLDOMElement, element.PutVoid());
+    return element;
+}
+
+// The first descendant element named `tag`: its text, and the element itself when
+// asked for; false when the entry has none.
+bool FirstDescendant(IXMLDOMElement* entry, const SharedBstr& tag, SharedBstr& text,
+                     ComPtr<IXMLDOMElement>* element = nullptr)
+{
+    ComPtr<IXMLDOMNodeList> list;
+    long length = 0;
+    if (FAILED(entry->getElementsByTagName(tag.Get(), list.Put())) || FAILED(list->get_length(&length)) || length <= 0)
         return false;
+    ComPtr<IXMLDOMNode> first;
+    if (list->get_item(0, first.Put()) != S_OK)
+        return false;
+    BSTR value = nullptr;
+    first->get_text(&value);
+    text = SharedBstr::Attach(value);
+    if (element)
+        *element = ElementOf(first.Get());
+    return true;
+}
+
+int Bound(IXMLDOMElement* scope, const SharedBstr& name)
+{
+    VARIANT value;
+    ::VariantInit(&value);
+    int bound = -1;
+    if (scope->getAttribute(name.Get(), &value) == S_OK && value.vt == VT_BSTR)
+        bound = static_cast<int>(std::wcstol(value.bstrVal, nullptr, 10));
+    ::VariantClear(&value);
+    return bound;
+}
+
+// What an entry asks of the selection.
+struct Rules
+{
+    SharedBstr mask{kAnyFileMask};
+    SharedBstr scope;
+    int min = -1;
+    int max = -1;
+};
+
+Rules ReadRules(IXMLDOMElement* entry, const Words& words)
+{
+    Rules rules;
+    SharedBstr mask;
+    if (FirstDescendant(entry, words.mask, mask))
+        rules.mask = std::move(mask);
+    ComPtr<IXMLDOMElement> scope;
+    if (FirstDescendant(entry, words.scope, rules.scope, &scope) && scope)
+    {
+        rules.min = Bound(scope.Get(), words.min);
+        rules.max = Bound(scope.Get(), words.max);
+    }
+    return rules;
+}
+
+// Each distinct mask's verdict over the selection's names, found once.
+class MaskJudge
+{
+public:
+    explicit MaskJudge(const std::vector<std::wstring>& paths)
+    {
+        names_.reserve(paths.size());
+        for (const std::wstring& path : paths)
+        {
+            const size_t backslash = path.rfind(L'\\');
+            names_.push_back(path.c_str() + (backslash == std::wstring::npos ? 0 : backslash + 1));
+        }
+    }
+
+    bool AllMatch(const SharedBstr& mask)
+    {
+        const auto known = verdicts_.find(mask.c_str());
+        if (known != verdicts_.end())
+            return known->second;
+        bool all = true;
+        for (const wchar_t* name : names_)
+        {
+            if (!MatchFileMask(mask.c_str(), name))
+            {
+                all = false;
+                break;
+            }
+        }
+        verdicts_.emplace(mask.c_str(), all);
+        return all;
+    }
+
+private:
+    std::vector<const wchar_t*> names_;
+    std::unordered_map<std::wstring, bool> verdicts_;
+};
+
+bool Applies(const Rules& rules, const CapturedSelection& captured, MaskJudge& masks)
+{
+    const int items = static_cast<int>(captured.paths.size());
+    int counted = items;
+    if (rules.scope == kFilesScope)
+    {
+        if (captured.directories > 0)
+            return false;
+        counted = captured.files;
+    }
+    else if (rules.scope == kDirectoriesScope)
+    {
+        if (captured.files > 0)
+            return false;
+        counted = captured.directories;
+    }
+    if ((rules.min != -1 && counted < rules.min) || (rules.max != -1 && counted > rules.max))
+        return false;
+    return rules.mask == kAnyFileMask || masks.AllMatch(rules.mask);
+}
+
+bool InsertItem(HMENU menu, UINT position, UINT type, const wchar_t* text, UINT id, HMENU popup = nullptr)
+{
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_TYPE | (type == MFT_SEPARATOR ? 0 : MIIM_STATE | (popup ? MIIM_SUBMENU : MIIM_ID));
+    item.fType = type;
+    item.fState = MFS_ENABLED;
+    item.wID = id;
+    item.hSubMenu = popup;
+    item.dwTypeData = const_cast<wchar_t*>(text);
+    return ::InsertMenuItemW(menu, position, TRUE, &item) != FALSE;
+}
+
+// The popup's items for every entry that applies; the number inserted.
+int InsertEntries(IXMLDOMDocument2* document, const CapturedSelection& captured, HMENU popup)
+{
+    const Words words;
+    MaskJudge masks(captured.paths);
+    UINT position = 0;
+
+    ComPtr<IXMLDOMElement> root;
+    if (document->get_documentElement(root.Put()) != S_OK)
+        return 0;
+    ComPtr<IXMLDOMNode> node;
+    root->get_firstChild(node.Put());
+    while (node)
+    {
+        DOMNodeType type = NODE_INVALID;
+        node->get_nodeType(&type);
+        if (type == NODE_ELEMENT)
+        {
+            BSTR rawName = nullptr;
+            node->get_nodeName(&rawName);
+            const SharedBstr name = SharedBstr::Attach(rawName);
+            const bool menuItem = name == words.menuItem.c_str();
+            const ComPtr<IXMLDOMElement> entry = ElementOf(node.Get());
+            if (entry && (menuItem || name == words.separator.c_str()))
+            {
+                SharedBstr text;
+                if (menuItem)
+                {
+                    SharedBstr value;
+                    FirstDescendant(entry.Get(), words.name, text);
+                    FirstDescendant(entry.Get(), words.target, value);
+                    FirstDescendant(entry.Get(), words.arguments, value);
+                    FirstDescendant(entry.Get(), words.help, value);
+                }
+                if (Applies(ReadRules(entry.Get(), words), captured, masks))
+                {
+                    InsertItem(popup, position, menuItem ? MFT_STRING : MFT_SEPARATOR, text.c_str(), 100 + position);
+                    ++position;
+                }
+            }
+        }
+        ComPtr<IXMLDOMNode> next;
+        node->get_nextSibling(next.Put());
+        node = std::move(next);
+    }
+    return static_cast<int>(position);
+}
+
+bool LoadFromStream(IXMLDOMDocument2* document, const wchar_t* path)
+{
+    document->put_async(VARIANT_FALSE);
+    document->put_resolveExternals(VARIANT_FALSE);
+    document->put_validateOnParse(VARIANT_FALSE);
+    VARIANT prohibit;
+    prohibit.vt = VT_BOOL;
+    prohibit.boolVal = VARIANT_TRUE;
+    const SharedBstr property(L"ProhibitDTD");
+    document->setProperty(property.Get(), prohibit);
+
+    ComPtr<IStream> file;
+    if (FAILED(::SHCreateStreamOnFileEx(path, STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL, FALSE,
+                                        nullptr, file.Put())))
+        return false;
+    VARIANT source;
+    source.vt = VT_UNKNOWN;
+    source.punkVal = file.Get();
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    return SUCCEEDED(document->load(source, &loaded)) && loaded == VARIANT_TRUE;
+}
+
+void BuildMenu(const CapturedSelection& captured, FloorMenu menu, FloorWork& work)
+{
+    work = {};
+    wchar_t path[MAX_PATH];
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)) ||
+        !::PathAppendW(path, kDefinitionFolder) || !::PathAppendW(path, kDefinitionFile))
+        return;
+    MenuHandle popup(::CreatePopupMenu());
+    if (!popup || FAILED(::CoInitialize(nullptr)))
+        return;
     {
         ComPtr<IXMLDOMDocument2> document;
         if (SUCCEEDED(::CoCreateInstance(CLSID_DOMDocument30, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument2,
                                          document.PutVoid())))
         {
-            document->put_async(VARIANT_FALSE);
-            VARIANT source;
-            source.vt = VT_BSTR;
-            source.bstrVal = ::SysAllocString(path.c_str());
-            VARIANT_BOOL result = VARIANT_FALSE;
-            loaded = SUCCEEDED(document->load(source, &result)) && result == VARIANT_TRUE;
-            ::VariantClear(&source);
-
-            ComPtr<IXMLDOMElement> root;
-            if (loaded && document->get_documentElement(root.Put()) == S_OK)
-            {
-                ComPtr<IXMLDOMNode> node;
-                root->get_firstChild(node.Put());
-                while (node)
-                {
-                    DOMNodeType type = NODE_INVALID;
-                    node->get_nodeType(&type);
-                    if (type == NODE_ELEMENT)
-                    {
-                        BSTR name = nullptr;
-                        node->get_nodeName(&name);
-                        ::SysFreeString(name);
-                    }
-                    ComPtr<IXMLDOMNode> next;
-                    node->get_nextSibling(next.Put());
-                    node = std::move(next);
-                }
-            }
+            work.loaded = LoadFromStream(document.Get(), path);
+            if (work.loaded)
+                work.inserted = InsertEntries(document.Get(), captured, popup.Get());
         }
     }
     ::CoUninitialize();
-    return loaded;
+
+    UINT position = static_cast<UINT>(work.inserted);
+    if (position > 0)
+        InsertItem(popup.Get(), position++, MFT_SEPARATOR, nullptr, 0);
+    for (const wchar_t* fixed : {kMenuEditorText, kAboutText})
+    {
+        InsertItem(popup.Get(), position, MFT_STRING, fixed, 100 + position);
+        ++position;
+    }
+    work.inserted = static_cast<int>(position);
+
+    if (!InsertItem(menu.shellMenu, 1, MFT_STRING, kPopupEntryText, 0, popup.Get()))
+        return;
+    // The shell's menu owns the popup from here on.
+    popup.Release();
+    InsertItem(menu.shellMenu, 2, MFT_SEPARATOR, nullptr, 0);
+    ::SetMenuItemBitmaps(menu.shellMenu, 1, MF_BYPOSITION, menu.bitmap, nullptr);
 }
 
-int ReadDropList(IDataObject* selection)
+void Capture(IDataObject* selection, CapturedSelection& captured)
 {
+    captured = {};
     FORMATETC format = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
     StorageMedium medium;
     if (FAILED(selection->GetData(&format, medium.Put())))
-        return 0;
+        return;
     medium.MarkFilled();
     GlobalLockGuard lock(medium.Global());
     const auto drop = static_cast<HDROP>(lock.Get());
     if (!drop)
-        return 0;
+        return;
 
-    int accepted = 0;
+    std::wstring path(kAnyPathCapacity, L'\0');
     const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i)
     {
-        wchar_t path[MAX_PATH];
-        if (::DragQueryFileW(drop, i, path, MAX_PATH) != 0 && ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
-            ++accepted;
+        const UINT length = ::DragQueryFileW(drop, i, &path[0], kAnyPathCapacity);
+        if (length == 0)
+            continue;
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            continue;
+        captured.paths.emplace_back(path.c_str(), length);
+        ++(attributes & FILE_ATTRIBUTE_DIRECTORY ? captured.directories : captured.files);
     }
-    return accepted;
 }
 
-void RunMaskPasses(const MaskPasses& passes)
+int NameItemsCheaply(IShellItemArray* items)
 {
-    for (const std::wstring& mask : passes.masks)
+    DWORD count = 0;
+    items->GetCount(&count);
+    int named = 0;
+    ComPtr<IShellFolder> parent;
+    for (DWORD index = 0; index < count; ++index)
     {
-        for (const wchar_t* name : passes.names)
-        {
-            if (!MatchFileMask(mask.c_str(), name))
-                break;
-        }
+        ComPtr<IShellItem> item;
+        ItemIdList id;
+        if (FAILED(items->GetItemAt(index, item.Put())) || FAILED(::SHGetIDListFromObject(item.Get(), id.Put())))
+            continue;
+        PCUITEMID_CHILD child = ::ILFindLastID(id.Get());
+        if (!parent && FAILED(::SHBindToParent(id.Get(), IID_IShellFolder, parent.PutVoid(), nullptr)))
+            return named;
+        SFGAOF attributes = SFGAO_FILESYSTEM;
+        STRRET name;
+        CoTaskMemString path;
+        if (SUCCEEDED(parent->GetAttributesOf(1, &child, &attributes)) && (attributes & SFGAO_FILESYSTEM) &&
+            SUCCEEDED(parent->GetDisplayNameOf(child, SHGDN_FORPARSING, &name)) &&
+            SUCCEEDED(::StrRetToStrW(&name, child, path.Put())))
+            ++named;
     }
+    return named;
 }
 }
 
-double TimeDocumentWalk(const std::wstring& path, bool& loaded)
+double TimeCaptureFloor(IDataObject* selection, CapturedSelection& captured)
 {
     const double start = Now();
-    loaded = WalkDocument(path);
+    Capture(selection, captured);
     return Now() - start;
 }
 
-double TimeDocumentWalkAndMasks(const std::wstring& path, const MaskPasses& passes, bool& loaded)
+double TimeMenuFloor(const CapturedSelection& captured, FloorMenu menu, FloorWork& work)
 {
     const double start = Now();
-    loaded = WalkDocument(path);
-    RunMaskPasses(passes);
+    BuildMenu(captured, menu, work);
     return Now() - start;
 }
 
-double TimeDropListRead(IDataObject* selection, int& accepted)
+double TimeRightClickFloor(IDataObject* selection, FloorMenu menu, FloorWork& work)
 {
     const double start = Now();
-    accepted = ReadDropList(selection);
+    CapturedSelection captured;
+    Capture(selection, captured);
+    BuildMenu(captured, menu, work);
+    return Now() - start;
+}
+
+double TimeCheapItemNaming(IShellItemArray* items, int& named)
+{
+    const double start = Now();
+    named = NameItemsCheaply(items);
+    return Now() - start;
+}
+
+double TimeModernFloor(IDataObject* selection, IShellItemArray* items, FloorMenu menu, FloorWork& work, int& named)
+{
+    const double start = Now();
+    CapturedSelection captured;
+    Capture(selection, captured);
+    BuildMenu(captured, menu, work);
+    named = NameItemsCheaply(items);
     return Now() - start;
 }
 
@@ -125,12 +390,9 @@ double TimeItemArrayPaths(IShellItemArray* items, int& named)
     for (DWORD index = 0; index < count; ++index)
     {
         ComPtr<IShellItem> item;
-        LPWSTR path = nullptr;
-        if (SUCCEEDED(items->GetItemAt(index, item.Put())) && SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)))
-        {
-            ::CoTaskMemFree(path);
+        CoTaskMemString path;
+        if (SUCCEEDED(items->GetItemAt(index, item.Put())) && SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, path.Put())))
             ++named;
-        }
     }
     return Now() - start;
 }

@@ -27,7 +27,7 @@ struct Plan
 
 inline Plan FullPlan()
 {
-    return {false, {3, 25}, {20, 10}, {{250, 2500}, {500, 5000}, {1000, 10000}}, 10000, 1000000, 50, 10000};
+    return {false, {3, 25}, {20, 10}, {{200, 1000}, {500, 5000}, {1000, 10000}}, 10000, 1000000, 50, 10000};
 }
 
 // A few small runs, to show that every step still works.

@@ -56,39 +56,55 @@ void PrintHeader(const Plan& plan)
                 plan.smoke ? " (smoke run: sizes and run counts too small for the figures to mean anything)" : "",
                 now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
                 static_cast<unsigned long>(system.dwNumberOfProcessors));
-    std::printf("Each figure: median of %d runs after %d warm-up runs, alternating with its floor in the same "
-                "process.\n\n",
+    std::printf("Each figure: the minimum and the median of %d runs after %d warm-up runs, in rounds with its "
+                "floor in the same process, the order rotating from round to round.\n\n",
                 plan.counts.runs, plan.counts.warmups);
+}
+
+namespace
+{
+std::string Goal(double ratio, double goal)
+{
+    return "≤ " + Ratio(goal) + (ratio <= goal ? ", met" : ", missed");
+}
+
+std::string Times(const Spread& spread)
+{
+    return Milliseconds(spread.minimum) + " / " + Milliseconds(spread.median);
+}
 }
 
 void PrintRows(const std::vector<Row>& rows)
 {
-    std::printf("| ratio | goal | figure | workload | median | floor | floor median |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("| ratio of medians | of minimums | goal | figure | workload | min / median | beside | min / median "
+                "|\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const Row& row : rows)
     {
-        const double ratio = row.medians.Ratio();
-        const std::string goal =
-            row.goal > 0 ? "≤ " + Ratio(row.goal) + (ratio <= row.goal ? ", met" : ", missed") : row.noGoal;
-        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", Ratio(ratio).c_str(), goal.c_str(), row.figure.c_str(),
-                    row.workload.c_str(), Milliseconds(row.medians.workload).c_str(), row.floor.c_str(),
-                    Milliseconds(row.medians.floor).c_str());
+        const double ratio = row.times.Ratio();
+        const std::string goal = row.goal > 0 ? Goal(ratio, row.goal) : row.noGoal;
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", Ratio(ratio).c_str(),
+                    Ratio(row.times.MinimumRatio()).c_str(), goal.c_str(), row.figure.c_str(), row.workload.c_str(),
+                    Times(row.times.workload).c_str(), row.floor.c_str(), Times(row.times.floor).c_str());
     }
 }
 
 void PrintSizes(const std::vector<SizedResult>& results)
 {
-    std::printf("\nRight-click, large, by size (work per entry × file falls or stays level when the time "
-                "grows at most linearly):\n\n");
-    std::printf("| entries | files | median | floor | ratio | per entry × file |\n|---|---|---|---|---|---|\n");
+    std::printf("\nRight-click, large, by size (QueryContextMenu beside its floor; work per entry × file falls or "
+                "stays level when the time grows at most linearly):\n\n");
+    std::printf("| entries | files | min / median | floor min / median | ratio of medians | of minimums | goal | "
+                "per entry × file |\n|---|---|---|---|---|---|---|---|\n");
     for (const SizedResult& result : results)
     {
         char perPair[32];
         std::snprintf(perPair, sizeof(perPair), "%.1f ns",
-                      result.medians.workload * 1e9 / (double(result.size.entries) * result.size.files));
-        std::printf("| %s | %s | %s | %s | %s | %s |\n", Grouped(result.size.entries).c_str(),
-                    Grouped(result.size.files).c_str(), Milliseconds(result.medians.workload).c_str(),
-                    Milliseconds(result.medians.floor).c_str(), Ratio(result.medians.Ratio()).c_str(), perPair);
+                      result.times.workload.median * 1e9 / (double(result.size.entries) * result.size.files));
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", Grouped(result.size.entries).c_str(),
+                    Grouped(result.size.files).c_str(), Times(result.times.workload).c_str(),
+                    Times(result.times.floor).c_str(), Ratio(result.times.Ratio()).c_str(),
+                    Ratio(result.times.MinimumRatio()).c_str(), Goal(result.times.Ratio(), kClassicGoal).c_str(),
+                    perPair);
     }
 }
 
@@ -107,7 +123,7 @@ void PrintSoak(const Plan& plan, const SoakResult& soak, const ProcessCounters& 
     } rows[] = {
         {Counter::GdiObjects, "GDI objects", 0, "+0"},
         {Counter::Handles, "handles", 0, "+0"},
-        {Counter::PrivateBytes, "private bytes", 64 * 1024, "≤ +65,536"},
+        {Counter::PrivateBytes, "private bytes", 0, "+0"},
     };
     for (const auto& row : rows)
     {

@@ -24,13 +24,14 @@ std::string Grouped(long long value);
 
 void PrintHeader(const Plan& plan);
 
-// One figure: a workload beside its floor.
+// One figure: a workload beside its floor (or beside another workload). Goals are
+// met or missed by the medians' ratio; the minimums' ratio is shown beside it.
 struct Row
 {
     std::string figure;
     std::string workload;
     std::string floor;
-    PairedMedians medians;
+    PairedTimes times;
     double goal;         // 0: no goal, the figure is shown as `noGoal` says
     const char* noGoal;
 };
@@ -41,8 +42,11 @@ void PrintRows(const std::vector<Row>& rows);
 struct SizedResult
 {
     Size size;
-    PairedMedians medians;
+    PairedTimes times;
 };
+
+// The goal of every classic figure over its floor.
+inline constexpr double kClassicGoal = 1.10;
 
 void PrintSizes(const std::vector<SizedResult>& results);
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchWorld.h"
@@ -32,6 +33,7 @@
 #include "shellhost/ShellItems.h"
 #include "win/ComApartment.h"
 #include "win/ComPtr.h"
+#include "win/Win32Handles.h"
 
 namespace
 {
@@ -71,12 +73,31 @@ double TimeHandler(const ServerDll& server, IDataObject* selection, Timed timed,
     return seconds;
 }
 
-// Initialize + QueryContextMenu with the shell's data object for the typical
-// selection, beside the walk of the same definition file.
-PairedMedians TimeTypicalSelection(const Plan& plan, const ServerDll& server, BenchWorld& world,
-                                   const GeneratedDefinition& definition)
+// The bitmap the handler loads when it is made, which every right-click puts beside
+// its entry: made once for the floors, outside any timing.
+HBITMAP FloorBitmap()
 {
-    const std::wstring path = world.WriteDefinition(definition.xml);
+    static const BitmapHandle bitmap(::CreateBitmap(16, 16, 1, 32, nullptr));
+    return bitmap.Get();
+}
+
+// Tells when a floor did not do the handler's work: the file not loaded, or another
+// number of popup items than the handler's.
+void CheckFloorWork(const FloorWork& work, int expectedIds)
+{
+    if (!work.loaded)
+        Problem("the floor's load of the definition file", E_FAIL);
+    // Every id the handler reports but the popup entry's and its separator's is a popup item.
+    else if (work.inserted != expectedIds - 2)
+        Problem("the floor's popup items", E_FAIL);
+}
+
+// Initialize + QueryContextMenu with the shell's data object for the typical
+// selection, beside its floor on the same file and data object.
+PairedTimes TimeTypicalSelection(const Plan& plan, const ServerDll& server, BenchWorld& world,
+                                 const GeneratedDefinition& definition)
+{
+    world.WriteDefinition(definition.xml);
     const ComPtr<IDataObject> selection = ShellSelection(world.TypicalFiles(plan.typical.files));
     if (!selection)
         Problem("the shell's data object", E_FAIL);
@@ -85,23 +106,26 @@ PairedMedians TimeTypicalSelection(const Plan& plan, const ServerDll& server, Be
     return MeasureBeside(
         [&] { return TimeHandler(server, selection.Get(), Timed::InitializeAndQuery, expected); },
         [&] {
-            bool loaded = false;
-            const double seconds = TimeDocumentWalk(path, loaded);
-            if (!loaded)
-                Problem("loading the definition file", E_FAIL);
+            const MenuHandle shellMenu = ExplorerMenu();
+            FloorWork work;
+            const double seconds = TimeRightClickFloor(selection.Get(), {shellMenu.Get(), FloorBitmap()}, work);
+            CheckFloorWork(work, expected);
             return seconds;
         },
         plan.counts);
 }
 
+const char kClassicFloor[] = "GetData, one DragQueryFileW + GetFileAttributesW per path, SHGetFolderPathW, "
+                             "DOMDocument30 loaded from SHCreateStreamOnFileEx, the entries' prescribed lookups, "
+                             "each distinct mask judged once, the menu inserts";
+
 Row TypicalRightClick(const Plan& plan, const ServerDll& server, BenchWorld& world)
 {
-    const PairedMedians medians =
-        TimeTypicalSelection(plan, server, world, GenerateDefinition(plan.typical.entries));
+    const PairedTimes times = TimeTypicalSelection(plan, server, world, GenerateDefinition(plan.typical.entries));
     return {"right-click, typical",
             "Initialize + QueryContextMenu, " + std::to_string(plan.typical.entries) + " entries, " +
                 std::to_string(plan.typical.files) + " files (shell's data object)",
-            "CoInitialize, DOMDocument30 load, walk of the root's children", medians, 1.3, nullptr};
+            kClassicFloor, times, kClassicGoal, nullptr};
 }
 
 // The same right-click with a definition file without entries: what the handler
@@ -110,10 +134,9 @@ Row EmptyRightClick(const Plan& plan, const ServerDll& server, BenchWorld& world
 {
     GeneratedDefinition empty;
     empty.xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<menu/>\n";
-    const PairedMedians medians = TimeTypicalSelection(plan, server, world, empty);
-    return {"right-click, no entries",
-            "as typical, with a definition file whose root is empty",
-            "the same walk of that file", medians, 0, "reference"};
+    const PairedTimes times = TimeTypicalSelection(plan, server, world, empty);
+    return {"right-click, no entries", "as typical, with a definition file whose root is empty",
+            "the same floor on that file", times, 0, "reference"};
 }
 
 // One Windows 11 right-click on a fresh root object, in Windows' order: the root's
@@ -136,9 +159,10 @@ double TimeModernRightClick(const ServerDll& server, IShellItemArray* items, int
     return seconds;
 }
 
-// The Windows 11 right-click beside the classic one, on the same definition file and
-// the same files: the shell's item array for the one, its data object for the other.
-Row ModernRightClickRow(const Plan& plan, const ServerDll& server, BenchWorld& world)
+// The Windows 11 right-click beside the classic one and beside its own floor, on the
+// same definition file and the same files, in the same rounds: the shell's item array
+// for the one, its data object for the other.
+std::vector<Row> ModernRightClickRows(const Plan& plan, const ServerDll& server, BenchWorld& world)
 {
     const GeneratedDefinition definition = GenerateDefinition(plan.typical.entries);
     world.WriteDefinition(definition.xml);
@@ -147,30 +171,50 @@ Row ModernRightClickRow(const Plan& plan, const ServerDll& server, BenchWorld& w
     const ComPtr<IDataObject> selection = ShellSelection(files);
     if (!items || !selection)
         Problem("the shell's selection objects", E_FAIL);
+    const int expectedIds = ExpectedIdsUsed(definition.applyingEntries);
 
-    const PairedMedians medians = MeasureBeside(
-        [&] { return TimeModernRightClick(server, items.Get(), ExpectedSubCommands(definition.applyingEntries)); },
-        [&] {
-            return TimeHandler(server, selection.Get(), Timed::InitializeAndQuery,
-                               ExpectedIdsUsed(definition.applyingEntries));
+    const std::vector<Spread> spreads = MeasureInterleaved(
+        {
+            [&] { return TimeModernRightClick(server, items.Get(), ExpectedSubCommands(definition.applyingEntries)); },
+            [&] { return TimeHandler(server, selection.Get(), Timed::InitializeAndQuery, expectedIds); },
+            [&] {
+                const MenuHandle shellMenu = ExplorerMenu();
+                FloorWork work;
+                int named = 0;
+                const double seconds =
+                    TimeModernFloor(selection.Get(), items.Get(), {shellMenu.Get(), FloorBitmap()}, work, named);
+                CheckFloorWork(work, expectedIds);
+                if (named != plan.typical.files)
+                    Problem("the floor's naming of the item array", E_FAIL);
+                return seconds;
+            },
         },
         plan.counts);
-    return {"right-click, Windows 11",
-            "GetState, flags, title, icon, EnumSubCommands, each sub-command's title, tool tip, flags and state, " +
-                std::to_string(plan.typical.entries) + " entries, " + std::to_string(plan.typical.files) +
-                " files (shell's item array)",
-            "the classic right-click on the same: Initialize + QueryContextMenu (shell's data object)", medians, 1.1,
-            nullptr};
+    const std::string workload =
+        "GetState, flags, title, icon, EnumSubCommands, each sub-command's title, tool tip, flags and state, " +
+        std::to_string(plan.typical.entries) + " entries, " + std::to_string(plan.typical.files) +
+        " files (shell's item array)";
+    return {
+        {"right-click, Windows 11, beside the classic one", workload,
+         "the classic right-click on the same: Initialize + QueryContextMenu (shell's data object)",
+         {spreads[0], spreads[1]}, 1.3, nullptr},
+        {"right-click, Windows 11, beside its floor", "the same",
+         "the classic floor, then the items named the cheap way (SHGetIDListFromObject, the parent bound once, "
+         "SFGAO_FILESYSTEM and SHGDN_FORPARSING asked of it)",
+         {spreads[0], spreads[2]}, kClassicGoal, nullptr},
+    };
 }
 
 // The platform's share of the Windows 11 right-click beyond the classic one, timed
 // alone right after it, in the same state of the world: reading the typical
-// selection's paths from the shell's item array (Wine's shell items take the longer
-// the more the folders around them hold), and asking whether their drive is remote.
+// selection's paths from the shell's item array, item by item and the cheap way
+// (Wine's shell items take the longer the more the folders around them hold), and
+// asking whether their drive is remote.
 struct ModernPlatformCosts
 {
-    double paths = 0;
-    double drive = 0;
+    Spread paths;
+    Spread cheapPaths;
+    Spread drive;
 };
 
 ModernPlatformCosts MeasureModernPlatformCosts(const Plan& plan, BenchWorld& world)
@@ -182,15 +226,19 @@ ModernPlatformCosts MeasureModernPlatformCosts(const Plan& plan, BenchWorld& wor
         Problem("the shell's item array", E_FAIL);
         return costs;
     }
-    costs.paths = MeasureAlone(
-        [&] {
+    const auto naming = [&](double (*time)(IShellItemArray*, int&)) {
+        return [&, time] {
             int named = 0;
-            const double seconds = TimeItemArrayPaths(items.Get(), named);
+            const double seconds = time(items.Get(), named);
             if (named != plan.typical.files)
                 Problem("the item array's paths", E_FAIL);
             return seconds;
-        },
-        plan.counts);
+        };
+    };
+    const std::vector<Spread> spreads =
+        MeasureInterleaved({naming(TimeItemArrayPaths), naming(TimeCheapItemNaming)}, plan.counts);
+    costs.paths = spreads[0];
+    costs.cheapPaths = spreads[1];
     costs.drive = MeasureAlone([] { return TimeDriveTypeQuery(); }, plan.counts);
     return costs;
 }
@@ -198,9 +246,12 @@ ModernPlatformCosts MeasureModernPlatformCosts(const Plan& plan, BenchWorld& wor
 void PrintModernPlatformCosts(const Plan& plan, const ModernPlatformCosts& costs)
 {
     std::printf("\nWhat the Windows 11 right-click asks the platform beyond the classic one, timed alone right after "
-                "it: the %d paths of the shell's item array (GetItemAt, GetDisplayName with SIGDN_FILESYSPATH) %s, "
-                "one GetDriveTypeW %s.\n",
-                plan.typical.files, Milliseconds(costs.paths).c_str(), Milliseconds(costs.drive).c_str());
+                "it (minimum / median): the %d paths of the shell's item array item by item (GetItemAt, "
+                "GetDisplayName with SIGDN_FILESYSPATH) %s / %s, the same the cheap way %s / %s; one GetDriveTypeW "
+                "%s / %s.\n",
+                plan.typical.files, Milliseconds(costs.paths.minimum).c_str(), Milliseconds(costs.paths.median).c_str(),
+                Milliseconds(costs.cheapPaths.minimum).c_str(), Milliseconds(costs.cheapPaths.median).c_str(),
+                Milliseconds(costs.drive.minimum).c_str(), Milliseconds(costs.drive.median).c_str());
 }
 
 // Wine's msxml3 answers each lookup of an entry's values slowly; shown apart so the
@@ -209,7 +260,7 @@ double DescendantLookupSeconds(const Plan& plan, BenchWorld& world)
 {
     constexpr int kLookups = 100;
     const std::wstring path = world.WriteDefinition(GenerateDefinition(plan.typical.entries).xml);
-    const double seconds = MeasureAlone(
+    const Spread seconds = MeasureAlone(
         [&] {
             bool found = false;
             const double total = TimeDescendantLookups(path, kLookups, found);
@@ -218,49 +269,51 @@ double DescendantLookupSeconds(const Plan& plan, BenchWorld& world)
             return total;
         },
         plan.counts);
-    return seconds / kLookups;
+    return seconds.median / kLookups;
 }
 
+// QueryContextMenu over a selection captured before, beside its floor over the same
+// selection captured the floor's way (untimed).
 SizedResult LargeRightClick(const Plan& plan, const ServerDll& server, BenchWorld& world, Size size)
 {
     const GeneratedDefinition definition = GenerateDefinition(size.entries);
-    const std::wstring path = world.WriteDefinition(definition.xml);
-    const std::vector<std::wstring> files = world.SelectedFiles(size.files);
-    const ComPtr<IDataObject> selection = DropListSelection(files);
+    world.WriteDefinition(definition.xml);
+    const ComPtr<IDataObject> selection = DropListSelection(world.SelectedFiles(size.files));
     const int expected = ExpectedIdsUsed(definition.applyingEntries);
+    CapturedSelection captured;
+    TimeCaptureFloor(selection.Get(), captured);
+    if (static_cast<int>(captured.paths.size()) != size.files)
+        Problem("capturing the large selection", E_FAIL);
 
-    MaskPasses passes{definition.masks, {}};
-    for (const std::wstring& file : files)
-        passes.names.push_back(FileNamePart(file.c_str()));
-
-    const PairedMedians medians = MeasureBeside(
+    const PairedTimes times = MeasureBeside(
         [&] { return TimeHandler(server, selection.Get(), Timed::QueryOnly, expected); },
         [&] {
-            bool loaded = false;
-            const double seconds = TimeDocumentWalkAndMasks(path, passes, loaded);
-            if (!loaded)
-                Problem("loading the definition file", E_FAIL);
+            const MenuHandle shellMenu = ExplorerMenu();
+            FloorWork work;
+            const double seconds = TimeMenuFloor(captured, {shellMenu.Get(), FloorBitmap()}, work);
+            CheckFloorWork(work, expected);
             return seconds;
         },
         plan.counts);
-    return {size, medians};
+    return {size, times};
 }
 
 Row SelectionCapture(const Plan& plan, const ServerDll& server, BenchWorld& world)
 {
     const ComPtr<IDataObject> selection = DropListSelection(world.SelectedFiles(plan.selectionFiles));
-    const PairedMedians medians = MeasureBeside(
+    const PairedTimes times = MeasureBeside(
         [&] { return TimeHandler(server, selection.Get(), Timed::InitializeOnly, 0); },
         [&] {
-            int accepted = 0;
-            const double seconds = TimeDropListRead(selection.Get(), accepted);
-            if (accepted != plan.selectionFiles)
+            CapturedSelection captured;
+            const double seconds = TimeCaptureFloor(selection.Get(), captured);
+            if (static_cast<int>(captured.paths.size()) != plan.selectionFiles)
                 Problem("reading the drop list", E_FAIL);
             return seconds;
         },
         plan.counts);
     return {"selection capture", "Initialize, " + Grouped(plan.selectionFiles) + " paths (hand-made CF_HDROP)",
-            "GetData, DragQueryFileW + GetFileAttributesW loop", medians, 1.2, nullptr};
+            "GetData, one DragQueryFileW (into a buffer for any path) and one GetFileAttributesW per path", times,
+            kClassicGoal, nullptr};
 }
 
 Row MaskMatching(const Plan& plan)
@@ -297,7 +350,7 @@ Row MaskMatching(const Plan& plan)
         matched = count;
         return seconds;
     };
-    const PairedMedians medians = MeasureBeside(
+    const PairedTimes times = MeasureBeside(
         [&] { return timeMatches([](const wchar_t* m, const wchar_t* n) { return MatchFileMask(m, n); }, ours); },
         [&] {
             return timeMatches([](const wchar_t* m, const wchar_t* n) { return ::PathMatchSpecW(n, m) != FALSE; },
@@ -307,7 +360,7 @@ Row MaskMatching(const Plan& plan)
     return {"mask matching",
             "MatchFileMask, " + Grouped(pairs) + " pairs of " + std::to_string(kMaskCount) + " masks × " +
                 std::to_string(kNameCount) + " names (" + Grouped(ours) + " match)",
-            "PathMatchSpecW on the same pairs, other rules (" + Grouped(platform) + " match)", medians, 0,
+            "PathMatchSpecW on the same pairs, other rules (" + Grouped(platform) + " match)", times, 0,
             "print it"};
 }
 }
@@ -338,7 +391,8 @@ int wmain(int argc, wchar_t** argv)
     std::vector<Row> rows;
     rows.push_back(TypicalRightClick(plan, server, world));
     rows.push_back(EmptyRightClick(plan, server, world));
-    rows.push_back(ModernRightClickRow(plan, server, world));
+    for (Row& row : ModernRightClickRows(plan, server, world))
+        rows.push_back(std::move(row));
     const ModernPlatformCosts modernCosts = MeasureModernPlatformCosts(plan, world);
     std::vector<SizedResult> large;
     for (const Size& size : plan.large)
@@ -347,8 +401,7 @@ int wmain(int argc, wchar_t** argv)
     rows.push_back({"right-click, large",
                     "QueryContextMenu, " + Grouped(largest.size.entries) + " entries (masks on half), " +
                         Grouped(largest.size.files) + " files captured before",
-                    "the same walk of that file, then MatchFileMask over the names for each masked entry",
-                    largest.medians, 2.0, nullptr});
+                    "the same floor without the capture", largest.times, kClassicGoal, nullptr});
     rows.push_back(SelectionCapture(plan, server, world));
     rows.push_back(MaskMatching(plan));
     PrintRows(rows);

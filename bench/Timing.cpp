@@ -3,15 +3,16 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <vector>
 
 namespace
 {
-double Median(std::vector<double> values)
+Spread SpreadOf(std::vector<double> values)
 {
+    if (values.empty())
+        return {};
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    return {values.front(), values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2};
 }
 }
 
@@ -27,38 +28,35 @@ double Now() noexcept
     return static_cast<double>(counter.QuadPart) / ticksPerSecond;
 }
 
-double MeasureAlone(const TimedRun& step, RunCounts counts)
+Spread MeasureAlone(const TimedRun& step, RunCounts counts)
 {
-    for (int i = 0; i < counts.warmups; ++i)
-        step();
-    std::vector<double> times;
-    for (int i = 0; i < counts.runs; ++i)
-        times.push_back(step());
-    return Median(times);
+    return MeasureInterleaved({step}, counts).front();
 }
 
-PairedMedians MeasureBeside(const TimedRun& workload, const TimedRun& floor, RunCounts counts)
+std::vector<Spread> MeasureInterleaved(const std::vector<TimedRun>& steps, RunCounts counts)
 {
     for (int i = 0; i < counts.warmups; ++i)
     {
-        workload();
-        floor();
+        for (const TimedRun& step : steps)
+            step();
     }
-    std::vector<double> workloadTimes;
-    std::vector<double> floorTimes;
-    for (int i = 0; i < counts.runs; ++i)
+    std::vector<std::vector<double>> times(steps.size());
+    for (int round = 0; round < counts.runs; ++round)
     {
-        // Alternating which goes first keeps a cache warmed by one from favouring the other.
-        if (i % 2)
+        for (size_t k = 0; k < steps.size(); ++k)
         {
-            floorTimes.push_back(floor());
-            workloadTimes.push_back(workload());
-        }
-        else
-        {
-            workloadTimes.push_back(workload());
-            floorTimes.push_back(floor());
+            const size_t step = (k + static_cast<size_t>(round)) % steps.size();
+            times[step].push_back(steps[step]());
         }
     }
-    return {Median(workloadTimes), Median(floorTimes)};
+    std::vector<Spread> spreads;
+    for (std::vector<double>& values : times)
+        spreads.push_back(SpreadOf(std::move(values)));
+    return spreads;
+}
+
+PairedTimes MeasureBeside(const TimedRun& workload, const TimedRun& floor, RunCounts counts)
+{
+    const std::vector<Spread> spreads = MeasureInterleaved({workload, floor}, counts);
+    return {spreads[0], spreads[1]};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 // Seconds since an arbitrary start, from the performance counter.
 double Now() noexcept;
@@ -9,11 +10,21 @@ double Now() noexcept;
 // seconds of the part that counts.
 using TimedRun = std::function<double()>;
 
-struct PairedMedians
+// One step's runs after its warm-up: the least (what the step costs when nothing
+// else gets in its way) and the median.
+struct Spread
 {
-    double workload;
-    double floor;
-    double Ratio() const { return workload / floor; }
+    double minimum = 0;
+    double median = 0;
+};
+
+// A workload beside its floor, measured in the same rounds.
+struct PairedTimes
+{
+    Spread workload;
+    Spread floor;
+    double Ratio() const { return workload.median / floor.median; }
+    double MinimumRatio() const { return workload.minimum / floor.minimum; }
 };
 
 struct RunCounts
@@ -22,9 +33,11 @@ struct RunCounts
     int runs;
 };
 
-// The median of one step's runs after its warm-up runs, for a figure without a floor.
-double MeasureAlone(const TimedRun& step, RunCounts counts);
+Spread MeasureAlone(const TimedRun& step, RunCounts counts);
 
-// Runs the workload and its floor alternately, so that both see the same state of
-// the machine, and returns the median of each after the warm-up runs.
-PairedMedians MeasureBeside(const TimedRun& workload, const TimedRun& floor, RunCounts counts);
+// Runs the steps in rounds, one run of each per round in a rotating order, so that
+// all see the same state of the machine and none always follows the same one; one
+// spread per step, in their order.
+std::vector<Spread> MeasureInterleaved(const std::vector<TimedRun>& steps, RunCounts counts);
+
+PairedTimes MeasureBeside(const TimedRun& workload, const TimedRun& floor, RunCounts counts);

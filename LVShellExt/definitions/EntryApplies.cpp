@@ -2,6 +2,7 @@
 
 #include "definitions/DefinitionVocabulary.h"
 #include "definitions/FileMask.h"
+#include "definitions/MaskVerdicts.h"
 
 namespace
 {
@@ -25,6 +26,44 @@ EntryVerdict Failed(EntryVerdict verdict, EntryTest test) noexcept
 {
     verdict.failedTest = test;
     return verdict;
+}
+
+// Records the failed test; always false.
+bool Fail(EntryVerdict& verdict, EntryTest test) noexcept
+{
+    verdict.failedTest = test;
+    return false;
+}
+
+// The tests before the mask's, in their order; false, with the failed one in the
+// verdict, when one failed.
+bool PassesScopeAndCounts(const SelectionCounts& counts, const MenuCommand& record, EntryVerdict& verdict) noexcept
+{
+    verdict.scope = ScopeKindOf(record.scope);
+    verdict.counted = CountedItems(verdict.scope, counts);
+
+    if (verdict.scope == EntryScopeKind::Files && counts.directoryCount > 0)
+    {
+        verdict.excluded = counts.directoryCount;
+        return Fail(verdict, EntryTest::Scope);
+    }
+    if (verdict.scope == EntryScopeKind::Directories && counts.fileCount > 0)
+    {
+        verdict.excluded = counts.fileCount;
+        return Fail(verdict, EntryTest::Scope);
+    }
+
+    if (record.minCount != kNoBound && verdict.counted < record.minCount)
+        return Fail(verdict, EntryTest::MinCount);
+    if (record.maxCount != kNoBound && verdict.counted > record.maxCount)
+        return Fail(verdict, EntryTest::MaxCount);
+    return true;
+}
+
+// The any-file mask means no mask (an entry without one reads so): names without a dot pass too.
+bool HasMask(const MenuCommand& record) noexcept
+{
+    return record.mask != kAnyFileMask;
 }
 }
 
@@ -56,31 +95,12 @@ EntryScopeKind ScopeKindOf(const SharedBstr& scope) noexcept
     return EntryScopeKind::All;
 }
 
+
 EntryVerdict FirstFailingTest(const SelectionCounts& counts, const SelectionList& selection,
                               const MenuCommand& record) noexcept
 {
     EntryVerdict verdict;
-    verdict.scope = ScopeKindOf(record.scope);
-    verdict.counted = CountedItems(verdict.scope, counts);
-
-    if (verdict.scope == EntryScopeKind::Files && counts.directoryCount > 0)
-    {
-        verdict.excluded = counts.directoryCount;
-        return Failed(verdict, EntryTest::Scope);
-    }
-    if (verdict.scope == EntryScopeKind::Directories && counts.fileCount > 0)
-    {
-        verdict.excluded = counts.fileCount;
-        return Failed(verdict, EntryTest::Scope);
-    }
-
-    if (record.minCount != kNoBound && verdict.counted < record.minCount)
-        return Failed(verdict, EntryTest::MinCount);
-    if (record.maxCount != kNoBound && verdict.counted > record.maxCount)
-        return Failed(verdict, EntryTest::MaxCount);
-
-    // The any-file mask means no mask (an entry without one reads so): names without a dot pass too.
-    if (record.mask == kAnyFileMask)
+    if (!PassesScopeAndCounts(counts, record, verdict) || !HasMask(record))
         return verdict;
     for (size_t index = 0; index < selection.size(); ++index)
     {
@@ -91,4 +111,16 @@ EntryVerdict FirstFailingTest(const SelectionCounts& counts, const SelectionList
         }
     }
     return verdict;
+}
+
+EntryVerdict FirstFailingTest(const SelectionCounts& counts, MaskVerdicts& masks, const MenuCommand& record) noexcept
+{
+    EntryVerdict verdict;
+    if (!PassesScopeAndCounts(counts, record, verdict) || !HasMask(record))
+        return verdict;
+    const size_t mismatch = masks.FirstMismatch(record.mask);
+    if (mismatch == MaskVerdicts::NoMismatch)
+        return verdict;
+    verdict.mismatchIndex = mismatch;
+    return Failed(verdict, EntryTest::Mask);
 }

@@ -6,6 +6,8 @@
 #include "definitions/MenuCommand.h"
 #include "definitions/Selection.h"
 
+class MaskVerdicts;
+
 // The text after the last backslash of a path: the whole path when it holds none,
 // empty when it ends in one (a drive root) or is null. Forward slashes are ordinary
 // characters.
@@ -56,9 +58,18 @@ struct EntryVerdict
 EntryVerdict FirstFailingTest(const SelectionCounts& counts, const SelectionList& selection,
                               const MenuCommand& record) noexcept;
 
+// The same verdict, the mask judged through the verdicts of one menu build over the
+// same selection: for the many entries of one build.
+EntryVerdict FirstFailingTest(const SelectionCounts& counts, MaskVerdicts& masks, const MenuCommand& record) noexcept;
+
 // Whether a definition entry belongs in the menu for this selection.
 inline bool EntryApplies(const SelectionCounts& counts, const SelectionList& selection,
                          const MenuCommand& record) noexcept
 {
     return FirstFailingTest(counts, selection, record).failedTest == EntryTest::None;
+}
+
+inline bool EntryApplies(const SelectionCounts& counts, MaskVerdicts& masks, const MenuCommand& record) noexcept
+{
+    return FirstFailingTest(counts, masks, record).failedTest == EntryTest::None;
 }

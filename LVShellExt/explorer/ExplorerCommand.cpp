@@ -57,10 +57,14 @@ STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BO
         // drop list for such a selection and shows nothing.
         if (FAILED(ShellItemPaths(psiItemArray, paths)))
             menu_ = std::make_shared<ExplorerMenu>();
-        else if (!fOkToBeSlow && MenuMayWaitOnNetwork(paths))
-            return E_PENDING;
         else
-            menu_ = ReadExplorerMenu(std::move(paths));
+        {
+            // Looked up once for this call: the network test and the search share them.
+            DefinitionPlaces places;
+            if (!fOkToBeSlow && MenuMayWaitOnNetwork(paths, places))
+                return E_PENDING;
+            menu_ = ReadExplorerMenu(std::move(paths), places);
+        }
         // Asked again for the very same items, the sub-commands already handed out
         // still run over what Windows passes them.
         if (previous && !menu_->hidden && SameItems(previous->selection, menu_->selection))

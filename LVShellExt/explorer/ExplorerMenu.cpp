@@ -1,26 +1,22 @@
 #include "explorer/ExplorerMenu.h"
 
-#include <windows.h>
-
 #include <utility>
 
-#include "menu/DefinitionSearch.h"
 #include "menu/SelectionCapture.h"
 #include "win/NetworkPaths.h"
 
-std::shared_ptr<ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths)
+std::shared_ptr<ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths, DefinitionPlaces& places)
 {
     auto menu = std::make_shared<ExplorerMenu>();
     SelectionCounts counts{0, 0, 0};
     SelectExistingItems(std::move(paths), menu->selection, counts);
 
-    wchar_t installedPath[MAX_PATH] = {};
-    menu->items = ReadMenuItems(counts, menu->selection, installedPath);
+    menu->items = ReadMenuItems(counts, menu->selection, places);
     menu->hidden = !menu->items.built;
     return menu;
 }
 
-bool MenuMayWaitOnNetwork(const std::vector<std::wstring>& paths)
+bool MenuMayWaitOnNetwork(const std::vector<std::wstring>& paths, DefinitionPlaces& places)
 {
     NetworkPathTest test;
     for (const std::wstring& path : paths)
@@ -28,7 +24,7 @@ bool MenuMayWaitOnNetwork(const std::vector<std::wstring>& paths)
         if (test.OnNetwork(path))
             return true;
     }
-    for (const std::wstring& folder : DefinitionFolders())
+    for (const std::wstring& folder : DefinitionFolders(places))
     {
         if (test.OnNetwork(folder))
             return true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "definitions/Selection.h"
+#include "menu/DefinitionSearch.h"
 #include "menu/MenuItems.h"
 
 // What one right-click shows below the "Lorvane" entry. Read once, when Windows asks
@@ -23,9 +24,10 @@ struct ExplorerMenu
 };
 
 // The menu for these selected paths: the selection as the classic handler captures
-// it and, unless the build gives up, the classic popup's items.
-std::shared_ptr<ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths);
+// it and, unless the build gives up, the classic popup's items, read from the places
+// of this right-click.
+std::shared_ptr<ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths, DefinitionPlaces& places);
 
 // Whether reading that menu could wait on the network: a selected item, an
 // application-data folder or the installation directory lies on a network share.
-bool MenuMayWaitOnNetwork(const std::vector<std::wstring>& paths);
+bool MenuMayWaitOnNetwork(const std::vector<std::wstring>& paths, DefinitionPlaces& places);

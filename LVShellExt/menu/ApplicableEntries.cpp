@@ -5,6 +5,7 @@
 
 #include "definitions/EntryApplies.h"
 #include "definitions/EntryReading.h"
+#include "definitions/MaskVerdicts.h"
 #include "menu/DefinitionSearch.h"
 #include "win/ComApartment.h"
 #include "win/ComError.h"
@@ -16,10 +17,12 @@ namespace
 void WalkEntries(IXMLDOMDocument2* document, const SelectionCounts& counts, const SelectionList& selection,
                  FunctionRef<void(MenuCommand&&)> add)
 {
+    // Made for this walk alone: the next build judges its masks afresh.
+    MaskVerdicts masks(selection);
     ForEachEntry(document, [&](EntryKind kind, IXMLDOMElement* element) {
         // Every value is read before anything is decided, so a failing read adds nothing.
         MenuCommand record = kind == EntryKind::MenuItem ? ReadMenuItemEntry(element) : ReadSeparatorEntry(element);
-        if (EntryApplies(counts, selection, record))
+        if (EntryApplies(counts, masks, record))
             add(std::move(record));
         return true;
     });
@@ -46,7 +49,8 @@ void KeepWhatWasAdded(Work&& work)
 }
 
 bool ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& selection,
-                            wchar_t (&installedPath)[MAX_PATH], FunctionRef<void(MenuCommand&&)> add)
+                            wchar_t (&installedPath)[MAX_PATH], FunctionRef<void(MenuCommand&&)> add,
+                            DefinitionPlaces* places)
 {
     // Declared before every DOM owner, so that all of them are gone when the
     // apartment closes.
@@ -64,7 +68,7 @@ bool ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& 
         }
         SetAsync(document.Get(), false);
 
-        switch (SearchDefinition(document.Get(), installedPath))
+        switch (SearchDefinition(document.Get(), installedPath, nullptr, places))
         {
         case DefinitionSearchResult::GaveUp:
             built = false;

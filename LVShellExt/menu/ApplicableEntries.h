@@ -5,6 +5,7 @@
 
 #include "definitions/MenuCommand.h"
 #include "definitions/Selection.h"
+#include "menu/DefinitionSearch.h"
 #include "win/FunctionRef.h"
 
 // The definition entries a menu is built from: the same for the classic popup, the
@@ -21,8 +22,12 @@
 // running out of memory, ends the walk and keeps what was added before; `add` is a
 // reference rather than a std::function so that passing it cannot run out of memory
 // outside that guard.
+//
+// The places are looked up as the search reaches them, or taken from `places` when
+// given (see DefinitionPlaces).
 bool ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& selection,
-                            wchar_t (&installedPath)[MAX_PATH], FunctionRef<void(MenuCommand&&)> add);
+                            wchar_t (&installedPath)[MAX_PATH], FunctionRef<void(MenuCommand&&)> add,
+                            DefinitionPlaces* places = nullptr);
 
 // The same walk over a document already loaded, under the same guard.
 void ForEachApplicableEntryOf(IXMLDOMDocument2* document, const SelectionCounts& counts,

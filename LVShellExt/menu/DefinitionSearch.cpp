@@ -1,6 +1,7 @@
 #include "menu/DefinitionSearch.h"
 
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include "commands/ProductNames.h"
 #include "win/WholePath.h"
@@ -32,13 +33,27 @@ int FolderId(DefinitionPlace place) noexcept
     return place == DefinitionPlace::RoamingAppData ? CSIDL_APPDATA : CSIDL_LOCAL_APPDATA;
 }
 
+// The application-data folder as the lookup names it when told to verify it: a
+// folder that does not exist cannot be named.
+bool NameExistingFolder(DefinitionPlace place, DefinitionPlaces* places, wchar_t (&path)[MAX_PATH]) noexcept
+{
+    if (!places)
+        return SUCCEEDED(::SHGetFolderPathW(nullptr, FolderId(place), nullptr, SHGFP_TYPE_CURRENT, path));
+    const wchar_t* folder = places->Folder(place);
+    if (!folder || !::PathFileExistsW(folder))
+        return false;
+    ::lstrcpynW(path, folder, MAX_PATH);
+    return true;
+}
+
 // The copy in one of the user's application-data folders. A folder that cannot be
 // named ends the search; a path too long to hold counts as a copy that did not load.
-PlaceOutcome LoadFromFolder(IXMLDOMDocument2* document, DefinitionPlace place, DefinitionSearchObserver* observer)
+PlaceOutcome LoadFromFolder(IXMLDOMDocument2* document, DefinitionPlace place, DefinitionSearchObserver* observer,
+                            DefinitionPlaces* places)
 {
     wchar_t path[MAX_PATH] = {};
     PlaceOutcome outcome = PlaceOutcome::NotLoaded;
-    if (FAILED(::SHGetFolderPathW(nullptr, FolderId(place), nullptr, SHGFP_TYPE_CURRENT, path)))
+    if (!NameExistingFolder(place, places, path))
     {
         path[0] = L'\0';
         outcome = PlaceOutcome::NoFolder;
@@ -52,19 +67,51 @@ PlaceOutcome LoadFromFolder(IXMLDOMDocument2* document, DefinitionPlace place, D
 }
 }
 
+const wchar_t* DefinitionPlaces::Folder(DefinitionPlace place) noexcept
+{
+    NamedFolder& folder = folders_[place == DefinitionPlace::RoamingAppData ? 0 : 1];
+    if (!folder.asked)
+    {
+        folder.asked = true;
+        // Unverified: a redirected folder is named from the registry, not looked at.
+        folder.named = SUCCEEDED(::SHGetFolderPathW(nullptr, FolderId(place) | CSIDL_FLAG_DONT_VERIFY, nullptr,
+                                                    SHGFP_TYPE_CURRENT, folder.path));
+    }
+    return folder.named ? folder.path : nullptr;
+}
+
+InstallLookup DefinitionPlaces::InstalledFile(const wchar_t*& path) noexcept
+{
+    if (!installAsked_)
+    {
+        installAsked_ = true;
+        install_ = LookUpInstalledFile(kDefinitionFile, installedPath_);
+    }
+    path = installedPath_;
+    return install_;
+}
+
 DefinitionSearchResult SearchDefinition(IXMLDOMDocument2* document, wchar_t (&installedPath)[MAX_PATH],
-                                        DefinitionSearchObserver* observer)
+                                        DefinitionSearchObserver* observer, DefinitionPlaces* places)
 {
     for (DefinitionPlace place : {DefinitionPlace::RoamingAppData, DefinitionPlace::LocalAppData})
     {
-        const PlaceOutcome outcome = LoadFromFolder(document, place, observer);
+        const PlaceOutcome outcome = LoadFromFolder(document, place, observer, places);
         if (outcome == PlaceOutcome::NoFolder)
             return DefinitionSearchResult::GaveUp;
         if (outcome == PlaceOutcome::Loaded)
             return DefinitionSearchResult::Loaded;
     }
 
-    const InstallLookup install = LookUpInstalledFile(kDefinitionFile, installedPath);
+    InstallLookup install = InstallLookup::Found;
+    if (places)
+    {
+        const wchar_t* found = nullptr;
+        install = places->InstalledFile(found);
+        ::lstrcpynW(installedPath, found, MAX_PATH);
+    }
+    else
+        install = LookUpInstalledFile(kDefinitionFile, installedPath);
     if (install != InstallLookup::Found)
     {
         Report(observer, document,
@@ -78,19 +125,16 @@ DefinitionSearchResult SearchDefinition(IXMLDOMDocument2* document, wchar_t (&in
     return loaded ? DefinitionSearchResult::Loaded : DefinitionSearchResult::NoneLoaded;
 }
 
-std::vector<std::wstring> DefinitionFolders()
+std::vector<std::wstring> DefinitionFolders(DefinitionPlaces& places)
 {
     std::vector<std::wstring> folders;
     for (DefinitionPlace place : {DefinitionPlace::RoamingAppData, DefinitionPlace::LocalAppData})
     {
-        // Unverified: a redirected folder is named from the registry, not looked at.
-        wchar_t folder[MAX_PATH] = {};
-        if (SUCCEEDED(::SHGetFolderPathW(nullptr, FolderId(place) | CSIDL_FLAG_DONT_VERIFY, nullptr,
-                                         SHGFP_TYPE_CURRENT, folder)))
+        if (const wchar_t* folder = places.Folder(place))
             folders.emplace_back(folder);
     }
-    wchar_t installed[MAX_PATH] = {};
-    if (LookUpInstalledFile(kDefinitionFile, installed) == InstallLookup::Found)
+    const wchar_t* installed = nullptr;
+    if (places.InstalledFile(installed) == InstallLookup::Found)
         folders.emplace_back(installed);
     return folders;
 }

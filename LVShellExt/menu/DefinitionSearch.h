@@ -54,13 +54,46 @@ enum class DefinitionSearchResult
     GaveUp,     // a folder or the installation directory could not be found: empty popup
 };
 
+// The places of one Windows 11 right-click, each looked up at most once and only when
+// first asked for: the network test and the search share them. An application-data
+// folder is named without being visited, since a redirected one may lie on a share
+// the caller's thread must not wait on; the search then checks that it exists, as the
+// lookup itself does when not told otherwise.
+class DefinitionPlaces
+{
+public:
+    DefinitionPlaces() = default;
+    DefinitionPlaces(const DefinitionPlaces&) = delete;
+    DefinitionPlaces& operator=(const DefinitionPlaces&) = delete;
+
+    // The application-data folder's name; null when it cannot be named.
+    const wchar_t* Folder(DefinitionPlace place) noexcept;
+    // What the installation lookup found, and in `path` the installed copy's path
+    // (empty unless found).
+    InstallLookup InstalledFile(const wchar_t*& path) noexcept;
+
+private:
+    struct NamedFolder
+    {
+        bool asked = false;
+        bool named = false;
+        wchar_t path[MAX_PATH] = {};
+    };
+    NamedFolder folders_[2];
+    bool installAsked_ = false;
+    InstallLookup install_ = InstallLookup::NoProductKey;
+    wchar_t installedPath_[MAX_PATH] = {};
+};
+
 // Loads the first copy of the definition file that loads into `document`: roaming
 // application data, local application data, then the installation directory, whose
-// file path goes into `installedPath`. A failing DOM call leaves as ComError.
+// file path goes into `installedPath`. Each place is looked up when the search gets
+// there, or taken from `places` when given. A failing DOM call leaves as ComError.
 DefinitionSearchResult SearchDefinition(IXMLDOMDocument2* document, wchar_t (&installedPath)[MAX_PATH],
-                                        DefinitionSearchObserver* observer = nullptr);
+                                        DefinitionSearchObserver* observer = nullptr,
+                                        DefinitionPlaces* places = nullptr);
 
 // The folders the search reads from: both application-data folders and the
-// installed copy's path, each that can be named. Named without being visited, so
-// that a caller can tell whether the search could wait on a network share.
-std::vector<std::wstring> DefinitionFolders();
+// installed copy's path, each that can be named, so that a caller can tell whether
+// the search could wait on a network share.
+std::vector<std::wstring> DefinitionFolders(DefinitionPlaces& places);

@@ -54,6 +54,15 @@ MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selec
     return items;
 }
 
+MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selection, DefinitionPlaces& places)
+{
+    wchar_t installedPath[MAX_PATH] = {};
+    MenuList items;
+    items.built =
+        ForEachApplicableEntry(counts, selection, installedPath, EntryCollector(items.entries, kEveryEntry), &places);
+    return items;
+}
+
 MenuList MenuItemsOf(IXMLDOMDocument2* document, const SelectionCounts& counts, const SelectionList& selection,
                          size_t entryLimit)
 {

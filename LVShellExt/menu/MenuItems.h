@@ -8,6 +8,7 @@
 
 #include "definitions/MenuCommand.h"
 #include "definitions/Selection.h"
+#include "menu/DefinitionSearch.h"
 
 // What one item of the menu stands for: a definition entry (a menu item, or one of
 // the file's separators), the separator before the fixed entries, or a fixed entry.
@@ -50,6 +51,10 @@ inline constexpr size_t kEveryEntry = SIZE_MAX;
 // `entryLimit` definition entries.
 MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selection,
                            wchar_t (&installedPath)[MAX_PATH], size_t entryLimit = kEveryEntry);
+
+// The same menu, with every entry, from places looked up before or as the search
+// reaches them (see DefinitionPlaces).
+MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selection, DefinitionPlaces& places);
 
 // The menu from a document already loaded; without one (none loaded) the fixed
 // entries stand alone.

@@ -2,48 +2,16 @@
 
 #include <shellapi.h>
 
+#include <optional>
 #include <utility>
 
-#include "win/ComPtr.h"
+#include "win/DropListPaths.h"
+#include "win/ItemArrayPaths.h"
 #include "win/Win32Handles.h"
 #include "win/WholePath.h"
 
 namespace
 {
-// The drop list's path at `index`, however long; empty when it cannot be read.
-std::wstring DroppedPath(HDROP drop, UINT index)
-{
-    const UINT length = ::DragQueryFileW(drop, index, nullptr, 0);
-    if (length == 0)
-        return {};
-    std::wstring path(length + 1, L'\0');
-    const UINT copied = ::DragQueryFileW(drop, index, &path[0], length + 1);
-    path.resize(copied <= length ? copied : 0);
-    return path;
-}
-
-// The file-system path of the array's item at `index`; fails for an item without one.
-HRESULT FileSystemPathOf(IShellItemArray* items, DWORD index, std::wstring& path)
-{
-    ComPtr<IShellItem> item;
-    HRESULT hr = items->GetItemAt(index, item.Put());
-    if (FAILED(hr))
-        return hr;
-    if (!item)
-        return E_UNEXPECTED;
-    // A failed call hands out nothing to free: Wine's shell then leaves the text it
-    // has already freed in the result.
-    LPWSTR text = nullptr;
-    hr = item->GetDisplayName(SIGDN_FILESYSPATH, &text);
-    if (FAILED(hr))
-        return hr;
-    const CoTaskMemString name(text);
-    if (!name)
-        return E_UNEXPECTED;
-    path = name.Get();
-    return S_OK;
-}
-
 // Takes a path that names an existing item into the selection, counted as a
 // directory or a file; any other path is skipped.
 void AcceptExistingItem(std::wstring path, SelectionList& accepted, SelectionCounts& found)
@@ -77,19 +45,7 @@ HRESULT ReadDropList(IDataObject* dataObject, std::vector<std::wstring>& paths)
     if (!drop)
         return E_INVALIDARG;
 
-    const UINT pathCount = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    if (pathCount == 0)
-        return E_INVALIDARG;
-
-    std::vector<std::wstring> read;
-    for (UINT index = 0; index < pathCount; ++index)
-    {
-        std::wstring path = DroppedPath(drop, index);
-        if (!path.empty())
-            read.push_back(std::move(path));
-    }
-    paths.swap(read);
-    return S_OK;
+    return ReadDropListPaths(drop, paths) ? S_OK : E_INVALIDARG;
 }
 
 HRESULT ReadSelection(IDataObject* dataObject, SelectionList& selection, SelectionCounts& counts)
@@ -110,14 +66,19 @@ HRESULT ShellItemPaths(IShellItemArray* items, std::vector<std::wstring>& paths)
     if (!items || FAILED(items->GetCount(&count)) || count == 0)
         return E_INVALIDARG;
 
-    std::vector<std::wstring> named(count);
-    for (DWORD index = 0; index < count; ++index)
+    std::vector<std::optional<std::wstring>> named;
+    const HRESULT hr = ReadItemArrayPaths(items, named);
+    if (FAILED(hr))
+        return hr;
+    std::vector<std::wstring> whole;
+    whole.reserve(named.size());
+    for (std::optional<std::wstring>& path : named)
     {
-        const HRESULT hr = FileSystemPathOf(items, index, named[index]);
-        if (FAILED(hr))
-            return hr;
+        if (!path)
+            return E_FAIL;
+        whole.push_back(std::move(*path));
     }
-    paths.swap(named);
+    paths.swap(whole);
     return S_OK;
 }
 

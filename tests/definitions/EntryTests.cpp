@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "definitions/DefinitionFixture.h"
+#include "definitions/EntryApplies.h"
 #include "definitions/EntryRuleCases.h"
 #include "shellhost/TempFolder.h"
+#include "win/Text.h"
 
 namespace
 {
@@ -187,6 +189,62 @@ TEST_F(DefinitionEntries, ScopeCountsAndMaskDecideWhetherAnEntryApplies)
         SCOPED_TRACE(c.description);
         RightClick click = ClickWith(MenuFile(MenuItem("Hit", c.rules)), c.selection);
         EXPECT_EQ(expected(c.applies), Shape(click));
+    }
+}
+
+// One right-click judges each distinct mask once; every entry must still get the
+// verdict it gets judged alone, letter case keeping masks apart.
+TEST_F(DefinitionEntries, EntriesSharingAMaskGetTheVerdictsTheyGetJudgedAlone)
+{
+    struct Entry
+    {
+        const char* name; // null: a separator
+        const wchar_t* mask;
+        const wchar_t* scope;
+    };
+    const Entry entries[] = {
+        {"jpg", L"*.jpg", L"All"},          {"JPG", L"*.JPG", L"All"},       {"jpg files", L"*.jpg", L"Files"},
+        {"Jpg", L"*.Jpg", L"All"},          {nullptr, L"*.JPG", L"All"},     {"IMG", L"IMG_????.*", L"All"},
+        {"jpg again", L"*.jpg", L"All"},    {"img", L"img_????.*", L"All"},  {nullptr, L"*.jpg", L"All"},
+        {"JPG again", L"*.JPG", L"All"},    {"any", L"*.*", L"All"},         {"star", L"*", L"Directories"},
+        {"IMG again", L"IMG_????.*", L"All"}, {"jpg last", L"*.jpg", L"All"}, {"Jpg last", L"*.Jpg", L"Files"},
+    };
+    std::string definition;
+    for (const Entry& entry : entries)
+    {
+        const std::string rules = "<mask>" + ToUtf8(entry.mask) + "</mask><scope>" + ToUtf8(entry.scope) + "</scope>";
+        definition += entry.name ? MenuItem(entry.name, rules) : "  <separator>" + rules + "</separator>\n";
+    }
+
+    // The shell names items as the file system spells them: no two names here differ
+    // by case alone.
+    const std::vector<std::vector<std::wstring>> selections = {
+        {L"a.jpg"},          {L"a.jpg", L"b.jpg"},  {L"c.jpg", L"D.JPG"},   {L"IMG_0001.jpg", L"IMG_0002.jpg"},
+        {L"img_0003.JPG"},   {L"x.Jpg"},            {L"a.jpg", L"Docs\\"},  {L"Docs\\", L"Pictures\\"},
+    };
+    for (const std::vector<std::wstring>& names : selections)
+    {
+        SCOPED_TRACE(ToUtf8(names.front()) + " and " + std::to_string(names.size() - 1) + " more");
+        const std::vector<std::wstring> paths = Select(names);
+        SelectionList selection;
+        SelectionCounts counts{0, 0, 0};
+        for (const std::wstring& path : paths)
+        {
+            selection.push_back({path});
+            ++(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY ? counts.directoryCount
+                                                                              : counts.fileCount);
+            ++counts.itemCount;
+        }
+        std::vector<std::wstring> expected;
+        for (const Entry& entry : entries)
+        {
+            MenuCommand record;
+            record.mask = SharedBstr(entry.mask);
+            record.scope = SharedBstr(entry.scope);
+            if (EntryApplies(counts, selection, record))
+                expected.push_back(entry.name ? FromUtf8(entry.name) : L"-");
+        }
+        EXPECT_EQ(PopupWith(expected), Shape(ClickWith(MenuFile(definition), names)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "DefinitionGrammar.h"
 
 #include <string>
+#include <vector>
 
 #include "definitions/DefinitionVocabulary.h"
 #include "win/Text.h"
@@ -74,8 +75,14 @@ std::string Text(CaseRandom& random)
     }
 }
 
-std::string Mask(CaseRandom& random)
+// A mask the document's entries share, as a file of many entries for a few kinds of
+// file has: when it holds some, most masks come from them.
+using SharedMasks = std::vector<std::string>;
+
+std::string Mask(CaseRandom& random, const SharedMasks& shared)
 {
+    if (!shared.empty() && random.Chance(85))
+        return shared[random.Below(static_cast<uint32_t>(shared.size()))];
     if (random.Chance(30))
         return Word(kAnyFileMask);
     std::string mask;
@@ -110,32 +117,32 @@ std::string Scope(CaseRandom& random)
     return Element(NearMiss(kScopeElement, random, 10), text, attributes);
 }
 
-std::string Value(const wchar_t* valueWord, CaseRandom& random)
+std::string Value(const wchar_t* valueWord, CaseRandom& random, const SharedMasks& shared)
 {
     const std::string name = NearMiss(valueWord, random, 10);
     if (std::wstring(valueWord) == kMaskElement)
-        return Element(name, Mask(random));
+        return Element(name, Mask(random, shared));
     if (std::wstring(valueWord) == kScopeElement)
         return Scope(random);
     return Element(name, Text(random));
 }
 
-std::string Entry(CaseRandom& random, int depth);
+std::string Entry(CaseRandom& random, int depth, const SharedMasks& shared);
 
 // The values an entry of this kind reads, in any order, some missing, some twice,
 // some a level down, with strangers between them.
 template <size_t N>
-std::string Values(const wchar_t* const (&words)[N], CaseRandom& random, int depth)
+std::string Values(const wchar_t* const (&words)[N], CaseRandom& random, int depth, const SharedMasks& shared)
 {
     std::string content;
     const uint32_t count = random.Below(N + 3);
     for (uint32_t i = 0; i < count; ++i)
     {
-        std::string value = Value(random.Chance(80) ? words[i % N] : random.Pick(words), random);
+        std::string value = Value(random.Chance(80) ? words[i % N] : random.Pick(words), random, shared);
         if (random.Chance(8))
             value = Element("group", value);
         if (random.Chance(5) && depth < 3)
-            value += Entry(random, depth + 1);
+            value += Entry(random, depth + 1, shared);
         if (random.Chance(5))
             value += "<!-- a comment -->";
         content += value;
@@ -143,13 +150,42 @@ std::string Values(const wchar_t* const (&words)[N], CaseRandom& random, int dep
     return content;
 }
 
-std::string Entry(CaseRandom& random, int depth)
+std::string Entry(CaseRandom& random, int depth, const SharedMasks& shared)
 {
     if (random.Chance(75))
-        return Element(NearMiss(kMenuItemElement, random, 10), Values(kMenuItemValues, random, depth));
+        return Element(NearMiss(kMenuItemElement, random, 10), Values(kMenuItemValues, random, depth, shared));
     if (random.Chance(30))
         return "<" + NearMiss(kSeparatorElement, random, 10) + "/>";
-    return Element(NearMiss(kSeparatorElement, random, 10), Values(kSeparatorValues, random, depth));
+    return Element(NearMiss(kSeparatorElement, random, 10), Values(kSeparatorValues, random, depth, shared));
+}
+
+// The same mask in other letter cases: "*.jpg" and "*.JPG" are different masks.
+std::string OtherCase(const std::string& mask, CaseRandom& random)
+{
+    std::string other = mask;
+    const bool upper = random.Chance(50);
+    for (char& c : other)
+    {
+        if (upper && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+        else if (!upper && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    }
+    return other;
+}
+
+// A few masks for the whole document, some of them only another case of another.
+SharedMasks MasksToShare(CaseRandom& random)
+{
+    SharedMasks shared;
+    const uint32_t count = 1 + random.Below(3);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        shared.push_back("*." + std::string(random.Chance(50) ? "jpg" : random.Pick(kMaskPieces)));
+        if (random.Chance(60))
+            shared.push_back(OtherCase(shared.back(), random));
+    }
+    return shared;
 }
 }
 
@@ -158,13 +194,15 @@ std::string GenerateDefinitionText(CaseRandom& random)
     constexpr const char* kRoots[] = {"menu", "Menu", "definitions", "menuItem", "lv:menu"};
     const std::string root = random.Pick(kRoots);
     const uint32_t entries = random.Chance(5) ? 100 + random.Below(300) : random.Below(25);
+    // Now and then many entries share a few masks, some differing by letter case alone.
+    const SharedMasks shared = random.Chance(15) ? MasksToShare(random) : SharedMasks();
 
     std::string text = random.Chance(80) ? "<?xml version='1.0' encoding='utf-8'?>\n" : "";
     text += "<" + root + " xmlns:lv='urn:lorvane-fuzz'>\n";
     for (uint32_t i = 0; i < entries; ++i)
     {
         // The same entry twice in a row now and then.
-        std::string entry = Entry(random, 0);
+        std::string entry = Entry(random, 0, shared);
         text += entry + "\n";
         if (random.Chance(5))
             text += entry + "\n";

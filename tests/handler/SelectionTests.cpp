@@ -2,6 +2,9 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Guids.h"
@@ -9,6 +12,8 @@
 #include "shellhost/TempFolder.h"
 #include "shellhost/WineDetection.h"
 #include "support/Server.h"
+#include "win/DropListPaths.h"
+#include "win/Win32Handles.h"
 
 namespace
 {
@@ -75,5 +80,81 @@ TEST(Selection, OverlongPathThatNamesNothingIsSkipped)
     TempFolder folder;
     auto data = DropListSelection({folder.Path() + L"\\" + std::wstring(300, L'x')});
     EXPECT_EQ(S_OK, NewInit()->Initialize(nullptr, data.Get(), nullptr));
+}
+
+// A path of exactly `length` characters whose every position tells where it is, so
+// that a cut or shifted copy differs from it.
+std::wstring PathOfLength(size_t length)
+{
+    std::wstring path = L"C:\\";
+    for (size_t i = path.size(); i < length; ++i)
+        path += i % 50 == 49 ? L'\\' : static_cast<wchar_t>(L'a' + i % 26);
+    return path;
+}
+
+// What ReadDropListPaths reads from a data object's drop list.
+bool ReadPaths(IDataObject* data, std::vector<std::wstring>& paths)
+{
+    FORMATETC format = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    StorageMedium medium;
+    EXPECT_EQ(S_OK, data->GetData(&format, medium.Put()));
+    medium.MarkFilled();
+    const GlobalLockGuard lock(medium.Global());
+    return ReadDropListPaths(static_cast<HDROP>(lock.Get()), paths);
+}
+
+TEST(DropListPaths, EveryPathWholeAroundTheBufferSizes)
+{
+    // Around MAX_PATH the first copy fills the buffer or just does not; beyond it
+    // the buffer grows, up to the longest path the file functions take; shorter
+    // paths after a longer one read from the grown buffer.
+    const size_t lengths[] = {4,   MAX_PATH - 2, MAX_PATH - 1, MAX_PATH, MAX_PATH + 1, 1000,
+                              MAX_PATH - 1, 12, 32767, MAX_PATH,     40,           MAX_PATH - 2};
+    std::vector<std::wstring> given;
+    for (size_t length : lengths)
+        given.push_back(PathOfLength(length));
+    given.push_back(given[1]); // the same path twice
+
+    std::vector<std::wstring> paths;
+    ASSERT_TRUE(ReadPaths(DropListSelection(given).Get(), paths));
+    ASSERT_EQ(given.size(), paths.size());
+    for (size_t i = 0; i < given.size(); ++i)
+    {
+        SCOPED_TRACE(::testing::Message() << "path " << i << ", " << given[i].size() << " characters");
+        EXPECT_EQ(given[i].size(), paths[i].size());
+        EXPECT_TRUE(given[i] == paths[i]);
+    }
+}
+
+TEST(DropListPaths, EmptyListHoldsNoPath)
+{
+    // Made here rather than by DropListSelection, whose empty list ends after a single
+    // NUL: Wine's count then reads on past the block.
+    const HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + 2 * sizeof(wchar_t));
+    ASSERT_TRUE(memory);
+    {
+        const GlobalLockGuard lock(memory);
+        auto* drop = static_cast<DROPFILES*>(lock.Get());
+        drop->pFiles = sizeof(DROPFILES);
+        drop->fWide = TRUE;
+    }
+    std::vector<std::wstring> paths = {L"C:\\before"};
+    bool read = false;
+    {
+        const GlobalLockGuard lock(memory);
+        read = ReadDropListPaths(static_cast<HDROP>(lock.Get()), paths);
+    }
+    ::GlobalFree(memory);
+    // Wine counts one path in an empty list and then reads it as empty, which is left out.
+    if (RunningUnderWine())
+    {
+        EXPECT_TRUE(read);
+        EXPECT_TRUE(paths.empty());
+    }
+    else
+    {
+        EXPECT_FALSE(read);
+        EXPECT_EQ(std::vector<std::wstring>{L"C:\\before"}, paths);
+    }
 }
 }
