@@ -106,6 +106,8 @@ class Signer:
             command += ["-n", self.description]
         if self.timestamp_url:
             command += ["-ts", self.timestamp_url]
+        # osslsigncode refuses to overwrite, and a rebuild signs into the same place.
+        pathlib.Path(target).unlink(missing_ok=True)
         done = with_password(self.password, command + ["-in", str(source), "-out", str(target)],
                              lambda fd: f"/dev/fd/{fd}")
         if done.returncode != 0:

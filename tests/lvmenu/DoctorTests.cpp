@@ -67,7 +67,8 @@ std::wstring OwnArchitecture()
 
 std::wstring PackageFile()
 {
-    return std::wstring(L"LVShellExt-2.1.0-") + (WindowsIs64Bit() ? L"x64" : L"x86") + L".msi";
+    return L"LVShellExt-" + std::to_wstring(LV_VERSION_MAJOR) + L"." + std::to_wstring(LV_VERSION_MINOR) + L"." +
+           std::to_wstring(LV_VERSION_PATCH) + L"-" + (WindowsIs64Bit() ? L"x64" : L"x86") + L".msi";
 }
 
 struct DoctorLine
