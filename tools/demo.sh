@@ -135,6 +135,6 @@ cat >"$drive_c/Demo/Mistakes.xml" <<'XML'
 XML
 cat -n "$drive_c/Demo/Mistakes.xml" | sed 's/^/  /'
 lvmenu check 'C:\Demo\Mistakes.xml' || true
-note "(lvmenu check exits with status 1 when it finds errors, so it can guard a deployment)"
+note "(lvmenu check exits with status 1 when it finds errors, so it can guard a deployment; with --strict, on warnings too)"
 
 step "Done. Try it on your own definitions: docs/ShellMenu.md, and README.md under \"lvmenu\""
