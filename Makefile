@@ -35,10 +35,11 @@ $(BUILDS:%=dll-%): dll-%: configure-%
 
 # The signed release in build/release/: both installer packages and the Windows 11
 # package, every program in them signed (packaging/release.py says what it holds).
-#   make release SIGN_PFX=cert.pfx SIGN_PASSWORD=... [SIGN_TIMESTAMP_URL=...]
+#   read -rs SIGN_PASSWORD && export SIGN_PASSWORD
+#   make release SIGN_PFX=cert.pfx [SIGN_TIMESTAMP_URL=...]
 # signs with that certificate; without SIGN_PFX, with a test certificate made in
-# build/signing/. make hands the three to the script in its environment, so that no
-# command it prints holds the password.
+# build/signing/. The password comes from the environment, so that neither make's
+# own command line nor a command it prints holds it.
 release: dll
 	cmake --build build/x86 -j $(JOBS) --target lvmenu server_rows
 	cmake --build build/x64 -j $(JOBS) --target lvmenu

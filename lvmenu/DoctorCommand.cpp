@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "Console.h"
 #include "DefinitionReport.h"
+#include "ExistingFile.h"
 #include "HandlerActivation.h"
 #include "InstalledPackage.h"
 #include "ModuleFile.h"
@@ -67,12 +68,6 @@ std::wstring DefaultValue(HKEY root, const std::wstring& key)
 bool HasValue(HKEY root, const wchar_t* key, const std::wstring& name)
 {
     return ::RegGetValueW(root, key, name.c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-}
-
-bool IsFile(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::wstring Lowered(const wchar_t* text)
@@ -452,7 +447,7 @@ private:
         }
         const std::wstring path = application;
         Ok(L"InstallLocation", L"names " + path.substr(0, path.find_last_of(L'\\')));
-        if (IsFile(path))
+        if (IsExistingFile(path))
         {
             Ok(kApplicationFile, path + L" exists");
             return true;

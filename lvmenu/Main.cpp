@@ -8,8 +8,10 @@
 
 #include "CommandLine.h"
 #include "Console.h"
+#include "ResultText.h"
 #include "VersionCommand.h"
 #include "win/ComApartment.h"
+#include "win/ComError.h"
 
 namespace
 {
@@ -62,6 +64,11 @@ int wmain(int argc, wchar_t** argv)
     catch (const std::bad_alloc&)
     {
         WriteError(L"lvmenu: out of memory\n");
+        return 1;
+    }
+    catch (const ComError& error)
+    {
+        WriteError(L"lvmenu: a call failed: " + ResultText(error.Error()) + L"\n");
         return 1;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ExistingFile.h"
 #include "win/Win32Handles.h"
 
 namespace
@@ -52,8 +53,7 @@ std::wstring ReadVersion(const std::wstring& path)
 ModuleFile ReadModuleFile(const std::wstring& path)
 {
     ModuleFile file;
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    file.exists = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    file.exists = IsExistingFile(path);
     if (!file.exists)
         return file;
     file.machine = ReadMachine(path);

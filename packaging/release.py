@@ -53,7 +53,8 @@ TEST_WARNING = """\
 ************************************************************************
   THIS RELEASE IS SIGNED WITH A TEST CERTIFICATE, FOR TESTING ONLY.
   No machine trusts it unless test-signing.cer is imported there. Sign a
-  release to ship with make release SIGN_PFX=... SIGN_PASSWORD=...
+  release to ship with SIGN_PASSWORD in the environment and
+  make release SIGN_PFX=...
 ************************************************************************"""
 
 
@@ -69,7 +70,8 @@ def signer_from_environment(signing_dir):
     pfx = os.environ.get("SIGN_PFX")
     timestamp_url = os.environ.get("SIGN_TIMESTAMP_URL") or None
     if pfx:
-        return signing.Signer(pfx, os.environ.get("SIGN_PASSWORD"), timestamp_url), False
+        # Taken out of the environment: the tools run after this need no password.
+        return signing.Signer(pfx, os.environ.pop("SIGN_PASSWORD", None), timestamp_url), False
     test_pfx, _ = signing.test_certificate(signing_dir)
     return signing.Signer(test_pfx, None, timestamp_url), True
 

@@ -64,11 +64,10 @@ def has_code_signing_usage(certificate_pem):
 class Signer:
     """A code-signing certificate with its key, checked to be one."""
 
-    def __init__(self, pfx, password=None, timestamp_url=None, description=None):
+    def __init__(self, pfx, password=None, timestamp_url=None):
         self.pfx = pathlib.Path(pfx)
         self.password = password or ""
         self.timestamp_url = timestamp_url
-        self.description = description
         self.certificate_pem = self._read_certificate()
         if not has_code_signing_usage(self.certificate_pem):
             raise SigningError(f"the certificate in {self.pfx} has no code-signing usage (extended key usage "
@@ -102,8 +101,6 @@ class Signer:
         command = ["osslsigncode", "sign", "-pkcs12", str(self.pfx), "-readpass", "{password}"]
         if hashed:
             command += ["-h", "sha256"]
-        if self.description:
-            command += ["-n", self.description]
         if self.timestamp_url:
             command += ["-ts", self.timestamp_url]
         # osslsigncode refuses to overwrite, and a rebuild signs into the same place.

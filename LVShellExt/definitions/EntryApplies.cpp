@@ -95,7 +95,6 @@ EntryScopeKind ScopeKindOf(const SharedBstr& scope) noexcept
     return EntryScopeKind::All;
 }
 
-
 EntryVerdict FirstFailingTest(const SelectionCounts& counts, const SelectionList& selection,
                               const MenuCommand& record) noexcept
 {

@@ -98,7 +98,7 @@ UINT CLorvaneContextHandler::BuildPopupMenu(HMENU popup, UINT idCmdFirst, UINT c
     aboutCommandId = kNoCommandOffset;
 
     MenuList items = ReadMenuItems({fileCount, directoryCount, itemCount}, selection, installedDefinitionPath,
-                                       EntryIdCapacity(capacity));
+                                   EntryIdCapacity(capacity));
     for (size_t index = 0; index < items.Count(); ++index)
         AddItem(popup, items.At(index), counters);
     // The records stay for the commands and help lines of the offsets just numbered.

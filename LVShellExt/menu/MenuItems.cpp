@@ -47,7 +47,7 @@ MenuListItem MenuList::At(size_t index) const noexcept
 }
 
 MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selection,
-                           wchar_t (&installedPath)[MAX_PATH], size_t entryLimit)
+                       wchar_t (&installedPath)[MAX_PATH], size_t entryLimit)
 {
     MenuList items;
     items.built = ForEachApplicableEntry(counts, selection, installedPath, EntryCollector(items.entries, entryLimit));
@@ -64,7 +64,7 @@ MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selec
 }
 
 MenuList MenuItemsOf(IXMLDOMDocument2* document, const SelectionCounts& counts, const SelectionList& selection,
-                         size_t entryLimit)
+                     size_t entryLimit)
 {
     MenuList items;
     items.built = true;

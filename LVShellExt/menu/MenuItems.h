@@ -50,7 +50,7 @@ inline constexpr size_t kEveryEntry = SIZE_MAX;
 // ForEachApplicableEntry, which also says when the build gives up), with at most
 // `entryLimit` definition entries.
 MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selection,
-                           wchar_t (&installedPath)[MAX_PATH], size_t entryLimit = kEveryEntry);
+                       wchar_t (&installedPath)[MAX_PATH], size_t entryLimit = kEveryEntry);
 
 // The same menu, with every entry, from places looked up before or as the search
 // reaches them (see DefinitionPlaces).
@@ -59,7 +59,7 @@ MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selec
 // The menu from a document already loaded; without one (none loaded) the fixed
 // entries stand alone.
 MenuList MenuItemsOf(IXMLDOMDocument2* document, const SelectionCounts& counts, const SelectionList& selection,
-                         size_t entryLimit = kEveryEntry);
+                     size_t entryLimit = kEveryEntry);
 
 // What the menu shows for an item and its help line; null where it has none (a
 // separator has neither).

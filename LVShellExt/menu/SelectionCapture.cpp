@@ -62,14 +62,9 @@ HRESULT ReadSelection(IDataObject* dataObject, SelectionList& selection, Selecti
 
 HRESULT ShellItemPaths(IShellItemArray* items, std::vector<std::wstring>& paths)
 {
-    DWORD count = 0;
-    if (!items || FAILED(items->GetCount(&count)) || count == 0)
-        return E_INVALIDARG;
-
     std::vector<std::optional<std::wstring>> named;
-    const HRESULT hr = ReadItemArrayPaths(items, named);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(ReadItemArrayPaths(items, named)) || named.empty())
+        return E_INVALIDARG;
     std::vector<std::wstring> whole;
     whole.reserve(named.size());
     for (std::optional<std::wstring>& path : named)

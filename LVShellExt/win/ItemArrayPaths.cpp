@@ -23,8 +23,13 @@ std::string_view ParentBytes(PCIDLIST_ABSOLUTE id) noexcept
 
 ItemPath NameByItem(IShellItem* item)
 {
-    CoTaskMemString path;
-    if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, path.Put())) || !path)
+    // Owned only once the call succeeded: Wine's shell leaves text it has already
+    // freed in the result of a failed one (This PC's).
+    PWSTR text = nullptr;
+    if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &text)))
+        return std::nullopt;
+    const CoTaskMemString path(text);
+    if (!path)
         return std::nullopt;
     return std::wstring(path.Get());
 }

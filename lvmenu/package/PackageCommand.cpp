@@ -4,6 +4,7 @@
 
 #include "CommandLine.h"
 #include "Console.h"
+#include "ExistingFile.h"
 #include "PackageDeployment.h"
 #include "PackageFamilyName.h"
 #include "PackageLocations.h"
@@ -165,7 +166,7 @@ int Register(const PackageRequest& request)
     if (!ReadIdentity(request, manifest))
         return 1;
     const std::wstring dll = DllInFolder(request.locations.externalFolder, manifest);
-    if (::GetFileAttributesW(dll.c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (!IsExistingFile(dll))
         return Problem(request, L"the external location " + request.locations.externalFolder + L" holds no " +
                                     manifest.dllPath +
                                     L", which the package's manifest names\n  name the installation folder "

@@ -9,6 +9,7 @@
 
 #include "ResultText.h"
 #include "WinRtOwners.h"
+#include "win/LastError.h"
 #include "win/Win32Handles.h"
 
 namespace
@@ -107,17 +108,17 @@ HRESULT CurrentUserSid(std::wstring& sid)
 {
     KernelHandle token;
     if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.Put()))
-        return HRESULT_FROM_WIN32(::GetLastError());
+        return LastErrorResult();
     DWORD size = 0;
     ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
     std::vector<BYTE> buffer(size ? size : 1);
     if (!::GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size))
-        return HRESULT_FROM_WIN32(::GetLastError());
+        return LastErrorResult();
     wchar_t* text = nullptr;
     if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
-        return HRESULT_FROM_WIN32(::GetLastError());
+        return LastErrorResult();
+    const LocalMemory owned(text);
     sid = text;
-    ::LocalFree(text);
     return S_OK;
 }
 
@@ -266,8 +267,18 @@ DeploymentOutcome PackageDeployment::Wait(const wchar_t* operationName, HRESULT 
     const DWORD limit = WaitLimit();
     const ULONGLONG start = ::GetTickCount64();
     AsyncStatus status = Started;
-    while (SUCCEEDED(info->get_Status(&status)) && status == Started && ::GetTickCount64() - start < limit)
+    HRESULT asked = S_OK;
+    while (SUCCEEDED(asked = info->get_Status(&status)) && status == Started && ::GetTickCount64() - start < limit)
         ::Sleep(kPollInterval);
+    // An operation whose status cannot be had failed; it did not run out of time.
+    if (FAILED(asked))
+    {
+        outcome.end = DeploymentOutcome::End::Failed;
+        outcome.errorCode = asked;
+        info->Cancel();
+        info->Close();
+        return outcome;
+    }
     outcome.status = status;
     outcome.waitedMilliseconds = limit;
     info->get_ErrorCode(&outcome.errorCode);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "ExistingFile.h"
 #include "PackageFamilyName.h"
 #include "ResultText.h"
 
@@ -9,12 +10,6 @@ namespace
 {
 constexpr wchar_t kRegisterFix[] =
     L"lvmenu package register --all-users (as administrator), or repair the Lorvane installation";
-
-bool IsFile(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 std::wstring BuildText(DWORD build)
 {
@@ -106,7 +101,7 @@ PackageState CheckPackageState(const PackageLocations& locations, const WindowsV
     state.details += L"  external location: " +
                      (package.externalLocation.empty() ? std::wstring(L"none") : package.externalLocation) + L"\n";
     const std::wstring dll = DllInFolder(package.externalLocation, manifest);
-    const bool dllPresent = !package.externalLocation.empty() && IsFile(dll);
+    const bool dllPresent = !package.externalLocation.empty() && IsExistingFile(dll);
     state.details += L"  " + manifest.dllPath + L": " + (dllPresent ? L"present" : L"missing") + L"\n";
     if (!dllPresent)
     {

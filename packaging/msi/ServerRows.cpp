@@ -16,6 +16,7 @@
 
 #include "ServerRegistration.h"
 #include "registration/Registrar.h"
+#include "win/Text.h"
 #include "win/Win32Handles.h"
 
 namespace
@@ -25,15 +26,13 @@ struct RowError
     std::wstring message;
 };
 
-void Write(HANDLE out, const std::wstring& text)
+// False when the text did not go out whole: a cut table must not pass for the rows.
+bool Write(HANDLE out, const std::wstring& text)
 {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                          nullptr);
+    const std::string bytes = ToUtf8(text);
     DWORD written = 0;
-    ::WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    return ::WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
 }
 
 // A field of the table: tabs and line breaks would split it.
@@ -117,8 +116,10 @@ int wmain(int argc, wchar_t** argv)
     }
     try
     {
-        Write(out, ServerRows(server.Get(), argv[2]));
-        return 0;
+        if (Write(out, ServerRows(server.Get(), argv[2])))
+            return 0;
+        Write(error, L"server_rows: the rows could not be written out whole\n");
+        return 1;
     }
     catch (const RowError& failure)
     {

@@ -28,10 +28,11 @@ import xml.etree.ElementTree as ElementTree
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent))
 import signing  # noqa: E402
-from pack_msix import BLOCK_MAP, BLOCK_SIZE, CONTENT_TYPES, MANIFEST, SIGNATURE  # noqa: E402
+from pack_msix import (BLOCK_MAP, BLOCK_MAP_NAMESPACE, BLOCK_SIZE, CONTENT_TYPES,  # noqa: E402
+                       CONTENT_TYPES_NAMESPACE, MANIFEST, SHA256_METHOD, SIGNATURE)
 
-BLOCK_MAP_NS = "{http://schemas.microsoft.com/appx/2010/blockmap}"
-TYPES_NS = "{http://schemas.openxmlformats.org/package/2006/content-types}"
+BLOCK_MAP_NS = "{%s}" % BLOCK_MAP_NAMESPACE
+TYPES_NS = "{%s}" % CONTENT_TYPES_NAMESPACE
 MANIFEST_NS = "{http://schemas.microsoft.com/appx/manifest/foundation/windows10}"
 # A signature part starts with this tag before its PKCS#7 signed data.
 SIGNATURE_TAG = b"PKCX"
@@ -104,7 +105,7 @@ def read_xml(package, parts, name):
 
 def check_block_map(package, parts):
     block_map = read_xml(package, parts, BLOCK_MAP)
-    if block_map.get("HashMethod") != "http://www.w3.org/2001/04/xmlenc#sha256":
+    if block_map.get("HashMethod") != SHA256_METHOD:
         return [f"{BLOCK_MAP}: HashMethod {block_map.get('HashMethod')}, not SHA-256"]
     faults = []
     mapped = {}

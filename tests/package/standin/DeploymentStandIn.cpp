@@ -23,6 +23,7 @@
 #include "package/WinRtOwners.h"
 #include "win/ComPtr.h"
 #include "win/Text.h"
+#include "win/Win32Handles.h"
 
 namespace
 {
@@ -42,14 +43,13 @@ void Log(const std::wstring& line)
     const std::wstring path = Environment(L"LV_DEPLOYMENT_LOG");
     if (path.empty())
         return;
-    const HANDLE file = ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const FileHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return;
     const std::string bytes = ToUtf8(line + L"\n");
     DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(file);
+    ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 std::wstring Text(HSTRING string)
