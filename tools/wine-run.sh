@@ -8,10 +8,10 @@ template=$1
 shift
 "$(dirname "$0")/wine-prefix.sh" "$template" || exit 1
 
-work=$(mktemp -d)
+# Beside the template, so that the copy can share its libraries (wine-prefix-copy.sh).
+work=$(mktemp -d "${template%/}.run.XXXXXX")
 trap 'WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
-cp -a "$template" "$work/prefix"
-rm -f "$work/prefix/.ready"
+"$(dirname "$0")/wine-prefix-copy.sh" "$template" "$work/prefix" || exit 1
 
 export WINEPREFIX=$work/prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 wine "$@"

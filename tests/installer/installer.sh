@@ -22,7 +22,8 @@ version=${x64_package##*LVShellExt-}
 version=${version%-x64.msi}
 msi_install=$LV_X86_BUILD/bin/msi_install.exe
 
-work=$(mktemp -d)
+# Beside the templates, so that a case's prefix can share their libraries.
+work=$(mktemp -d "$LV_WIN64_TEMPLATE.run.XXXXXX")
 trap 'WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
 failures=0
 
@@ -51,7 +52,7 @@ fresh_prefix() {
 # approval are there already: in a fresh prefix these keys are empty, and Wine's
 # uninstall removes every key that it leaves empty.
 machine_in_use() {
-    cp -a "$template" "$1" && rm -f "$1/.ready" || exit 1
+    "$LV_SOURCE/tools/wine-prefix-copy.sh" "$template" "$1" || exit 1
     export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     drive_c=$WINEPREFIX/drive_c
     mkdir -p "$drive_c/Work" && echo text >"$drive_c/Work/notes.txt"
