@@ -8,7 +8,6 @@
 #include "commands/MainApplication.h"
 #include "commands/UserTexts.h"
 #include "menu/MenuPick.h"
-#include "win/FullPath.h"
 
 namespace
 {
@@ -97,11 +96,11 @@ std::wstring PickLine(unsigned long offset, const MenuEntry* item)
            L"\n";
 }
 
-int PickFromDraft(const MenuOptions& options, const std::wstring& draftPath, unsigned long offset,
-                  const std::vector<std::wstring>& paths)
+int PickFromDraft(const MenuOptions& options, unsigned long offset, const std::vector<std::wstring>& paths)
 {
+    std::wstring draftPath;
     ComPtr<IXMLDOMDocument2> document;
-    if (!OpenDraft(draftPath, document))
+    if (!OpenDraft(L"pick", options.draftFile, draftPath, document))
         return 1;
     MenuSession session;
     if (!OpenSelection(paths, session))
@@ -163,14 +162,6 @@ int RunPickCommand(const std::vector<std::wstring>& arguments)
         return UsageError(L"pick", L"name an OFFSET and at least one PATH");
 
     const std::vector<std::wstring> paths(options.positional.begin() + 1, options.positional.end());
-    if (options.draftFile.empty())
-        return PickFromHandler(options, offset, paths);
-
-    const std::wstring draftPath = FullPath(options.draftFile);
-    if (::GetFileAttributesW(draftPath.c_str()) == INVALID_FILE_ATTRIBUTES)
-    {
-        WriteError(L"lvmenu pick: no such draft file: " + draftPath + L"\n");
-        return 1;
-    }
-    return PickFromDraft(options, draftPath, offset, paths);
+    return options.draftFile.empty() ? PickFromHandler(options, offset, paths)
+                                     : PickFromDraft(options, offset, paths);
 }

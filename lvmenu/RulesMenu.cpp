@@ -2,9 +2,11 @@
 
 #include "Console.h"
 #include "DefinitionReport.h"
+#include "ExistingFile.h"
 #include "ResultText.h"
 #include "menu/PopupCounters.h"
 #include "win/ComError.h"
+#include "win/FullPath.h"
 #include "xml/XmlDocument.h"
 
 namespace
@@ -97,8 +99,15 @@ MenuBuild AsMenuBuild(const RulesMenu& menu)
     return build;
 }
 
-bool OpenDraft(const std::wstring& path, ComPtr<IXMLDOMDocument2>& document)
+bool OpenDraft(const wchar_t* command, const std::wstring& given, std::wstring& path,
+               ComPtr<IXMLDOMDocument2>& document)
 {
+    path = FullPath(given);
+    if (!IsExistingFile(path))
+    {
+        WriteError(L"lvmenu " + std::wstring(command) + L": no such draft file: " + path + L"\n");
+        return false;
+    }
     WriteOut(L"Draft: " + path + L"\n" + kDraftJudgedText);
     std::wstring reason;
     if (LoadDraft(path, document, reason))

@@ -40,6 +40,8 @@ RulesMenu BuildRulesMenu(IXMLDOMDocument2* document, const SelectionCounts& coun
 // The same items laid out as a popup read back from a menu, with their help lines.
 MenuBuild AsMenuBuild(const RulesMenu& menu);
 
-// Says which draft is judged, and how, then loads it into a document of its own;
-// false, once the parser's reason is told, when it does not load.
-bool OpenDraft(const std::wstring& path, ComPtr<IXMLDOMDocument2>& document);
+// The draft that COMMAND was given, as a full path, loaded into a document of its own
+// once lvmenu has said which draft is judged, and how. False, once the fault is told,
+// when there is no such file or it does not load.
+bool OpenDraft(const wchar_t* command, const std::wstring& given, std::wstring& path,
+               ComPtr<IXMLDOMDocument2>& document);

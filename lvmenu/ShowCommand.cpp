@@ -6,17 +6,17 @@
 #include "Explanation.h"
 #include "MenuSession.h"
 #include "RulesMenu.h"
-#include "win/FullPath.h"
 
 namespace
 {
 // A draft is shown without the DLL: the handler finds its file only through the
 // user's shell folders, and pointing one of them at the draft would move it for
 // every program of the user, and for good if lvmenu were ended half-way.
-int ShowDraft(const MenuOptions& options, const std::wstring& draftPath)
+int ShowDraft(const MenuOptions& options)
 {
+    std::wstring draftPath;
     ComPtr<IXMLDOMDocument2> document;
-    if (!OpenDraft(draftPath, document))
+    if (!OpenDraft(L"show", options.draftFile, draftPath, document))
         return 1;
     MenuSession session;
     if (!OpenSelection(options.positional, session))
@@ -41,15 +41,7 @@ int RunShowCommand(const std::vector<std::wstring>& arguments)
         return UsageError(L"show", L"name at least one PATH");
 
     if (!options.draftFile.empty())
-    {
-        const std::wstring draftPath = FullPath(options.draftFile);
-        if (::GetFileAttributesW(draftPath.c_str()) == INVALID_FILE_ATTRIBUTES)
-        {
-            WriteError(L"lvmenu show: no such draft file: " + draftPath + L"\n");
-            return 1;
-        }
-        return ShowDraft(options, draftPath);
-    }
+        return ShowDraft(options);
 
     MenuSession session;
     if (!OpenMenu(options, options.positional, session))

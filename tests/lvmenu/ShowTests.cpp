@@ -363,6 +363,9 @@ TEST(LvmenuShow, ExitStatusTellsUsageErrorsFromFailures)
         {{L"pick", L"first", file}, 2, L"lvmenu pick: OFFSET must be a number from 0 to 65535, not first"},
         {{L"pick", L"--explain", L"0", file}, 2, L"lvmenu pick: unknown option --explain"},
         {{L"show", L"--dll", BuiltServerPath(), missing}, 1, L"lvmenu: no such file or folder: " + missing},
+        {{L"show", L"--file", missing, file}, 1, L"lvmenu show: no such draft file: " + missing},
+        {{L"pick", L"--file", sandbox.Folder().Path(), L"0", file}, 1,
+         L"lvmenu pick: no such draft file: " + sandbox.Folder().Path()},
         {{L"show", L"--dll", sandbox.Folder() / L"None.dll", file}, 1,
          L"lvmenu: the handler could not be activated: LoadLibrary(" + (sandbox.Folder() / L"None.dll") +
              L") returned 0x8007007E"},
