@@ -40,6 +40,17 @@ void RequireObject(const IUnknown* object)
         throw ComError(E_POINTER);
 }
 
+HRESULT SetTextProperty(IXMLDOMDocument2* document, const wchar_t* name, const wchar_t* text)
+{
+    VariantValue value;
+    value.Get()->vt = VT_BSTR;
+    value.Get()->bstrVal = ::SysAllocString(text);
+    if (!value.Get()->bstrVal)
+        return E_OUTOFMEMORY;
+    const SharedBstr property(name);
+    return document->setProperty(property.Get(), *value.Get());
+}
+
 // Nothing outside the file is read: a DTD or entity named by a share would make the
 // shell's thread wait on the network, and the definition format needs neither.
 void ResolveNothingOutside(IXMLDOMDocument2* document)
@@ -76,6 +87,23 @@ void SetAsync(IXMLDOMDocument2* document, bool async)
 {
     RequireObject(document);
     ThrowIfFailed(document->put_async(async ? VARIANT_TRUE : VARIANT_FALSE), document, IID_IXMLDOMDocument2);
+}
+
+void SetSelectionNamespaces(IXMLDOMDocument2* document, const wchar_t* namespaces)
+{
+    RequireObject(document);
+    ThrowIfFailed(SetTextProperty(document, L"SelectionLanguage", L"XPath"), document, IID_IXMLDOMDocument2);
+    ThrowIfFailed(SetTextProperty(document, L"SelectionNamespaces", namespaces), document, IID_IXMLDOMDocument2);
+}
+
+ComPtr<IXMLDOMNode> SelectSingleNode(IXMLDOMNode* node, const wchar_t* query)
+{
+    RequireObject(node);
+    const SharedBstr expression(query);
+    ComPtr<IXMLDOMNode> selected;
+    // S_FALSE: no node matches.
+    ThrowIfFailed(node->selectSingleNode(expression.Get(), selected.Put()), node, IID_IXMLDOMNode);
+    return selected;
 }
 
 bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path)

@@ -7,7 +7,8 @@
 #include "win/ComPtr.h"
 #include "win/SharedBstr.h"
 
-// The MSXML 3.0 DOM, seen through the few operations the definition loading uses.
+// The MSXML 3.0 DOM, seen through the few operations the definition loading and
+// lvmenu's reading of the package manifest use.
 // Every operation but creation raises ComError for a failing HRESULT, carrying the
 // thread's error object when the DOM offers one; a call through a null pointer
 // raises ComError(E_POINTER). Strings come back as SharedBstr.
@@ -22,6 +23,13 @@ extern "C" const IID IID_IXMLDOMDocument2;
 HRESULT CreateXmlDocument(ComPtr<IXMLDOMDocument2>& document) noexcept;
 
 void SetAsync(IXMLDOMDocument2* document, bool async);
+
+// XPath for selectSingleNode, with the prefixes that NAMESPACES declares as xmlns
+// attributes ("xmlns:m='...' xmlns:com='...'").
+void SetSelectionNamespaces(IXMLDOMDocument2* document, const wchar_t* namespaces);
+
+// The first node that the XPath query selects; null, without error, when none does.
+ComPtr<IXMLDOMNode> SelectSingleNode(IXMLDOMNode* node, const wchar_t* query);
 
 // True only when the DOM reports the file as loaded; a file that is missing, cannot
 // be opened or is ill-formed gives false, a failing call raises. The bytes are the

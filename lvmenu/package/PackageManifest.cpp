@@ -1,14 +1,12 @@
 #include "PackageManifest.h"
 
 #include <windows.h>
-#include <ole2.h>
-#include <msxml2.h>
 #include <shlwapi.h>
 
+#include "ResultText.h"
 #include "ZipEntry.h"
 #include "win/ComError.h"
 #include "win/ComPtr.h"
-#include "win/SharedBstr.h"
 #include "win/Win32Handles.h"
 #include "xml/XmlDocument.h"
 
@@ -68,41 +66,29 @@ bool LoadBytes(IXMLDOMDocument2* document, const std::string& bytes)
 {
     ComPtr<IStream> stream;
     *stream.Put() = ::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
-    if (!stream)
+    return stream && LoadXmlStream(document, stream.Get());
+}
+
+std::wstring SelectedText(IXMLDOMDocument2* document, const wchar_t* query)
+{
+    const ComPtr<IXMLDOMNode> node = SelectSingleNode(document, query);
+    return node ? NodeText(node.Get()).c_str() : L"";
+}
+
+bool PrepareDocument(ComPtr<IXMLDOMDocument2>& document)
+{
+    if (FAILED(CreateXmlDocument(document)))
         return false;
     try
     {
-        return LoadXmlStream(document, stream.Get());
+        SetAsync(document.Get(), false);
+        SetSelectionNamespaces(document.Get(), kNamespaces);
+        return true;
     }
     catch (const ComError&)
     {
         return false;
     }
-}
-
-std::wstring SelectedText(IXMLDOMDocument2* document, const wchar_t* path)
-{
-    ComPtr<IXMLDOMNode> node;
-    const SharedBstr query(path);
-    if (document->selectSingleNode(query.Get(), node.Put()) != S_OK || !node)
-        return {};
-    BSTR text = nullptr;
-    if (FAILED(node->get_text(&text)))
-        return {};
-    const SharedBstr owned = SharedBstr::Attach(text);
-    return owned.c_str();
-}
-
-bool SetProperty(IXMLDOMDocument2* document, const wchar_t* name, const wchar_t* value)
-{
-    const SharedBstr property(name);
-    VARIANT text;
-    ::VariantInit(&text);
-    text.vt = VT_BSTR;
-    text.bstrVal = ::SysAllocString(value);
-    const HRESULT result = text.bstrVal ? document->setProperty(property.Get(), text) : E_OUTOFMEMORY;
-    ::VariantClear(&text);
-    return SUCCEEDED(result);
 }
 }
 
@@ -120,22 +106,28 @@ bool ReadPackageManifest(const std::wstring& packagePath, PackageManifest& manif
     }
 
     ComPtr<IXMLDOMDocument2> document;
-    if (FAILED(CreateXmlDocument(document)) || FAILED(document->put_async(VARIANT_FALSE)) ||
-        !SetProperty(document.Get(), L"SelectionLanguage", L"XPath") ||
-        !SetProperty(document.Get(), L"SelectionNamespaces", kNamespaces))
+    if (!PrepareDocument(document))
     {
         problem = L"cannot be read: MSXML 3.0 is not available";
         return false;
     }
-    if (!LoadBytes(document.Get(), xml))
+    try
     {
-        problem = L"holds an AppxManifest.xml that is not well-formed XML";
+        if (!LoadBytes(document.Get(), xml))
+        {
+            problem = L"holds an AppxManifest.xml that is not well-formed XML";
+            return false;
+        }
+        manifest.name = SelectedText(document.Get(), L"/m:Package/m:Identity/@Name");
+        manifest.publisher = SelectedText(document.Get(), L"/m:Package/m:Identity/@Publisher");
+        manifest.version = SelectedText(document.Get(), L"/m:Package/m:Identity/@Version");
+        manifest.dllPath = SelectedText(document.Get(), L"//com:Class/@Path");
+    }
+    catch (const ComError& error)
+    {
+        problem = L"holds an AppxManifest.xml that cannot be read: " + ResultText(error.Error());
         return false;
     }
-    manifest.name = SelectedText(document.Get(), L"/m:Package/m:Identity/@Name");
-    manifest.publisher = SelectedText(document.Get(), L"/m:Package/m:Identity/@Publisher");
-    manifest.version = SelectedText(document.Get(), L"/m:Package/m:Identity/@Version");
-    manifest.dllPath = SelectedText(document.Get(), L"//com:Class/@Path");
     if (manifest.name.empty() || manifest.publisher.empty())
     {
         problem = L"has a manifest without an Identity Name and Publisher";
