@@ -10,9 +10,11 @@ std::wstring SparsePackageFileName()
 
 PackageLocations PackageLocationsIn(std::wstring folder)
 {
+    // A drive's root keeps its backslash (D:\), and the package joins it without a second.
     while (folder.size() > 3 && folder.back() == L'\\')
         folder.pop_back();
-    return {folder + L"\\" + SparsePackageFileName(), folder};
+    const wchar_t* separator = !folder.empty() && folder.back() == L'\\' ? L"" : L"\\";
+    return {folder + separator + SparsePackageFileName(), folder};
 }
 
 PackageLocations DefaultPackageLocations()

@@ -11,6 +11,7 @@
 
 #include "Version.h"
 #include "lvmenu/LvmenuRun.h"
+#include "PackageLocations.h"
 #include "package/DeploymentAbi.h"
 #include "package/Fixtures.h"
 #include "shellhost/ServerDll.h"
@@ -34,6 +35,26 @@ constexpr const wchar_t* kStandInVariables[] = {L"LV_DEPLOYMENT_FAIL",       L"L
 std::string Narrow(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
+}
+
+TEST(PackageLocations, AreTheInstallationFolderAndThePackageInIt)
+{
+    const struct
+    {
+        const wchar_t* folder;
+        const wchar_t* package;
+        const wchar_t* external;
+    } kCases[] = {
+        {L"C:\\Program Files\\Lorvane", L"C:\\Program Files\\Lorvane\\Lorvane.msix", L"C:\\Program Files\\Lorvane"},
+        {L"C:\\Lorvane\\\\", L"C:\\Lorvane\\Lorvane.msix", L"C:\\Lorvane"},
+        {L"D:\\", L"D:\\Lorvane.msix", L"D:\\"},
+    };
+    for (const auto& test : kCases)
+    {
+        const PackageLocations locations = PackageLocationsIn(test.folder);
+        EXPECT_EQ(test.package, locations.package) << Narrow(test.folder);
+        EXPECT_EQ(test.external, locations.externalFolder) << Narrow(test.folder);
+    }
 }
 
 void SetText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& text, REGSAM view)
