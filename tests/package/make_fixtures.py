@@ -9,7 +9,6 @@ inflate to.
 import os
 import pathlib
 import random
-import re
 import struct
 import subprocess
 import sys
@@ -17,23 +16,12 @@ import zlib
 
 PACKAGING = pathlib.Path(__file__).resolve().parents[2] / "packaging"
 sys.path.insert(0, str(PACKAGING))
+sys.path.insert(0, str(PACKAGING / "windows11"))
+import pack_msix  # noqa: E402
+import product_version  # noqa: E402
 import signing  # noqa: E402
 
 PUBLISHER = "CN=Kestrane Software (test), O=Kestrane Software, C=US"
-
-
-def version_of(version_h):
-    text = open(version_h, encoding="utf-8").read()
-    parts = [re.search(r"#define LV_VERSION_%s (\d+)" % part, text).group(1) for part in ("MAJOR", "MINOR", "PATCH")]
-    return ".".join(parts) + ".0"
-
-
-def manifest_bytes(manifest, version):
-    text = open(manifest, encoding="utf-8").read()
-    identity = re.search(r"<Identity\b[^>]*>", text).group(0)
-    filled = re.sub(r'Publisher="[^"]*"', 'Publisher="%s"' % PUBLISHER, identity)
-    filled = re.sub(r'Version="[^"]*"', 'Version="%s"' % version, filled)
-    return text.replace(identity, filled).encode("utf-8")
 
 
 def deflated(data, level=9):
@@ -41,30 +29,14 @@ def deflated(data, level=9):
     return compressor.compress(data) + compressor.flush()
 
 
-def zip64_archive(parts):
+def zip64_archive(folder, parts):
     """As the package's packer writes it: data descriptors, zip64 sizes in the central
     directory, and the zip64 end records."""
-    out = bytearray()
-    directory = bytearray()
-    for name, data in parts:
-        packed = deflated(data)
-        offset = len(out)
-        encoded = name.encode("utf-8")
-        crc = zlib.crc32(data)
-        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 45, 0x0008, 8, 0, 0, 0, 0, 0, len(encoded), 0) + encoded
-        out += packed
-        out += struct.pack("<IIQQ", 0x08074B50, crc, len(packed), len(data))
-        extra = struct.pack("<HHQQQ", 1, 24, len(data), len(packed), offset)
-        directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 45, 45, 0x0008, 8, 0, 0, crc, 0xFFFFFFFF,
-                                 0xFFFFFFFF, len(encoded), len(extra), 0, 0, 0, 0, 0xFFFFFFFF) + encoded + extra
-    start = len(out)
-    out += directory
-    record = len(out)
-    count = len(parts)
-    out += struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, count, count, len(directory), start)
-    out += struct.pack("<IIQI", 0x07064B50, 0, record, 1)
-    out += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
-    return bytes(out)
+    path = os.path.join(folder, "zip64-layout.tmp")
+    pack_msix.write_zip(path, [pack_msix.whole_part(name, data) for name, data in parts])
+    data = pathlib.Path(path).read_bytes()
+    os.remove(path)
+    return data
 
 
 def plain_archive(parts, method):
@@ -109,20 +81,20 @@ def write(folder, name, data):
 def main():
     manifest, version_h, folder = sys.argv[1:4]
     os.makedirs(folder, exist_ok=True)
-    version = version_of(version_h)
-    xml = manifest_bytes(manifest, version)
+    version = product_version.read_version(version_h)
+    xml = pack_msix.manifest_text(pathlib.Path(manifest).parent, version, PUBLISHER).encode("utf-8")
     logo = bytes(random.Random(7).randrange(256) for _ in range(3000))
     parts = [("Assets/StoreLogo.png", logo), ("AppxManifest.xml", xml)]
 
     released_package(folder)
-    package = zip64_archive(parts)
+    package = zip64_archive(folder, parts)
     write(folder, "zip64.msix", package)
     write(folder, "stored.msix", plain_archive(parts, 0))
     write(folder, "deflated-plain.msix", plain_archive(parts, 8))
-    write(folder, "no-manifest.msix", zip64_archive(parts[:1]))
+    write(folder, "no-manifest.msix", zip64_archive(folder, parts[:1]))
     write(folder, "truncated.msix", package[: len(package) // 2])
     write(folder, "not-a-zip.msix", b"This is a text file, not a package.\r\n")
-    write(folder, "not-xml.msix", zip64_archive([("AppxManifest.xml", b"<Package><Identity Name=")]))
+    write(folder, "not-xml.msix", zip64_archive(folder, [("AppxManifest.xml", b"<Package><Identity Name=")]))
 
     # Deflate streams of each block type, and the package's own way: 64 KiB blocks
     # each ended with a full flush.
