@@ -36,11 +36,6 @@ public:
 private:
     LCID saved_;
 };
-
-HRESULT RunAppIdScript(ScriptMode mode)
-{
-    return RunModuleScript(IDR_APPID_SCRIPT, mode);
-}
 }
 
 std::vector<UINT> ServerScripts()
@@ -61,29 +56,29 @@ HRESULT AddServerReplacements(CRegistrar& registrar)
 HRESULT RegisterServer()
 {
     SystemLocaleScope locale;
-    HRESULT hr = RunAppIdScript(ScriptMode::Register);
-    if (FAILED(hr))
-        return hr;
-    for (ObjectMapEntry* entry = ObjectMap(); entry->clsid; ++entry)
+    HRESULT hr = S_OK;
+    for (UINT script : ServerScripts())
     {
-        hr = RunModuleScript(entry->registryScript, ScriptMode::Register);
+        hr = RunModuleScript(script, ScriptMode::Register);
         if (FAILED(hr))
             return hr;
     }
     return hr;
 }
 
+// In the reverse order: the AppID goes last.
 HRESULT UnregisterServer()
 {
     SystemLocaleScope locale;
+    const std::vector<UINT> scripts = ServerScripts();
     HRESULT hr = S_OK;
-    for (ObjectMapEntry* entry = ObjectMap(); entry->clsid; ++entry)
+    for (auto script = scripts.rbegin(); script != scripts.rend(); ++script)
     {
-        hr = RunModuleScript(entry->registryScript, ScriptMode::Unregister);
+        hr = RunModuleScript(*script, ScriptMode::Unregister);
         if (FAILED(hr))
             return hr;
     }
-    return RunAppIdScript(ScriptMode::Unregister);
+    return hr;
 }
 
 HRESULT InstallServer(bool install, const wchar_t* commandLine)

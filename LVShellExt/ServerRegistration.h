@@ -7,7 +7,7 @@
 #include "registration/Registrar.h"
 
 // The REGISTRY resources the registration runs, in its order: the AppID's, then each
-// object-map entry's.
+// object-map entry's. Unregistration runs them in the reverse order.
 std::vector<UINT> ServerScripts();
 
 // Gives a registrar the replacements every one of those scripts receives (MODULE
