@@ -380,28 +380,40 @@ private:
                 L"reg add \"HKLM\\" + std::wstring(kApprovedKey) + L"\" /v " + clsid + L" /f " + OwnRegSwitch());
     }
 
+    // Explorer passes over a class listed there, whether the classic handler or the
+    // Windows 11 command.
     void CheckBlocked()
     {
-        const std::wstring clsid = ClassText();
-        std::wstring keys;
+        const struct
+        {
+            std::wstring clsid;
+            const wchar_t* loaded;
+        } classes[] = {{ClassText(), L"the handler"},
+                       {ClassText(CLSID_LorvaneExplorerCommand), L"the Windows 11 command"}};
+        std::wstring text;
         std::wstring fix;
-        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        for (const auto& blockable : classes)
         {
-            if (!HasValue(root, kBlockedKey, clsid))
-                continue;
-            keys += (keys.empty() ? L"" : L" and ") + RootText(root) + kBlockedKey;
-            fix += (fix.empty() ? L"" : L" && ") + (L"reg delete \"" + RootText(root) + kBlockedKey) + L"\" /v " +
-                   clsid + L" /f " + OwnRegSwitch();
+            std::wstring keys;
+            for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+            {
+                if (!HasValue(root, kBlockedKey, blockable.clsid))
+                    continue;
+                keys += (keys.empty() ? L"" : L" and ") + RootText(root) + kBlockedKey;
+                fix += (fix.empty() ? L"" : L" && ") + (L"reg delete \"" + RootText(root) + kBlockedKey) +
+                       L"\" /v " + blockable.clsid + L" /f " + OwnRegSwitch();
+            }
+            if (!keys.empty())
+                text += (text.empty() ? L"" : L"; ") + keys + L" lists " + blockable.clsid +
+                        L", so Explorer never loads " + blockable.loaded;
         }
-        if (keys.empty())
+        if (text.empty())
         {
-            Ok(L"Blocked", L"neither HKLM nor HKCU\\" + std::wstring(kBlockedKey) + L" lists the class");
+            Ok(L"Blocked", L"neither HKLM nor HKCU\\" + std::wstring(kBlockedKey) +
+                               L" lists the handler or the Windows 11 command");
             return;
         }
-        Problem(L"Blocked",
-                keys + L" lists " + clsid +
-                    L", so Explorer never loads the handler; a policy may have put it there, and may put it back",
-                fix);
+        Problem(L"Blocked", text + L"; a policy may have put it there, and may put it back", fix);
     }
 
     void CheckHandler()

@@ -21,6 +21,7 @@
 namespace
 {
 constexpr wchar_t kClsid[] = L"{D4EEC6E1-3281-4FB4-9E54-DE322B2B30DE}";
+constexpr wchar_t kCommandClsid[] = L"{49FC52D5-4D26-4AB2-A6EF-7F645EC29312}";
 constexpr wchar_t kClassKey[] = L"Software\\Classes\\CLSID\\{D4EEC6E1-3281-4FB4-9E54-DE322B2B30DE}";
 constexpr wchar_t kApprovedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
 constexpr wchar_t kBlockedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Blocked";
@@ -145,7 +146,8 @@ public:
         for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
         {
             ::RegDeleteTreeW(root, kClassKey);
-            ::RegDeleteKeyValueW(root, kBlockedKey, kClsid);
+            for (const wchar_t* clsid : {kClsid, kCommandClsid})
+                ::RegDeleteKeyValueW(root, kBlockedKey, clsid);
             RemovePackageFolder(root);
         }
         ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kApprovedKey, kClsid);
@@ -250,7 +252,8 @@ TEST(LvmenuDoctor, AWholeChainHolds)
     EXPECT_EQ(L"registered per machine in HKLM\\Software\\Classes (" +
                   std::wstring(sizeof(void*) == 8 ? L"64" : L"32") + L"-bit view): " + chain.packageDll,
               lines.at(L"Class").text);
-    EXPECT_EQ(L"neither HKLM nor HKCU\\" + std::wstring(kBlockedKey) + L" lists the class", lines.at(L"Blocked").text);
+    EXPECT_EQ(L"neither HKLM nor HKCU\\" + std::wstring(kBlockedKey) + L" lists the handler or the Windows 11 command",
+              lines.at(L"Blocked").text);
     EXPECT_EQ(chain.sandbox.RoamingDefinition() +
                   L" is used; lvmenu check: 0 errors, 0 warnings; 1 menu item and 0 separators checked",
               lines.at(L"ShellMenu.xml").text);
@@ -328,6 +331,12 @@ TEST(LvmenuDoctor, EachBrokenLinkIsItsOwnProblem)
         {"blocked for the user", [](Chain&) { SetText(HKEY_CURRENT_USER, kBlockedKey, kClsid, L""); }, {L"Blocked"},
          L"reg delete \"HKCU\\" + std::wstring(kBlockedKey) + L"\" /v " + kClsid + L" /f " + ViewSwitch(),
          L"Blocked", L"HKCU\\" + std::wstring(kBlockedKey) + L" lists "},
+        {"the Windows 11 command blocked for the user",
+         [](Chain&) { SetText(HKEY_CURRENT_USER, kBlockedKey, kCommandClsid, L""); }, {L"Blocked"},
+         L"reg delete \"HKCU\\" + std::wstring(kBlockedKey) + L"\" /v " + kCommandClsid + L" /f " + ViewSwitch(),
+         L"Blocked",
+         L"HKCU\\" + std::wstring(kBlockedKey) + L" lists " + kCommandClsid +
+             L", so Explorer never loads the Windows 11 command; a policy may have put it there"},
         {"no InstallLocation", [](Chain& chain) { chain.sandbox.RemoveProductKey(); }, {L"InstallLocation"},
          lorvaneFix + L"or remove the shell extension with its package: msiexec /x " + PackageFile()},
         {"no InstallLocation and no definition file: no advice to copy one",
@@ -384,12 +393,13 @@ TEST(LvmenuDoctor, EachBrokenLinkIsItsOwnProblem)
     }
 }
 
-// Blocked in both places: the one fix doctor prints removes both.
+// Both classes blocked in both places: the one fix doctor prints removes all four.
 TEST(LvmenuDoctor, TheFixForABlockedClassWorks)
 {
     const Chain chain;
     for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-        SetText(root, kBlockedKey, kClsid, L"");
+        for (const wchar_t* clsid : {kClsid, kCommandClsid})
+            SetText(root, kBlockedKey, clsid, L"");
     const std::map<std::wstring, DoctorLine> lines = ExpectProblems({L"Blocked"}, L" && reg delete \"HKCU\\");
     EXPECT_EQ(0u, lines.at(L"Blocked").text.find(L"HKLM\\" + std::wstring(kBlockedKey) + L" and HKCU\\"))
         << lines.at(L"Blocked").text;
