@@ -494,7 +494,8 @@ private:
             else
                 Problem(topic, text,
                         roaming.empty() ? std::wstring(L"install Lorvane again")
-                                        : L"copy a definition file, such as examples\\ShellMenu.xml, to " + roaming);
+                                        : L"write a definition file to " + roaming + L", then " +
+                                              LvmenuCommand(OwnMachine(), L"check " + Quoted(roaming)));
             return;
         }
         WIN32_FILE_ATTRIBUTE_DATA data = {};
