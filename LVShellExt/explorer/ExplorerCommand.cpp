@@ -62,7 +62,10 @@ STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BO
             // Looked up once for this call: the network test and the search share them.
             DefinitionPlaces places;
             if (!fOkToBeSlow && MenuMayWaitOnNetwork(paths, places))
+            {
+                pending_ = previous;
                 return E_PENDING;
+            }
             menu_ = ReadExplorerMenu(std::move(paths), places);
         }
         // Asked again for the very same items, the sub-commands already handed out
@@ -97,7 +100,8 @@ STDMETHODIMP CLorvaneExplorerCommand::EnumSubCommands(IEnumExplorerCommand** ppE
 
 std::shared_ptr<ExplorerMenu> CLorvaneExplorerCommand::WithdrawMenu() noexcept
 {
-    std::shared_ptr<ExplorerMenu> withdrawn = std::move(menu_);
+    std::shared_ptr<ExplorerMenu> withdrawn = menu_ ? std::move(menu_) : std::move(pending_);
+    pending_.reset();
     if (withdrawn)
         withdrawn->withdrawn = true;
     return withdrawn;

@@ -41,4 +41,7 @@ private:
     // The menu read by the latest GetState; null before the first, and from the start
     // of each until it succeeds.
     std::shared_ptr<ExplorerMenu> menu_;
+    // The withdrawn menu while the latest GetState was told to ask again when it can
+    // wait: the answer that follows may be for the same items.
+    std::shared_ptr<ExplorerMenu> pending_;
 };

@@ -205,20 +205,38 @@ TEST_F(ModernPick, TheSameItemsAskedAgainKeepTheListedSubCommands)
 {
     WriteMenu(MenuItem("Files", "<target>C:\\Scripts\\files.lvs</target><scope>Files</scope>"));
     const std::wstring file = sandbox_.Folder().AddFile(L"a.txt");
-    const ComPtr<IShellItemArray> items = ShellItemSelection({file});
-    const ComPtr<IExplorerCommand> root = NewExplorerCommand();
-    const ModernRightClick listed = RightClickModern(root.Get(), items.Get());
-    ASSERT_EQ((std::vector<std::wstring>{L"Files", L"-", L"Menu Editor...", L"About..."}), SubCommandTexts(listed));
+    // Beside a share's item, which cannot be read here and is skipped, the quick
+    // question is first told to ask again when it can wait.
+    const struct
+    {
+        const char* what;
+        ComPtr<IShellItemArray> items;
+        HRESULT quickAnswer;
+    } cases[] = {
+        {"asked again at once", ShellItemSelection({file}), S_OK},
+        {"asked again after a pending answer",
+         NamedItemSelection({std::wstring(L"\\\\fileserver\\users\\b.txt"), file}), E_PENDING},
+    };
+    size_t started = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ComPtr<IExplorerCommand> root = NewExplorerCommand();
+        const ModernRightClick listed = RightClickModern(root.Get(), c.items.Get());
+        ASSERT_EQ((std::vector<std::wstring>{L"Files", L"-", L"Menu Editor...", L"About..."}),
+                  SubCommandTexts(listed));
 
-    EXPCMDSTATE state = 0;
-    ASSERT_EQ(S_OK, root->GetState(items.Get(), TRUE, &state));
-    EXPECT_EQ(ECS_ENABLED, state);
-    const Invocation picked = InvokeSubCommand(listed.subCommands[0].command.Get(), items.Get());
-    EXPECT_EQ(S_OK, picked.result);
-    const auto requests = application_.WaitForRequests(1);
-    ASSERT_EQ(1u, requests.size());
-    EXPECT_NE(std::wstring::npos, requests[0].commandLine.find(L"files.lvs"));
-    EXPECT_EQ(FileListBytes(&file, 1), requests[0].fileList);
+        EXPCMDSTATE state = 0;
+        EXPECT_EQ(c.quickAnswer, root->GetState(c.items.Get(), FALSE, &state));
+        ASSERT_EQ(S_OK, root->GetState(c.items.Get(), TRUE, &state));
+        EXPECT_EQ(ECS_ENABLED, state);
+        const Invocation picked = InvokeSubCommand(listed.subCommands[0].command.Get(), c.items.Get());
+        EXPECT_EQ(S_OK, picked.result);
+        const auto requests = application_.WaitForRequests(++started);
+        ASSERT_EQ(started, requests.size());
+        EXPECT_NE(std::wstring::npos, requests.back().commandLine.find(L"files.lvs"));
+        EXPECT_EQ(FileListBytes(&file, 1), requests.back().fileList);
+    }
 }
 
 // Folders and a file below a folder, made and removed through the long form of their
