@@ -12,14 +12,10 @@
 #include "Version.h"
 #include "ZipEntry.h"
 #include "package/Fixtures.h"
+#include "win/Text.h"
 
 namespace
 {
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 TEST(PackageFamilyName, IsTheNameAndThePublishersHash)
 {
     const struct
@@ -37,7 +33,7 @@ TEST(PackageFamilyName, IsTheNameAndThePublishersHash)
         {L"X", L"CN=\u00DCn\u00EFcode & \"Quoted\", C=DE", L"X_ah0k8a3wdyj40"},
     };
     for (const auto& test : kCases)
-        EXPECT_EQ(test.family, PackageFamilyName(test.name, test.publisher)) << Narrow(test.publisher);
+        EXPECT_EQ(test.family, PackageFamilyName(test.name, test.publisher)) << ToUtf8(test.publisher);
 }
 
 TEST(PackageFamilyName, SpellsTheHashFiveBitsACharacter)
@@ -57,10 +53,10 @@ TEST(Inflate, GivesTheBytesThatWereDeflated)
     {
         const std::string raw = ReadFixture(std::wstring(L"inflate-") + stream + L".raw");
         const std::string deflated = ReadFixture(std::wstring(L"inflate-") + stream + L".deflate");
-        ASSERT_FALSE(deflated.empty()) << Narrow(stream);
+        ASSERT_FALSE(deflated.empty()) << ToUtf8(stream);
         std::string inflated;
-        EXPECT_TRUE(Inflate(deflated, raw.size(), inflated)) << Narrow(stream);
-        EXPECT_TRUE(inflated == raw) << Narrow(stream) << ": " << inflated.size() << " bytes, not " << raw.size();
+        EXPECT_TRUE(Inflate(deflated, raw.size(), inflated)) << ToUtf8(stream);
+        EXPECT_TRUE(inflated == raw) << ToUtf8(stream) << ": " << inflated.size() << " bytes, not " << raw.size();
     }
 }
 
@@ -81,8 +77,8 @@ TEST(ZipEntry, FindsTheManifestInEachLayout)
     {
         std::string manifest;
         EXPECT_EQ(ZipRead::Found, ReadZipEntry(ReadFixture(package), "AppxManifest.xml", 1 << 20, manifest))
-            << Narrow(package);
-        EXPECT_TRUE(manifest == expected) << Narrow(package);
+            << ToUtf8(package);
+        EXPECT_TRUE(manifest == expected) << ToUtf8(package);
     }
 }
 
@@ -92,7 +88,7 @@ TEST(PackageManifest, ReadsTheIdentityAndTheDll)
     PackageManifest manifest;
     std::wstring problem;
     ASSERT_TRUE(ReadPackageManifest(FixturePath(L"Lorvane.msix"), manifest, problem))
-        << Narrow(problem);
+        << ToUtf8(problem);
     EXPECT_EQ(L"KestraneSoftware.Lorvane.ShellMenu", manifest.name);
     EXPECT_EQ(kTestPublisher, manifest.publisher);
     EXPECT_EQ(L"" LV_VERSION_TEXT, manifest.version);
@@ -116,8 +112,8 @@ TEST(PackageManifest, SaysWhatIsWrongWithAFile)
     {
         PackageManifest manifest;
         std::wstring problem;
-        EXPECT_FALSE(ReadPackageManifest(FixturePath(test.file), manifest, problem)) << Narrow(test.file);
-        EXPECT_EQ(test.problem, problem) << Narrow(test.file);
+        EXPECT_FALSE(ReadPackageManifest(FixturePath(test.file), manifest, problem)) << ToUtf8(test.file);
+        EXPECT_EQ(test.problem, problem) << ToUtf8(test.file);
     }
 }
 }

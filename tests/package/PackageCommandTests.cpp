@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "PackageLocations.h"
 #include "Version.h"
 #include "lvmenu/LvmenuRun.h"
-#include "PackageLocations.h"
 #include "package/DeploymentAbi.h"
 #include "package/Fixtures.h"
 #include "shellhost/ServerDll.h"
 #include "shellhost/TempFolder.h"
 #include "support/ConsoleProgram.h"
+#include "win/Text.h"
+#include "win/Win32Handles.h"
 
 namespace
 {
@@ -31,11 +33,6 @@ constexpr const wchar_t* kStandInClasses[] = {Abi::kPackageManagerClass, Abi::kA
 constexpr const wchar_t* kStandInVariables[] = {L"LV_DEPLOYMENT_FAIL",       L"LV_DEPLOYMENT_HANG",
                                                 L"LV_DEPLOYMENT_ERROR_CODE", L"LV_DEPLOYMENT_ERROR_TEXT",
                                                 L"LV_DEPLOYMENT_REGISTERED", L"LV_DEPLOYMENT_PROVISIONED"};
-
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
 
 TEST(PackageLocations, AreTheInstallationFolderAndThePackageInIt)
 {
@@ -52,30 +49,30 @@ TEST(PackageLocations, AreTheInstallationFolderAndThePackageInIt)
     for (const auto& test : kCases)
     {
         const PackageLocations locations = PackageLocationsIn(test.folder);
-        EXPECT_EQ(test.package, locations.package) << Narrow(test.folder);
-        EXPECT_EQ(test.external, locations.externalFolder) << Narrow(test.folder);
+        EXPECT_EQ(test.package, locations.package) << ToUtf8(test.folder);
+        EXPECT_EQ(test.external, locations.externalFolder) << ToUtf8(test.folder);
     }
+}
+
+void SetValue(HKEY root, const std::wstring& key, const wchar_t* name, DWORD type, const void* data, DWORD size,
+              REGSAM view)
+{
+    RegKey opened;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr,
+                                               opened.Put(), nullptr))
+        << ToUtf8(key);
+    ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExW(opened.Get(), name, 0, type, static_cast<const BYTE*>(data), size))
+        << ToUtf8(key) << "\\" << ToUtf8(name);
 }
 
 void SetText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& text, REGSAM view)
 {
-    HKEY opened = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS,
-              ::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &opened, nullptr))
-        << Narrow(key);
-    ::RegSetValueExW(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                     static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-    ::RegCloseKey(opened);
+    SetValue(root, key, name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)), view);
 }
 
 void SetNumber(HKEY root, const std::wstring& key, const wchar_t* name, DWORD number, REGSAM view)
 {
-    HKEY opened = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS,
-              ::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &opened, nullptr))
-        << Narrow(key);
-    ::RegSetValueExW(opened, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
-    ::RegCloseKey(opened);
+    SetValue(root, key, name, REG_DWORD, &number, sizeof(number), view);
 }
 
 // The build that Wine's RtlGetVersion reports to programs started from now on: Wine
@@ -116,7 +113,7 @@ std::wstring FileUri(const std::wstring& path)
 void CopyFileTo(const std::wstring& from, const std::wstring& to)
 {
     CreateFolders(to.substr(0, to.find_last_of(L'\\')));
-    ASSERT_TRUE(::CopyFileW(from.c_str(), to.c_str(), FALSE)) << Narrow(from) << " to " << Narrow(to);
+    ASSERT_TRUE(::CopyFileW(from.c_str(), to.c_str(), FALSE)) << ToUtf8(from) << " to " << ToUtf8(to);
 }
 
 void SetVariable(const wchar_t* name, const std::wstring& value)
@@ -154,18 +151,10 @@ protected:
     // The calls the stand-in recorded, one a line.
     std::vector<std::wstring> Calls() const
     {
-        std::vector<std::wstring> calls = Lines(FromUtf8Bytes(ReadFileBytes(log_)));
+        std::vector<std::wstring> calls = Lines(FromUtf8(ReadFileBytes(log_)));
         if (!calls.empty() && calls.back().empty())
             calls.pop_back();
         return calls;
-    }
-
-    static std::wstring FromUtf8Bytes(const std::string& bytes)
-    {
-        const int length = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-        std::wstring text(static_cast<size_t>(length), L'\0');
-        ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], length);
-        return text;
     }
 
     std::wstring PackageUri() const { return FileUri(installation_ + L"\\" + kPackageFile); }
@@ -179,18 +168,18 @@ protected:
 TEST_F(PackageCommand, RegistersForTheUserWithTheInstallationAsExternalLocation)
 {
     const SeparateRun run = Run({L"package", L"register"});
-    EXPECT_EQ(0u, run.exitCode) << Narrow(run.errors);
+    EXPECT_EQ(0u, run.exitCode) << ToUtf8(run.errors);
     EXPECT_EQ(std::vector<std::wstring>{L"AddPackageByUriAsync|" + PackageUri() + L"|" + InstallationUri()}, Calls());
     EXPECT_TRUE(HasLine(run.output, L"lvmenu package register: " + std::wstring(kTestFamilyName) + L" version " +
                                         LV_VERSION_TEXT L" registered for this user, with its external location " +
                                         installation_))
-        << Narrow(run.output);
+        << ToUtf8(run.output);
 }
 
 TEST_F(PackageCommand, RegistersForAllUsersByStagingAndProvisioningTheFamily)
 {
     const SeparateRun run = Run({L"package", L"register", L"--all-users"});
-    EXPECT_EQ(0u, run.exitCode) << Narrow(run.errors);
+    EXPECT_EQ(0u, run.exitCode) << ToUtf8(run.errors);
     const std::vector<std::wstring> expected = {
         L"StagePackageByUriAsync|" + PackageUri() + L"|" + InstallationUri(),
         L"ProvisionPackageForAllUsersAsync|" + std::wstring(kTestFamilyName),
@@ -205,7 +194,7 @@ TEST_F(PackageCommand, RegistersThePackageAndFolderItIsGiven)
     CopyFileTo(FixturePath(L"stored.msix"), package);
     WriteFileBytes(external + L"\\x64\\LVShellExt.dll", "MZ");
     const SeparateRun run = Run({L"package", L"register", L"--package", package, L"--external", external});
-    EXPECT_EQ(0u, run.exitCode) << Narrow(run.errors);
+    EXPECT_EQ(0u, run.exitCode) << ToUtf8(run.errors);
     EXPECT_EQ(std::vector<std::wstring>{L"AddPackageByUriAsync|" + FileUri(package) + L"|" + FileUri(external)},
               Calls());
 }
@@ -216,14 +205,14 @@ TEST_F(PackageCommand, RefusesAnExternalLocationWithoutTheManifestsDll)
     const SeparateRun run = Run({L"package", L"register", L"--all-users", L"--external", empty});
     EXPECT_EQ(1u, run.exitCode);
     EXPECT_TRUE(Calls().empty());
-    EXPECT_NE(std::wstring::npos, run.errors.find(L"holds no x64\\LVShellExt.dll")) << Narrow(run.errors);
+    EXPECT_NE(std::wstring::npos, run.errors.find(L"holds no x64\\LVShellExt.dll")) << ToUtf8(run.errors);
 }
 
 TEST_F(PackageCommand, UnregistersTheUsersPackage)
 {
     SetVariable(L"LV_DEPLOYMENT_REGISTERED", installation_);
     const SeparateRun run = Run({L"package", L"unregister"});
-    EXPECT_EQ(0u, run.exitCode) << Narrow(run.errors);
+    EXPECT_EQ(0u, run.exitCode) << ToUtf8(run.errors);
     const std::vector<std::wstring> calls = Calls();
     ASSERT_EQ(2u, calls.size());
     // The current user named by SID.
@@ -237,7 +226,7 @@ TEST_F(PackageCommand, UnregistersForAllUsersByDeprovisioningAndRemovingEverywhe
 {
     SetVariable(L"LV_DEPLOYMENT_REGISTERED", installation_);
     const SeparateRun run = Run({L"package", L"unregister", L"--all-users"});
-    EXPECT_EQ(0u, run.exitCode) << Narrow(run.errors);
+    EXPECT_EQ(0u, run.exitCode) << ToUtf8(run.errors);
     const std::vector<std::wstring> expected = {
         L"DeprovisionPackageForAllUsersAsync|" + std::wstring(kTestFamilyName),
         L"FindPackagesByPackageFamilyName|" + std::wstring(kTestFamilyName),
@@ -249,16 +238,16 @@ TEST_F(PackageCommand, UnregistersForAllUsersByDeprovisioningAndRemovingEverywhe
 TEST_F(PackageCommand, UnregistersNothingSuccessfullyWhenThePackageIsNotThere)
 {
     const SeparateRun user = Run({L"package", L"unregister"});
-    EXPECT_EQ(0u, user.exitCode) << Narrow(user.errors);
-    EXPECT_NE(std::wstring::npos, user.output.find(L"nothing to remove")) << Narrow(user.output);
+    EXPECT_EQ(0u, user.exitCode) << ToUtf8(user.errors);
+    EXPECT_NE(std::wstring::npos, user.output.find(L"nothing to remove")) << ToUtf8(user.output);
 
     // Windows answers a family that is not provisioned with "package not found".
     SetVariable(L"LV_DEPLOYMENT_FAIL", L"DeprovisionPackageForAllUsersAsync");
     SetVariable(L"LV_DEPLOYMENT_ERROR_CODE", L"80073CF1");
     const SeparateRun all = Run({L"package", L"unregister", L"--all-users"});
-    EXPECT_EQ(0u, all.exitCode) << Narrow(all.errors);
+    EXPECT_EQ(0u, all.exitCode) << ToUtf8(all.errors);
     for (const std::wstring& call : Calls())
-        EXPECT_EQ(std::wstring::npos, call.find(L"Remove")) << Narrow(call);
+        EXPECT_EQ(std::wstring::npos, call.find(L"Remove")) << ToUtf8(call);
 }
 
 TEST_F(PackageCommand, ReportsAFailedOperationsTextAndCodes)
@@ -279,15 +268,17 @@ TEST_F(PackageCommand, ReportsAFailedOperationsTextAndCodes)
         SetVariable(L"LV_DEPLOYMENT_ERROR_CODE", L"800B0109");
         SetVariable(L"LV_DEPLOYMENT_ERROR_TEXT", L"The root certificate of the signature is not trusted.");
         const SeparateRun run = Run(test.arguments);
-        EXPECT_EQ(1u, run.exitCode) << Narrow(test.failing);
+        EXPECT_EQ(1u, run.exitCode) << ToUtf8(test.failing);
         EXPECT_NE(std::wstring::npos, run.errors.find(std::wstring(test.failing) + L" failed (status Error"))
-            << Narrow(run.errors);
-        EXPECT_TRUE(HasLineStarting(run.errors, L"  ExtendedErrorCode: 0x800B0109")) << Narrow(run.errors);
+            << ToUtf8(run.errors);
+        EXPECT_TRUE(HasLineStarting(run.errors, L"  ExtendedErrorCode: 0x800B0109")) << ToUtf8(run.errors);
         EXPECT_TRUE(HasLine(run.errors, L"  ErrorText: The root certificate of the signature is not trusted."))
-            << Narrow(run.errors);
-        EXPECT_NE(std::wstring::npos, run.errors.find(L"Trusted People")) << Narrow(run.errors);
+            << ToUtf8(run.errors);
+        EXPECT_NE(std::wstring::npos, run.errors.find(L"Trusted People")) << ToUtf8(run.errors);
         // Nothing is provisioned after a failed staging.
-        EXPECT_EQ(std::wstring(test.failing), Calls().back().substr(0, Calls().back().find(L'|')));
+        const std::vector<std::wstring> calls = Calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(std::wstring(test.failing), calls.back().substr(0, calls.back().find(L'|')));
     }
 }
 
@@ -301,7 +292,7 @@ TEST_F(PackageCommand, KeepsWhatItSaidInTheLogItIsGiven)
     EXPECT_EQ(0u, Run({L"package", L"unregister", L"--all-users", L"--log", log}).exitCode);
     // Each record starts with the time: "2026-12-31 13:05:00 UTC ".
     std::vector<std::wstring> records;
-    for (const std::wstring& line : Lines(FromUtf8Bytes(ReadFileBytes(log))))
+    for (const std::wstring& line : Lines(FromUtf8(ReadFileBytes(log))))
     {
         if (line.size() > 24 && line.compare(19, 5, L" UTC ") == 0)
             records.push_back(line.substr(24));
@@ -316,7 +307,7 @@ TEST_F(PackageCommand, KeepsWhatItSaidInTheLogItIsGiven)
             L"to remove",
     };
     EXPECT_EQ(expected, records);
-    EXPECT_TRUE(HasLine(FromUtf8Bytes(ReadFileBytes(log)),
+    EXPECT_TRUE(HasLine(FromUtf8(ReadFileBytes(log)),
                         L"  ErrorText: Package failed updates, dependency or conflict validation."));
 }
 
@@ -328,7 +319,7 @@ TEST_F(PackageCommand, GivesUpOnAnOperationThatNeverEnds)
     EXPECT_EQ(1u, run.exitCode);
     EXPECT_NE(std::wstring::npos, run.errors.find(L"AddPackageByUriAsync did not finish within 300 ms (status Started, "
                                                   L"error code 0x00000000); lvmenu cancelled it"))
-        << Narrow(run.errors);
+        << ToUtf8(run.errors);
     const std::vector<std::wstring> calls = Calls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(L"Cancel|AddPackageByUriAsync", calls.back());
@@ -369,11 +360,11 @@ TEST_F(PackageCommand, StatusReportsThePackagesState)
         SetVariable(L"LV_DEPLOYMENT_REGISTERED", test.registered);
         SetVariable(L"LV_DEPLOYMENT_PROVISIONED", test.provisioned);
         const SeparateRun run = Run({L"package", L"status"});
-        EXPECT_EQ(test.exitCode, run.exitCode) << Narrow(test.name) << "\n" << Narrow(run.output);
-        EXPECT_TRUE(HasLine(run.output, L"  family name: " + std::wstring(kTestFamilyName))) << Narrow(run.output);
+        EXPECT_EQ(test.exitCode, run.exitCode) << ToUtf8(test.name) << "\n" << ToUtf8(run.output);
+        EXPECT_TRUE(HasLine(run.output, L"  family name: " + std::wstring(kTestFamilyName))) << ToUtf8(run.output);
         for (const std::wstring& line : test.lines)
-            EXPECT_TRUE(HasLine(run.output, line)) << Narrow(test.name) << ": " << Narrow(line) << "\n"
-                                                   << Narrow(run.output);
+            EXPECT_TRUE(HasLine(run.output, line)) << ToUtf8(test.name) << ": " << ToUtf8(line) << "\n"
+                                                   << ToUtf8(run.output);
     }
 }
 
@@ -383,17 +374,17 @@ TEST_F(PackageCommand, DoesNothingBelowWindows11)
     for (const wchar_t* action : {L"register", L"unregister"})
     {
         const SeparateRun run = Run({L"package", action, L"--all-users"});
-        EXPECT_EQ(0u, run.exitCode) << Narrow(action) << Narrow(run.errors);
+        EXPECT_EQ(0u, run.exitCode) << ToUtf8(action) << ToUtf8(run.errors);
         EXPECT_TRUE(HasLine(run.output, L"lvmenu package " + std::wstring(action) +
                                             L": nothing to do on Windows build 19045: only Windows 11 (build 22000 "
                                             L"and later) takes its first context menu's entries from packages"))
-            << Narrow(run.output);
+            << ToUtf8(run.output);
     }
     const SeparateRun status = Run({L"package", L"status"});
     EXPECT_EQ(3u, status.exitCode);
     EXPECT_TRUE(HasLine(status.output, L"lvmenu package status: this Windows is build 19045, older than Windows 11 "
                                        L"(build 22000): its first context menu needs no package"))
-        << Narrow(status.output);
+        << ToUtf8(status.output);
     EXPECT_TRUE(Calls().empty());
 }
 
@@ -401,10 +392,10 @@ TEST_F(PackageCommand, StatusSaysWhenThereIsNoPackageManager)
 {
     UnregisterStandIn(Abi::kPackageManagerClass);
     const SeparateRun run = Run({L"package", L"status"});
-    EXPECT_EQ(3u, run.exitCode) << Narrow(run.output);
+    EXPECT_EQ(3u, run.exitCode) << ToUtf8(run.output);
     EXPECT_TRUE(HasLineStarting(run.output, L"lvmenu package status: this Windows has no package manager that "
                                             L"registers packages with an external location (0x80040154"))
-        << Narrow(run.output);
+        << ToUtf8(run.output);
 }
 
 TEST_F(PackageCommand, DoctorReportsThePackageOnWindows11)
@@ -415,7 +406,7 @@ TEST_F(PackageCommand, DoctorReportsThePackageOnWindows11)
                                                L" version " LV_VERSION_TEXT L" is registered for this user, with "
                                                L"its external location " +
                                                installation_))
-        << Narrow(registered.output);
+        << ToUtf8(registered.output);
 
     SetVariable(L"LV_DEPLOYMENT_REGISTERED", L"");
     const std::vector<std::wstring> expected = {
@@ -426,7 +417,7 @@ TEST_F(PackageCommand, DoctorReportsThePackageOnWindows11)
 
     SetWindowsBuild(19045);
     const SeparateRun older = Run({L"doctor"});
-    EXPECT_EQ(std::wstring::npos, older.output.find(L"Windows 11 package")) << Narrow(older.output);
+    EXPECT_EQ(std::wstring::npos, older.output.find(L"Windows 11 package")) << ToUtf8(older.output);
 }
 
 TEST_F(PackageCommand, RefusesCommandLinesItCannotRun)
@@ -438,8 +429,8 @@ TEST_F(PackageCommand, RefusesCommandLinesItCannotRun)
                                                        {L"package", L"register", L"--package"}})
     {
         const SeparateRun run = Run(arguments);
-        EXPECT_EQ(2u, run.exitCode) << Narrow(arguments.back());
-        EXPECT_TRUE(HasLineStarting(run.errors, L"usage: lvmenu package")) << Narrow(run.errors);
+        EXPECT_EQ(2u, run.exitCode) << ToUtf8(arguments.back());
+        EXPECT_TRUE(HasLineStarting(run.errors, L"usage: lvmenu package")) << ToUtf8(run.errors);
     }
     EXPECT_TRUE(Calls().empty());
 }
