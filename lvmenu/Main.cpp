@@ -46,7 +46,16 @@ int Dispatch(const std::wstring& command, const std::vector<std::wstring>& argum
         WriteError(L"lvmenu: OleInitialize failed\n");
         return 1;
     }
-    return found->run(arguments);
+    // Caught here, while the apartment that made the error object is still open.
+    try
+    {
+        return found->run(arguments);
+    }
+    catch (const ComError& error)
+    {
+        WriteError(L"lvmenu: a call failed: " + ResultText(error.Error()) + L"\n");
+        return 1;
+    }
 }
 }
 
@@ -64,11 +73,6 @@ int wmain(int argc, wchar_t** argv)
     catch (const std::bad_alloc&)
     {
         WriteError(L"lvmenu: out of memory\n");
-        return 1;
-    }
-    catch (const ComError& error)
-    {
-        WriteError(L"lvmenu: a call failed: " + ResultText(error.Error()) + L"\n");
         return 1;
     }
 }
