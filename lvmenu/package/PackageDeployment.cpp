@@ -44,7 +44,7 @@ template <class Factory>
 HRESULT GetFactory(const wchar_t* className, ComPtr<Factory>& factory)
 {
     HRESULT result = S_OK;
-    const HString name = HString::Make(className, &result);
+    const HString name = MakeHString(className, result);
     if (FAILED(result))
         return result;
     return ::RoGetActivationFactory(name.Get(), __uuidof(Factory), factory.PutVoid());
@@ -54,7 +54,7 @@ template <class Interface>
 HRESULT Activate(const wchar_t* className, ComPtr<Interface>& object)
 {
     HRESULT result = S_OK;
-    const HString name = HString::Make(className, &result);
+    const HString name = MakeHString(className, result);
     if (FAILED(result))
         return result;
     ComPtr<IInspectable> instance;
@@ -78,7 +78,7 @@ HRESULT MakeFileUri(const std::wstring& path, ComPtr<Abi::IUriRuntimeClass>& uri
     result = GetFactory(Abi::kUriClass, factory);
     if (FAILED(result))
         return result;
-    const HString uriText = HString::Make(text, &result);
+    const HString uriText = MakeHString(text, result);
     if (FAILED(result))
         return result;
     return factory->CreateUri(uriText.Get(), uri.Put());
@@ -144,8 +144,8 @@ HRESULT Describe(Abi::IPackage* package, DeployedPackage& described)
         result = id->get_Version(&version);
     if (FAILED(result))
         return result;
-    described.fullName = fullName.Text();
-    described.familyName = familyName.Text();
+    described.fullName = HStringText(fullName.Get());
+    described.familyName = HStringText(familyName.Get());
     described.version = VersionText(version);
     // The external location is Windows 10 2004's addition; without it, none is known.
     ComPtr<IInspectable> inspectable(package);
@@ -153,7 +153,7 @@ HRESULT Describe(Abi::IPackage* package, DeployedPackage& described)
     {
         HString external;
         if (SUCCEEDED(package8->get_EffectiveExternalPath(external.Put())))
-            described.externalLocation = external.Text();
+            described.externalLocation = HStringText(external.Get());
     }
     return S_OK;
 }
@@ -295,7 +295,7 @@ DeploymentOutcome PackageDeployment::Wait(const wchar_t* operationName, HRESULT 
     {
         HString text;
         if (SUCCEEDED(result->get_ErrorText(text.Put())))
-            outcome.errorText = text.Text();
+            outcome.errorText = HStringText(text.Get());
         result->get_ExtendedErrorCode(&outcome.extendedError);
     }
     info->Close();
@@ -334,7 +334,7 @@ DeploymentOutcome PackageDeployment::Stage(const std::wstring& packagePath, cons
 DeploymentOutcome PackageDeployment::ProvisionForAllUsers(const std::wstring& familyName)
 {
     HRESULT result = S_OK;
-    const HString family = HString::Make(familyName, &result);
+    const HString family = MakeHString(familyName, result);
     ComPtr<Abi::IDeploymentOperation> operation;
     if (SUCCEEDED(result))
         result = manager6_->ProvisionPackageForAllUsersAsync(family.Get(), operation.Put());
@@ -344,7 +344,7 @@ DeploymentOutcome PackageDeployment::ProvisionForAllUsers(const std::wstring& fa
 DeploymentOutcome PackageDeployment::DeprovisionForAllUsers(const std::wstring& familyName)
 {
     HRESULT result = S_OK;
-    const HString family = HString::Make(familyName, &result);
+    const HString family = MakeHString(familyName, result);
     ComPtr<Abi::IDeploymentOperation> operation;
     if (SUCCEEDED(result))
         result = manager8_->DeprovisionPackageForAllUsersAsync(family.Get(), operation.Put());
@@ -354,7 +354,7 @@ DeploymentOutcome PackageDeployment::DeprovisionForAllUsers(const std::wstring& 
 DeploymentOutcome PackageDeployment::Remove(const std::wstring& fullName, bool forAllUsers)
 {
     HRESULT result = S_OK;
-    const HString name = HString::Make(fullName, &result);
+    const HString name = MakeHString(fullName, result);
     ComPtr<Abi::IDeploymentOperation> operation;
     if (FAILED(result))
         return Wait(L"RemovePackageAsync", result, operation);
@@ -374,10 +374,10 @@ HRESULT PackageDeployment::FindForCurrentUser(const std::wstring& familyName, st
     HRESULT result = CurrentUserSid(sid);
     if (FAILED(result))
         return result;
-    const HString user = HString::Make(sid, &result);
+    const HString user = MakeHString(sid, result);
     if (FAILED(result))
         return result;
-    const HString family = HString::Make(familyName, &result);
+    const HString family = MakeHString(familyName, result);
     if (FAILED(result))
         return result;
     ComPtr<Abi::IPackageIterable> found;
@@ -388,7 +388,7 @@ HRESULT PackageDeployment::FindForCurrentUser(const std::wstring& familyName, st
 HRESULT PackageDeployment::FindOnMachine(const std::wstring& familyName, std::vector<DeployedPackage>& packages)
 {
     HRESULT result = S_OK;
-    const HString family = HString::Make(familyName, &result);
+    const HString family = MakeHString(familyName, result);
     if (FAILED(result))
         return result;
     ComPtr<Abi::IPackageIterable> found;

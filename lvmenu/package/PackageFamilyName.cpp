@@ -5,27 +5,30 @@
 
 #include <vector>
 
+#include "win/Win32Handles.h"
+
 namespace
 {
 // Crockford's base 32: no i, l, o or u.
 constexpr wchar_t kAlphabet[] = L"0123456789abcdefghjkmnpqrstvwxyz";
 constexpr int kIdCharacters = 13;
 
+void CloseAlgorithm(BCRYPT_ALG_HANDLE algorithm) noexcept
+{
+    ::BCryptCloseAlgorithmProvider(algorithm, 0);
+}
+using AlgorithmProvider = UniqueHandle<NullHandleTraits<BCRYPT_ALG_HANDLE, &CloseAlgorithm>>;
+using HashObject = UniqueHandle<NullHandleTraits<BCRYPT_HASH_HANDLE, &::BCryptDestroyHash>>;
+
+// BCryptHash would do it in one call, but lvmenu also runs on Windows before 10.
 bool Sha256(const void* data, ULONG size, uint8_t (&hash)[32])
 {
-    BCRYPT_ALG_HANDLE algorithm = nullptr;
-    if (!BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0)))
-        return false;
-    BCRYPT_HASH_HANDLE handle = nullptr;
-    bool hashed = BCRYPT_SUCCESS(::BCryptCreateHash(algorithm, &handle, nullptr, 0, nullptr, 0, 0));
-    if (hashed)
-    {
-        hashed = BCRYPT_SUCCESS(::BCryptHashData(handle, static_cast<PUCHAR>(const_cast<void*>(data)), size, 0)) &&
-                 BCRYPT_SUCCESS(::BCryptFinishHash(handle, hash, sizeof(hash), 0));
-        ::BCryptDestroyHash(handle);
-    }
-    ::BCryptCloseAlgorithmProvider(algorithm, 0);
-    return hashed;
+    AlgorithmProvider algorithm;
+    HashObject hasher;
+    return BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(algorithm.Put(), BCRYPT_SHA256_ALGORITHM, nullptr, 0)) &&
+           BCRYPT_SUCCESS(::BCryptCreateHash(algorithm.Get(), hasher.Put(), nullptr, 0, nullptr, 0, 0)) &&
+           BCRYPT_SUCCESS(::BCryptHashData(hasher.Get(), static_cast<PUCHAR>(const_cast<void*>(data)), size, 0)) &&
+           BCRYPT_SUCCESS(::BCryptFinishHash(hasher.Get(), hash, sizeof(hash), 0));
 }
 }
 

@@ -5,54 +5,29 @@
 #include <winstring.h>
 
 #include <string>
-#include <utility>
+
+#include "win/Win32Handles.h"
 
 // Owners for the Windows Runtime's own handles: an HSTRING, and the thread's
 // initialisation of the Runtime.
 
 // One HSTRING, deleted when the owner goes. A null HSTRING is the empty string.
-class HString
+using HString = UniqueHandle<NullHandleTraits<HSTRING, &::WindowsDeleteString>>;
+
+// A copy of the text; `result` tells whether it could be made.
+inline HString MakeHString(const std::wstring& text, HRESULT& result) noexcept
 {
-public:
-    HString() noexcept = default;
-    HString(HString&& other) noexcept : string_(std::exchange(other.string_, nullptr)) {}
-    HString& operator=(HString&& other) noexcept
-    {
-        std::swap(string_, other.string_);
-        return *this;
-    }
-    HString(const HString&) = delete;
-    HString& operator=(const HString&) = delete;
-    ~HString() { ::WindowsDeleteString(string_); }
+    HString made;
+    result = ::WindowsCreateString(text.c_str(), static_cast<UINT32>(text.size()), made.Put());
+    return made;
+}
 
-    // A copy of the text; Result() tells whether it could be made.
-    static HString Make(const std::wstring& text, HRESULT* result = nullptr) noexcept
-    {
-        HString made;
-        const HRESULT created = ::WindowsCreateString(text.c_str(), static_cast<UINT32>(text.size()), &made.string_);
-        if (result)
-            *result = created;
-        return made;
-    }
-
-    HSTRING Get() const noexcept { return string_; }
-    // For out-parameters that hand over a string.
-    HSTRING* Put() noexcept
-    {
-        ::WindowsDeleteString(std::exchange(string_, nullptr));
-        return &string_;
-    }
-
-    std::wstring Text() const
-    {
-        UINT32 length = 0;
-        const wchar_t* buffer = ::WindowsGetStringRawBuffer(string_, &length);
-        return std::wstring(buffer, length);
-    }
-
-private:
-    HSTRING string_ = nullptr;
-};
+inline std::wstring HStringText(HSTRING string)
+{
+    UINT32 length = 0;
+    const wchar_t* buffer = ::WindowsGetStringRawBuffer(string, &length);
+    return std::wstring(buffer, length);
+}
 
 // The calling thread in the Runtime's multithreaded apartment, left when the owner
 // goes: the package manager completes its operations on threads of its own, which a

@@ -143,7 +143,7 @@ std::wstring UriText(Abi::IUriRuntimeClass* uri)
     if (!uri)
         return L"(null)";
     HString text;
-    return SUCCEEDED(uri->get_AbsoluteUri(text.Put())) ? text.Text() : L"(unreadable)";
+    return SUCCEEDED(uri->get_AbsoluteUri(text.Put())) ? HStringText(text.Get()) : L"(unreadable)";
 }
 
 // Both options classes: the stand-in needs their external location alone.
