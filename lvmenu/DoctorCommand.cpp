@@ -539,8 +539,9 @@ private:
     {
         if (version_.build < kWindows11Build)
             return;
-        const PackageState state = CheckPackageState(
-            package_ ? PackageLocationsIn(package_->folder) : DefaultPackageLocations(), version_);
+        const PackageState state =
+            CheckPackageState(package_ ? PackageLocationsIn(package_->folder) : DefaultPackageLocations(), version_,
+                              package_ && package_->perUser);
         const wchar_t* topic = L"Windows 11 package";
         switch (state.verdict)
         {

@@ -6,7 +6,6 @@
 #include "Console.h"
 #include "ExistingFile.h"
 #include "PackageDeployment.h"
-#include "PackageFamilyName.h"
 #include "PackageLocations.h"
 #include "PackageManifest.h"
 #include "PackageStatus.h"
@@ -171,7 +170,7 @@ int Register(const PackageRequest& request)
                                     manifest.dllPath +
                                     L", which the package's manifest names\n  name the installation folder "
                                     L"with --external FOLDER\n");
-    const std::wstring familyName = PackageFamilyName(manifest.name, manifest.publisher);
+    const std::wstring& familyName = manifest.familyName;
     PackageDeployment deployment;
     if (!OpenDeployment(request, deployment))
         return 1;
@@ -220,7 +219,7 @@ int Unregister(const PackageRequest& request)
     PackageManifest manifest;
     if (!ReadIdentity(request, manifest))
         return 1;
-    const std::wstring familyName = PackageFamilyName(manifest.name, manifest.publisher);
+    const std::wstring& familyName = manifest.familyName;
     PackageDeployment deployment;
     if (!OpenDeployment(request, deployment))
         return 1;
@@ -251,7 +250,9 @@ int Unregister(const PackageRequest& request)
 
 int Status(const PackageRequest& request, const WindowsVersion& windows)
 {
-    const PackageState state = CheckPackageState(request.locations, windows);
+    // Which kind of installation this lvmenu belongs to is the installer's record, which
+    // doctor reads; status advises the per-machine registration.
+    const PackageState state = CheckPackageState(request.locations, windows, false);
     std::wstring text = L"lvmenu package status: " + state.summary + L"\n" + state.details;
     if (!state.fix.empty())
         text += L"  fix: " + state.fix + L"\n";

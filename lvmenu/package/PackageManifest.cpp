@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include "PackageFamilyName.h"
 #include "ResultText.h"
 #include "ZipEntry.h"
 #include "win/ComError.h"
@@ -131,6 +132,12 @@ bool ReadPackageManifest(const std::wstring& packagePath, PackageManifest& manif
     if (manifest.name.empty() || manifest.publisher.empty())
     {
         problem = L"has a manifest without an Identity Name and Publisher";
+        return false;
+    }
+    manifest.familyName = PackageFamilyName(manifest.name, manifest.publisher);
+    if (manifest.familyName.empty())
+    {
+        problem = L"cannot be named: SHA-256 is not available";
         return false;
     }
     return true;

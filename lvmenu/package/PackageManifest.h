@@ -10,6 +10,7 @@ struct PackageManifest
     std::wstring publisher; // Identity Publisher: the signing certificate's subject
     std::wstring version;   // Identity Version, "2.1.0.0"
     std::wstring dllPath;   // the COM class's Path, relative to the external location
+    std::wstring familyName; // derived from name and publisher, as Windows derives it
 };
 
 // Reads the manifest of the package file; on failure `problem` says what is wrong

@@ -3,13 +3,22 @@
 #include <windows.h>
 
 #include "ExistingFile.h"
-#include "PackageFamilyName.h"
 #include "ResultText.h"
 
 namespace
 {
-constexpr wchar_t kRegisterFix[] =
-    L"lvmenu package register --all-users (as administrator), or repair the Lorvane installation";
+constexpr wchar_t kRepair[] = L", or repair the Lorvane installation";
+
+// The registration as the installation made it: for every user, or for this one alone.
+std::wstring RegisterCommand(bool perUserInstallation)
+{
+    return perUserInstallation ? L"lvmenu package register" : L"lvmenu package register --all-users";
+}
+
+std::wstring AsAdministrator(bool perUserInstallation)
+{
+    return perUserInstallation ? L"" : L" (as administrator)";
+}
 
 std::wstring BuildText(DWORD build)
 {
@@ -36,7 +45,8 @@ int StatusExitCode(PackageState::Verdict verdict)
     }
 }
 
-PackageState CheckPackageState(const PackageLocations& locations, const WindowsVersion& windows)
+PackageState CheckPackageState(const PackageLocations& locations, const WindowsVersion& windows,
+                               bool perUserInstallation)
 {
     PackageState state;
     if (windows.build < kWindows11Build)
@@ -56,7 +66,7 @@ PackageState CheckPackageState(const PackageLocations& locations, const WindowsV
         state.fix = L"repair the Lorvane installation, or name the package with --package FILE";
         return state;
     }
-    state.familyName = PackageFamilyName(manifest.name, manifest.publisher);
+    state.familyName = manifest.familyName;
     state.details = L"  package: " + locations.package + L", version " + manifest.version + L"\n" + L"  family name: " +
                     state.familyName + L"\n";
 
@@ -92,7 +102,9 @@ PackageState CheckPackageState(const PackageLocations& locations, const WindowsV
         state.details += L"  for this user: not registered\n";
         state.summary = L"the package " + state.familyName + L" is not registered for this user" +
                         (provisioned ? L" (it is provisioned: the user gets it at the next sign-in)" : L"");
-        state.fix = kRegisterFix;
+        // Windows registers a provisioned package for each user as the user signs in.
+        state.fix = provisioned ? L"sign out and in again" + std::wstring(kRepair)
+                                : RegisterCommand(perUserInstallation) + AsAdministrator(perUserInstallation) + kRepair;
         return state;
     }
 
@@ -110,8 +122,10 @@ PackageState CheckPackageState(const PackageLocations& locations, const WindowsV
                         L" is registered for this user, but its external location " +
                         (package.externalLocation.empty() ? std::wstring(L"is not known") : package.externalLocation) +
                         L" holds no " + manifest.dllPath + L", so the first-level entry cannot load";
-        state.fix = L"lvmenu package unregister --all-users, then lvmenu package register --all-users from the "
-                    L"installation (as administrator), or repair the Lorvane installation";
+        state.fix = (perUserInstallation ? L"lvmenu package unregister, then "
+                                         : L"lvmenu package unregister --all-users, then ") +
+                    RegisterCommand(perUserInstallation) + L" from the installation" +
+                    AsAdministrator(perUserInstallation) + kRepair;
         return state;
     }
     state.verdict = PackageState::Verdict::Registered;

@@ -29,7 +29,10 @@ struct PackageState
     std::wstring fix;     // what to run when the verdict is not Registered
 };
 
-PackageState CheckPackageState(const PackageLocations& locations, const WindowsVersion& windows);
+// The fixes name the registration that an installation of that kind makes: for this
+// user alone, or for every user.
+PackageState CheckPackageState(const PackageLocations& locations, const WindowsVersion& windows,
+                               bool perUserInstallation);
 
 // 0 registered and consistent, 3 no package manager or older Windows, 1 otherwise.
 int StatusExitCode(PackageState::Verdict verdict);

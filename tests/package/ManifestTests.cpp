@@ -93,6 +93,7 @@ TEST(PackageManifest, ReadsTheIdentityAndTheDll)
     EXPECT_EQ(kTestPublisher, manifest.publisher);
     EXPECT_EQ(L"" LV_VERSION_TEXT, manifest.version);
     EXPECT_EQ(L"x64\\LVShellExt.dll", manifest.dllPath);
+    EXPECT_EQ(kTestFamilyName, manifest.familyName);
 }
 
 TEST(PackageManifest, SaysWhatIsWrongWithAFile)

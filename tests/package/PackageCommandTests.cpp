@@ -349,6 +349,11 @@ TEST_F(PackageCommand, StatusReportsThePackagesState)
          1,
          {L"  for all users: not provisioned", L"  for this user: not registered",
           L"  fix: lvmenu package register --all-users (as administrator), or repair the Lorvane installation"}},
+        {L"provisioned, not yet registered for this user",
+         L"",
+         L"1",
+         1,
+         {L"  for this user: not registered", L"  fix: sign out and in again, or repair the Lorvane installation"}},
         {L"pointing at a folder without the DLL",
          withoutDll,
          L"",
@@ -414,6 +419,14 @@ TEST_F(PackageCommand, DoctorReportsThePackageOnWindows11)
             L" is not registered for this user",
         L"         fix: lvmenu package register --all-users (as administrator), or repair the Lorvane installation"};
     EXPECT_EQ(expected, Block(Run({L"doctor"}).output, L"PROBLEM  Windows 11 package:", 2));
+
+    // Installed for this user alone: registered the way that installation registers it.
+    const std::wstring record = L"Software\\Kestrane Software\\Lorvane Dynamic Shell Menu";
+    SetText(HKEY_CURRENT_USER, record, L"InstallFolder", installation_, KEY_WOW64_64KEY);
+    const std::vector<std::wstring> perUser = {
+        expected[0], L"         fix: lvmenu package register, or repair the Lorvane installation"};
+    EXPECT_EQ(perUser, Block(Run({L"doctor"}).output, L"PROBLEM  Windows 11 package:", 2));
+    ::RegDeleteKeyExW(HKEY_CURRENT_USER, record.c_str(), KEY_WOW64_64KEY, 0);
 
     SetWindowsBuild(19045);
     const SeparateRun older = Run({L"doctor"});
