@@ -3,6 +3,7 @@
 #include "Version.h"
 #include "shellhost/RegistryView.h"
 #include "win/Win32Handles.h"
+#include "win/WholePath.h"
 
 namespace
 {
@@ -24,10 +25,7 @@ std::wstring RecordedFolder(HKEY root)
 // The package's folder for the files of that architecture, with a backslash after it.
 std::wstring ArchitectureFolder(const std::wstring& folder, WORD machine)
 {
-    std::wstring path = folder;
-    if (!path.empty() && path.back() != L'\\')
-        path += L'\\';
-    return path + (machine == IMAGE_FILE_MACHINE_AMD64 ? L"x64\\" : L"x86\\");
+    return JoinedPath(folder, machine == IMAGE_FILE_MACHINE_AMD64 ? L"x64\\" : L"x86\\");
 }
 }
 

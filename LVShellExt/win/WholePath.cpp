@@ -21,6 +21,11 @@ bool AppendWholePath(wchar_t (&path)[MAX_PATH], const wchar_t* more) noexcept
     return true;
 }
 
+std::wstring JoinedPath(const std::wstring& folder, const std::wstring& name)
+{
+    return folder.empty() || folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
+}
+
 std::wstring ExtendedLengthPath(const std::wstring& path)
 {
     if (path.size() < MAX_PATH || path.compare(0, 4, L"\\\\?\\") == 0)

@@ -2,19 +2,21 @@
 
 #include "shellhost/ServerDll.h"
 #include "win/FullPath.h"
+#include "win/WholePath.h"
 
-std::wstring SparsePackageFileName()
+namespace
 {
-    return L"Lorvane.msix";
+// The name the x64 MSI installs the release's Lorvane-<version>.msix under, so that an
+// upgrade replaces it.
+constexpr wchar_t kSparsePackageFileName[] = L"Lorvane.msix";
 }
 
 PackageLocations PackageLocationsIn(std::wstring folder)
 {
-    // A drive's root keeps its backslash (D:\), and the package joins it without a second.
+    // A drive's root keeps its backslash (D:\).
     while (folder.size() > 3 && folder.back() == L'\\')
         folder.pop_back();
-    const wchar_t* separator = !folder.empty() && folder.back() == L'\\' ? L"" : L"\\";
-    return {folder + separator + SparsePackageFileName(), folder};
+    return {JoinedPath(folder, kSparsePackageFileName), folder};
 }
 
 PackageLocations DefaultPackageLocations()

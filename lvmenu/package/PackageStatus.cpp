@@ -4,6 +4,7 @@
 
 #include "ExistingFile.h"
 #include "ResultText.h"
+#include "win/WholePath.h"
 
 namespace
 {
@@ -28,7 +29,7 @@ std::wstring BuildText(DWORD build)
 
 std::wstring DllInFolder(const std::wstring& folder, const PackageManifest& manifest)
 {
-    return folder + (folder.empty() || folder.back() == L'\\' ? L"" : L"\\") + manifest.dllPath;
+    return JoinedPath(folder, manifest.dllPath);
 }
 
 int StatusExitCode(PackageState::Verdict verdict)
