@@ -11,6 +11,11 @@
 
 namespace
 {
+// How a draft was judged, said wherever one is shown or picked.
+constexpr wchar_t kDraftJudgedText[] =
+    L"  judged by lvmenu's copy of the definition rules, not by the registered DLL;\n"
+    L"  nothing is written for it, and the installed copies are left alone\n";
+
 MenuEntry TextEntry(UINT position, UINT id, const wchar_t* text)
 {
     MenuEntry entry;

@@ -16,11 +16,6 @@
 // finds its file only through the user's shell folders, which every other program
 // reads too; and a pick runs this way so that lvmenu can say what it started.
 
-// How a draft was judged, said wherever one is shown or picked.
-inline constexpr wchar_t kDraftJudgedText[] =
-    L"  judged by lvmenu's copy of the definition rules, not by the registered DLL;\n"
-    L"  nothing is written for it, and the installed copies are left alone\n";
-
 // The items in popup order: an item's index is its command offset. Empty where the
 // handler would put no popup into the menu.
 struct RulesMenu

@@ -6,6 +6,8 @@
 #include "Explanation.h"
 #include "MenuSession.h"
 #include "RulesMenu.h"
+#include "TextFormat.h"
+#include "commands/UserTexts.h"
 
 namespace
 {
@@ -24,7 +26,7 @@ int ShowDraft(const MenuOptions& options)
     WriteOut(L"Definition file: " + draftPath + L"\n");
     const MenuBuild build =
         AsMenuBuild(BuildRulesMenu(document.Get(), session.counts, session.captured, options.firstId, kLastCommandId));
-    WriteOut(L"Menu:\n" + FormatPopup(build, L"draft's \"Lorvane\""));
+    WriteOut(L"Menu:\n" + FormatPopup(build, L"draft's " + Quoted(kPopupEntryText)));
     if (options.explain)
         WriteOut(ExplainEntries(document.Get(), session.captured, session.counts, build));
     return 0;

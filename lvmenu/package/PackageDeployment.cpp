@@ -40,6 +40,18 @@ std::wstring DurationText(DWORD milliseconds)
     return milliseconds < 10000 ? std::to_wstring(milliseconds) + L" ms" : std::to_wstring(milliseconds / 1000) + L" s";
 }
 
+// The longest wait for one operation: five minutes, or LVMENU_PACKAGE_WAIT_MS.
+DWORD WaitLimit()
+{
+    wchar_t text[16] = {};
+    const DWORD length = ::GetEnvironmentVariableW(kWaitVariable, text, 16);
+    if (length == 0 || length >= 16)
+        return kDefaultWait;
+    wchar_t* end = nullptr;
+    const unsigned long value = std::wcstoul(text, &end, 10);
+    return *end == L'\0' && value > 0 ? static_cast<DWORD>(value) : kDefaultWait;
+}
+
 template <class Factory>
 HRESULT GetFactory(const wchar_t* className, ComPtr<Factory>& factory)
 {
@@ -102,7 +114,7 @@ HRESULT PackageAndOptions(const std::wstring& packagePath, const std::wstring& e
     return result;
 }
 
-// The text form of the SID the current thread runs as: the package manager's
+// The text form of the SID the process runs as: the package manager's
 // "current user" named explicitly.
 HRESULT CurrentUserSid(std::wstring& sid)
 {
@@ -229,17 +241,6 @@ HRESULT PackageDeployment::Open()
     manager8_ = manager_.Query<Abi::IPackageManager8>();
     manager9_ = manager_.Query<Abi::IPackageManager9>();
     return manager2_ && manager6_ && manager8_ && manager9_ ? S_OK : E_NOINTERFACE;
-}
-
-DWORD PackageDeployment::WaitLimit()
-{
-    wchar_t text[16] = {};
-    const DWORD length = ::GetEnvironmentVariableW(kWaitVariable, text, 16);
-    if (length == 0 || length >= 16)
-        return kDefaultWait;
-    wchar_t* end = nullptr;
-    const unsigned long value = std::wcstoul(text, &end, 10);
-    return *end == L'\0' && value > 0 ? static_cast<DWORD>(value) : kDefaultWait;
 }
 
 DeploymentOutcome PackageDeployment::Wait(const wchar_t* operationName, HRESULT callResult,

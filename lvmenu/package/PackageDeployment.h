@@ -56,9 +56,6 @@ public:
     // Windows has none that can register a package with an external location.
     HRESULT Open();
 
-    // The longest wait for one operation: five minutes, or LVMENU_PACKAGE_WAIT_MS.
-    static DWORD WaitLimit();
-
     DeploymentOutcome AddForUser(const std::wstring& packagePath, const std::wstring& externalFolder);
     DeploymentOutcome Stage(const std::wstring& packagePath, const std::wstring& externalFolder);
     DeploymentOutcome ProvisionForAllUsers(const std::wstring& familyName);

@@ -15,7 +15,3 @@ PackageLocations DefaultPackageLocations();
 
 // The package and external location of the installation in that folder.
 PackageLocations PackageLocationsIn(std::wstring folder);
-
-// "Lorvane.msix": the name the x64 MSI installs the release's Lorvane-<version>.msix under,
-// so that an upgrade replaces it.
-std::wstring SparsePackageFileName();
