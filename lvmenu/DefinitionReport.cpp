@@ -24,10 +24,7 @@ public:
         if (!location.path.empty())
             location.fileExists = ::GetFileAttributesW(location.path.c_str()) != INVALID_FILE_ATTRIBUTES;
         if (tried.outcome == PlaceOutcome::NotLoaded && location.fileExists)
-        {
-            location.parseError = ParseError(document);
-            location.parseErrorRead = true;
-        }
+            ReadWhyNotLoaded(document, location);
         report_.tried.push_back(std::move(location));
     }
 
@@ -50,10 +47,23 @@ const wchar_t* PlaceName(DefinitionPlace place)
 }
 }
 
+void ReadWhyNotLoaded(IXMLDOMDocument2* document, TriedLocation& location)
+{
+    // The document keeps the parse error of the last file that reached the parser.
+    ComPtr<IStream> file;
+    location.openResult = OpenXmlFile(location.path.c_str(), file);
+    if (FAILED(location.openResult))
+        return;
+    location.parseError = ParseError(document);
+    location.parseErrorRead = true;
+}
+
 std::wstring NotLoadedReason(const TriedLocation& location)
 {
     if (!location.fileExists)
         return L"missing";
+    if (FAILED(location.openResult))
+        return L"not readable: opening it failed with " + ResultText(location.openResult);
     if (!location.parseErrorRead)
         return L"did not load";
     const XmlParseError& error = location.parseError;

@@ -18,9 +18,14 @@ struct TriedLocation
     std::wstring path;
     InstallLookup install = InstallLookup::Found;
     bool fileExists = false;
+    HRESULT openResult = S_OK; // a copy that is there but could not be opened
     bool parseErrorRead = false;
     XmlParseError parseError;
 };
+
+// Why the copy at the location's path, which is there, did not load into the document:
+// it could not be opened, or the document's parse error says.
+void ReadWhyNotLoaded(IXMLDOMDocument2* document, TriedLocation& location);
 
 // The handler's own search, run again with a witness.
 struct DefinitionReport

@@ -53,8 +53,7 @@ bool LoadDraft(const std::wstring& path, ComPtr<IXMLDOMDocument2>& document, std
         TriedLocation location;
         location.path = path;
         location.fileExists = true;
-        location.parseError = ParseError(document.Get());
-        location.parseErrorRead = true;
+        ReadWhyNotLoaded(document.Get(), location);
         reason = NotLoadedReason(location);
     }
     catch (const ComError& error)

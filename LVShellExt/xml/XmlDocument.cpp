@@ -106,6 +106,12 @@ ComPtr<IXMLDOMNode> SelectSingleNode(IXMLDOMNode* node, const wchar_t* query)
     return selected;
 }
 
+HRESULT OpenXmlFile(const wchar_t* path, ComPtr<IStream>& stream) noexcept
+{
+    return ::SHCreateStreamOnFileEx(path, STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL, FALSE, nullptr,
+                                    stream.Put());
+}
+
 bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path)
 {
     RequireObject(document);
@@ -113,8 +119,7 @@ bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path)
     // reads it as a URL and decodes a folder named "p%41ul" to "pAul". The parser
     // still tells the encoding from the bytes.
     ComPtr<IStream> file;
-    if (FAILED(::SHCreateStreamOnFileEx(path, STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL, FALSE,
-                                        nullptr, file.Put())))
+    if (FAILED(OpenXmlFile(path, file)))
         return false;
     return LoadXmlStream(document, file.Get());
 }

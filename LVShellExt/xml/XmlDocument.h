@@ -31,9 +31,14 @@ void SetSelectionNamespaces(IXMLDOMDocument2* document, const wchar_t* namespace
 // The first node that the XPath query selects; null, without error, when none does.
 ComPtr<IXMLDOMNode> SelectSingleNode(IXMLDOMNode* node, const wchar_t* query);
 
+// The file opened for reading as LoadXmlFile opens it, so that a reader can tell a file
+// that cannot be opened from one that does not parse.
+HRESULT OpenXmlFile(const wchar_t* path, ComPtr<IStream>& stream) noexcept;
+
 // True only when the DOM reports the file as loaded; a file that is missing, cannot
 // be opened or is ill-formed gives false, a failing call raises. The bytes are the
-// file's whatever its path spells, and no DTD or entity outside it is read.
+// file's whatever its path spells, and no DTD or entity outside it is read. A file
+// that cannot be opened leaves the document's parse error as it was.
 bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path);
 
 // The same for a document's bytes in a stream, such as one inflated from an archive.

@@ -80,6 +80,8 @@ struct PlacesCase
     } install;
     // Each line of the report starts with the expected text.
     std::vector<std::wstring> report;
+    // A folder stands where the local copy would be.
+    bool localIsFolder = false;
 };
 
 TEST(LvmenuShow, ReportsEveryPlaceTriedAndWhyItWasPassedOver)
@@ -119,6 +121,14 @@ TEST(LvmenuShow, ReportsEveryPlaceTriedAndWhyItWasPassedOver)
          {L"Definition file: " + installed, kHeading, kRoamingPlace, L"     " + roaming, kIllFormedLine,
           kLocalPlace, L"     " + local, kIllFormedLine, kInstallPlace, L"     " + installed, L"     used",
           L"Menu:"}},
+        // The reason is the folder's own, not the parse error the roaming copy left.
+        {"ill-formed roaming copy, a folder in the local copy's place", kIllFormed, std::nullopt,
+         kTwoItemsAndASeparator,
+         PlacesCase::InstallLocationSet,
+         {L"Definition file: " + installed, kHeading, kRoamingPlace, L"     " + roaming, kIllFormedLine,
+          kLocalPlace, L"     " + local, L"     passed over: not readable: opening it failed with 0x", kInstallPlace,
+          L"     " + installed, L"     used", L"Menu:"},
+         true},
     };
     const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
     for (const PlacesCase& c : cases)
@@ -128,9 +138,12 @@ TEST(LvmenuShow, ReportsEveryPlaceTriedAndWhyItWasPassedOver)
                                           std::make_pair(installed, c.installed)})
         {
             ::DeleteFileW(path.c_str());
+            ::RemoveDirectoryW(path.c_str());
             if (bytes)
                 Sandbox::WriteDefinition(path, *bytes);
         }
+        if (c.localIsFolder)
+            ASSERT_TRUE(::CreateDirectoryW(local.c_str(), nullptr)) << ::GetLastError();
         sandbox.RemoveProductKey();
         if (c.install == PlacesCase::InstallLocationSet)
             sandbox.SetInstallLocation(sandbox.InstallFolder());
