@@ -70,9 +70,9 @@ STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BO
         }
         // Asked again for the very same items, the sub-commands already handed out
         // still run over what Windows passes them.
-        if (previous && !menu_->hidden && SameItems(previous->selection, menu_->selection))
+        if (previous && !menu_->Hidden() && SameItems(previous->selection, menu_->selection))
             previous->withdrawn = false;
-        *pCmdState = menu_->hidden ? ECS_HIDDEN : ECS_ENABLED;
+        *pCmdState = menu_->Hidden() ? ECS_HIDDEN : ECS_ENABLED;
         return S_OK;
     });
 }

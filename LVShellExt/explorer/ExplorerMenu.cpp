@@ -12,7 +12,6 @@ std::shared_ptr<ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths, 
     SelectExistingItems(std::move(paths), menu->selection, counts);
 
     menu->items = ReadMenuItems(counts, menu->selection, places);
-    menu->hidden = !menu->items.built;
     return menu;
 }
 

@@ -13,14 +13,15 @@
 // from it until the root's next state is asked for.
 struct ExplorerMenu
 {
-    // Exactly where the classic handler shows an empty popup, or none.
-    bool hidden = true;
     SelectionList selection;
     // The classic popup's items, in its order.
     MenuList items;
     // Set by the root when Windows asks for its state again: from then on the items
     // Windows passes may be others than `selection`, and no sub-command runs.
     bool withdrawn = false;
+
+    // Exactly where the classic handler shows an empty popup, or none.
+    bool Hidden() const noexcept { return !items.built; }
 };
 
 // The menu for these selected paths: the selection as the classic handler captures
