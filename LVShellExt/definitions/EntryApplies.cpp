@@ -22,12 +22,6 @@ int CountedItems(EntryScopeKind scope, const SelectionCounts& counts) noexcept
     return counts.itemCount;
 }
 
-EntryVerdict Failed(EntryVerdict verdict, EntryTest test) noexcept
-{
-    verdict.failedTest = test;
-    return verdict;
-}
-
 // Records the failed test; always false.
 bool Fail(EntryVerdict& verdict, EntryTest test) noexcept
 {
@@ -58,6 +52,14 @@ bool PassesScopeAndCounts(const SelectionCounts& counts, const MenuCommand& reco
     if (record.maxCount != kNoBound && verdict.counted > record.maxCount)
         return Fail(verdict, EntryTest::MaxCount);
     return true;
+}
+
+// The verdict of a mask that the item at that index does not match.
+EntryVerdict MaskMismatch(EntryVerdict verdict, size_t index) noexcept
+{
+    verdict.mismatchIndex = index;
+    Fail(verdict, EntryTest::Mask);
+    return verdict;
 }
 
 // The any-file mask means no mask (an entry without one reads so): names without a dot pass too.
@@ -104,10 +106,7 @@ EntryVerdict FirstFailingTest(const SelectionCounts& counts, const SelectionList
     for (size_t index = 0; index < selection.size(); ++index)
     {
         if (!MatchFileMask(record.mask.c_str(), FileNamePart(selection[index].path)))
-        {
-            verdict.mismatchIndex = index;
-            return Failed(verdict, EntryTest::Mask);
-        }
+            return MaskMismatch(verdict, index);
     }
     return verdict;
 }
@@ -120,6 +119,5 @@ EntryVerdict FirstFailingTest(const SelectionCounts& counts, MaskVerdicts& masks
     const size_t mismatch = masks.FirstMismatch(record.mask);
     if (mismatch == MaskVerdicts::NoMismatch)
         return verdict;
-    verdict.mismatchIndex = mismatch;
-    return Failed(verdict, EntryTest::Mask);
+    return MaskMismatch(verdict, mismatch);
 }

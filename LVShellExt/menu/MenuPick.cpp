@@ -19,11 +19,13 @@ PickResult Told(PickOutcome started, std::wstring refusal, const PickPlace& plac
         ShowErrorBox(place.owner, refusal);
     return {PickOutcome::Refused, std::move(refusal)};
 }
-}
 
+// Looks the installation up afresh and names the application in `applicationPath`;
+// false when it was not found.
 bool LocateApplication(wchar_t (&applicationPath)[MAX_PATH])
 {
     return LookUpInstalledFile(kApplicationFile, applicationPath) == InstallLookup::Found;
+}
 }
 
 PickResult PickMenuItem(const MenuListItem* item, const SelectionList& selection, const PickPlace& place)

@@ -42,10 +42,6 @@ struct PickResult
     HRESULT Result() const noexcept { return outcome == PickOutcome::NothingToRun ? E_INVALIDARG : S_OK; }
 };
 
-// Looks the installation up afresh and names the application in `applicationPath`;
-// false when it was not found.
-bool LocateApplication(wchar_t (&applicationPath)[MAX_PATH]);
-
 // Runs a picked item of the menu, or tells that nothing is there (`item` null): the
 // installation is looked up first, for every item, About included, and its absence
 // is told instead of anything running. Then the menu editor starts, the About box

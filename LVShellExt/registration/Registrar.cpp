@@ -53,12 +53,22 @@ HRESULT CRegistrar::AddReplacement(std::wstring_view name, std::wstring_view val
     return S_OK;
 }
 
-HRESULT CRegistrar::RunScript(std::wstring_view text, ScriptMode mode) const
+HRESULT CRegistrar::Parse(std::wstring_view text, RegistryScript& script) const
 {
-    const ScriptParseResult parsed = ParseRegistryScript(text, replacements_);
+    ScriptParseResult parsed = ParseRegistryScript(text, replacements_);
     if (parsed.error)
         return DISP_E_EXCEPTION;
-    return ApplyRegistryScript(parsed.script, mode, classesRoot_);
+    script = std::move(parsed.script);
+    return S_OK;
+}
+
+HRESULT CRegistrar::RunScript(std::wstring_view text, ScriptMode mode) const
+{
+    RegistryScript script;
+    const HRESULT hr = Parse(text, script);
+    if (FAILED(hr))
+        return hr;
+    return ApplyRegistryScript(script, mode, classesRoot_);
 }
 
 HRESULT CRegistrar::RunResource(HMODULE module, UINT resourceId, ScriptMode mode) const
@@ -83,9 +93,5 @@ HRESULT CRegistrar::ReadResource(HMODULE module, UINT resourceId, RegistryScript
     const HRESULT hr = LoadScriptResource(module, resourceId, text);
     if (FAILED(hr))
         return hr;
-    ScriptParseResult parsed = ParseRegistryScript(text, replacements_);
-    if (parsed.error)
-        return DISP_E_EXCEPTION;
-    script = std::move(parsed.script);
-    return S_OK;
+    return Parse(text, script);
 }

@@ -29,6 +29,9 @@ public:
     HRESULT ReadResource(HMODULE module, UINT resourceId, RegistryScript& script) const;
 
 private:
+    // The script with this registrar's replacements made; DISP_E_EXCEPTION when it is malformed.
+    HRESULT Parse(std::wstring_view text, RegistryScript& script) const;
+
     ClassesRootTarget classesRoot_;
     ReplacementTable replacements_;
 };
