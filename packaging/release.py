@@ -80,7 +80,8 @@ def sign_programs(signer, builds, files):
     for arch, built, installed in PROGRAMS:
         source = builds[arch] / built
         if not source.is_file():
-            raise ReleaseError(f"{source} is missing: build it first (make dll lvmenu, or make test)")
+            raise ReleaseError(f"{source} is missing: build it first "
+                               "(make release builds it before it runs this, and so does make test)")
         target = files / installed
         target.parent.mkdir(parents=True, exist_ok=True)
         signer.sign(source, target)
