@@ -6,6 +6,7 @@
 
 #include "definitions/EntryApplies.h"
 #include "definitions/EntryRuleCases.h"
+#include "definitions/ItemNames.h"
 
 namespace
 {
@@ -85,9 +86,9 @@ void Captured(const EntryRuleCase& c, SelectionList& selection, SelectionCounts&
     counts = {0, 0, 0};
     for (const std::wstring& name : c.names)
     {
-        const bool folder = !name.empty() && name.back() == L'\\';
-        const bool whole = name.find(L':') != std::wstring::npos;
-        selection.push_back({whole ? name : L"C:\\Work\\" + (folder ? name.substr(0, name.size() - 1) : name)});
+        const bool folder = NamesFolder(name);
+        selection.push_back(
+            {NamesWholePath(name) ? name : L"C:\\Work\\" + (folder ? name.substr(0, name.size() - 1) : name)});
         ++(folder ? counts.directoryCount : counts.fileCount);
         ++counts.itemCount;
     }
