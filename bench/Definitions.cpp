@@ -1,6 +1,8 @@
 #include "Definitions.h"
 
 #include <cwchar>
+#include <string>
+#include <vector>
 
 #include "shellhost/DefinitionText.h"
 
@@ -60,7 +62,6 @@ GeneratedDefinition GenerateDefinition(int entries)
             const MaskChoice& mask = kMasks[(i / 2) % (sizeof(kMasks) / sizeof(kMasks[0]))];
             values.push_back(TextElement("mask", mask.mask));
             values.push_back("<scope>Files</scope>");
-            result.masks.push_back(mask.mask);
             applies = mask.matchesSelection;
         }
         else

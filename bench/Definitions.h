@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // A generated ShellMenu.xml for selections of files named fileNNNNN.txt: every other
 // entry carries a mask (most match such names, some match none), the rest differ in
@@ -9,8 +8,6 @@
 struct GeneratedDefinition
 {
     std::string xml;
-    // The mask of each entry that has one, in document order.
-    std::vector<std::wstring> masks;
     // Entries that apply to a selection of more than five such files and no folder.
     int applyingEntries = 0;
 };

@@ -22,7 +22,6 @@
 #include "Report.h"
 #include "Soak.h"
 #include "Timing.h"
-#include "definitions/EntryApplies.h"
 #include "definitions/FileMask.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"

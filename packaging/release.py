@@ -17,8 +17,9 @@ signed files. The certificate comes from the environment:
     SIGN_PASSWORD        its password (read here, never put on a command line)
     SIGN_TIMESTAMP_URL   an RFC 3161 time-stamping service, if any
 Everything is built in --work (build/release-work): --work/files holds the signed files
-as the installation folder holds them. The release goes into --out only once all of it
-is signed, so a failure leaves no half-signed files there.
+as the installation folder holds them. The release is put together beside --out, in
+OUT.staging, and goes into --out only once all of it is signed, so a failure leaves no
+half-signed files there.
 """
 import argparse
 import os
@@ -80,7 +81,8 @@ def sign_programs(signer, builds, files):
     for arch, built, installed in PROGRAMS:
         source = builds[arch] / built
         if not source.is_file():
-            raise ReleaseError(f"{source} is missing: build it first (make dll lvmenu, or make test)")
+            raise ReleaseError(f"{source} is missing: build it first "
+                               "(make release builds it before it runs this, and so does make test)")
         target = files / installed
         target.parent.mkdir(parents=True, exist_ok=True)
         signer.sign(source, target)
@@ -113,19 +115,25 @@ def release(builds, out, work, signing_dir):
     signer, testing = signer_from_environment(signing_dir)
     say(f"version {version}, signing as {signer.subject}" + (" (TEST CERTIFICATE)" if testing else ""))
     shutil.rmtree(work, ignore_errors=True)
-    files, staging = work / "files", work / "staging"
+    files = work / "files"
     files.mkdir(parents=True)
-    staging.mkdir()
-
-    sign_programs(signer, builds, files)
-    pack_package(signer, version, work, files)
-    shutil.copyfile(files / INSTALLED_PACKAGE, staging / f"Lorvane-{product_version.four_part(version)}.msix")
-    build_msis(signer, files, builds["x86"], work, staging)
-    if testing:
-        (staging / TEST_CERTIFICATE).write_text(signer.certificate_pem)
+    # On the file system of --out, which --work need not share, so that the finished
+    # release can replace the last one in one rename.
+    staging = out.with_name(out.name + ".staging")
+    shutil.rmtree(staging, ignore_errors=True)
+    staging.mkdir(parents=True)
+    try:
+        sign_programs(signer, builds, files)
+        pack_package(signer, version, work, files)
+        shutil.copyfile(files / INSTALLED_PACKAGE, staging / f"Lorvane-{product_version.four_part(version)}.msix")
+        build_msis(signer, files, builds["x86"], work, staging)
+        if testing:
+            (staging / TEST_CERTIFICATE).write_text(signer.certificate_pem)
+    except BaseException:
+        shutil.rmtree(staging, ignore_errors=True)
+        raise
 
     # The finished release replaces the last one at once.
-    out.parent.mkdir(parents=True, exist_ok=True)
     previous = out.with_name(out.name + ".previous")
     shutil.rmtree(previous, ignore_errors=True)
     if out.exists():

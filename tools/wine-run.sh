@@ -9,7 +9,7 @@ shift
 "$(dirname "$0")/wine-prefix.sh" "$template" || exit 1
 
 # Beside the template, so that the copy can share its libraries (wine-prefix-copy.sh).
-work=$(mktemp -d "${template%/}.run.XXXXXX")
+work=$(mktemp -d "${template%/}.run.XXXXXX") || exit 1
 trap 'WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
 "$(dirname "$0")/wine-prefix-copy.sh" "$template" "$work/prefix" || exit 1
 

@@ -1,5 +1,6 @@
 #include "definitions/DefinitionFixture.h"
 
+#include "definitions/ItemNames.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/ShellFolders.h"
 #include "support/Server.h"
@@ -94,7 +95,9 @@ std::vector<std::wstring> DefinitionTest::Select(const std::vector<std::wstring>
     std::vector<std::wstring> paths;
     for (const std::wstring& name : names)
     {
-        if (!name.empty() && name.back() == L'\\')
+        if (NamesWholePath(name))
+            paths.push_back(name);
+        else if (NamesFolder(name))
             paths.push_back(Folder(name.substr(0, name.size() - 1)));
         else
             paths.push_back(File(name));

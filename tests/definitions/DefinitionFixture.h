@@ -51,7 +51,8 @@ class DefinitionTest : public ::testing::Test
 protected:
     std::wstring File(const std::wstring& name) const;
     std::wstring Folder(const std::wstring& name) const;
-    // Items of that folder, made where missing; a name ending in a backslash is a folder.
+    // Items of that folder, made where missing: a name ending in a backslash is a
+    // folder, one with a drive is taken as it stands (ItemNames.h).
     std::vector<std::wstring> Select(const std::vector<std::wstring>& names) const;
 
     // Writes the per-user copies.

@@ -6,6 +6,7 @@
 
 #include "definitions/EntryApplies.h"
 #include "definitions/EntryRuleCases.h"
+#include "definitions/ItemNames.h"
 
 namespace
 {
@@ -48,32 +49,6 @@ struct ApplyCase
     bool applies;
 };
 
-// A record of these rule values; a null text leaves its string out.
-MenuCommand Record(const wchar_t* scope, int minCount, int maxCount, const wchar_t* mask)
-{
-    MenuCommand record;
-    if (scope)
-        record.scope = SharedBstr(scope);
-    if (mask)
-        record.mask = SharedBstr(mask);
-    record.minCount = minCount;
-    record.maxCount = maxCount;
-    return record;
-}
-
-MenuCommand Record(const ApplyCase& c)
-{
-    return Record(c.scope, c.minCount, c.maxCount, c.mask);
-}
-
-SelectionList Selection(const std::vector<std::wstring>& paths)
-{
-    SelectionList selection;
-    for (const std::wstring& path : paths)
-        selection.push_back({path});
-    return selection;
-}
-
 const std::wstring kFile = L"C:\\Work\\a.txt";
 const std::wstring kReadme = L"C:\\Work\\README";
 const std::wstring kDocs = L"C:\\Work\\Docs";
@@ -85,9 +60,9 @@ void Captured(const EntryRuleCase& c, SelectionList& selection, SelectionCounts&
     counts = {0, 0, 0};
     for (const std::wstring& name : c.names)
     {
-        const bool folder = !name.empty() && name.back() == L'\\';
-        const bool whole = name.find(L':') != std::wstring::npos;
-        selection.push_back({whole ? name : L"C:\\Work\\" + (folder ? name.substr(0, name.size() - 1) : name)});
+        const bool folder = NamesFolder(name);
+        selection.push_back(
+            {NamesWholePath(name) ? name : L"C:\\Work\\" + (folder ? name.substr(0, name.size() - 1) : name)});
         ++(folder ? counts.directoryCount : counts.fileCount);
         ++counts.itemCount;
     }
@@ -141,13 +116,15 @@ TEST(FirstFailingTest, NamesTheFirstTestThatFailedAndTheValuesThatDecided)
     for (const VerdictCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const EntryVerdict verdict = FirstFailingTest(c.entry.counts, Selection(c.entry.paths), Record(c.entry));
+        const SelectionList selection = Selection(c.entry.paths);
+        const MenuCommand record = Record(c.entry.scope, c.entry.minCount, c.entry.maxCount, c.entry.mask);
+        const EntryVerdict verdict = FirstFailingTest(c.entry.counts, selection, record);
         EXPECT_EQ(c.test, verdict.failedTest);
         EXPECT_EQ(c.scope, verdict.scope);
         EXPECT_EQ(c.counted, verdict.counted);
         EXPECT_EQ(c.excluded, verdict.excluded);
         EXPECT_EQ(c.mismatchIndex, verdict.mismatchIndex);
-        EXPECT_EQ(c.entry.applies, EntryApplies(c.entry.counts, Selection(c.entry.paths), Record(c.entry)));
+        EXPECT_EQ(c.entry.applies, EntryApplies(c.entry.counts, selection, record));
     }
 }
 }

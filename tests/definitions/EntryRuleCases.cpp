@@ -113,3 +113,23 @@ std::string RuleElements(const EntryRuleCase& c)
         elements += TextElement("mask", c.mask ? c.mask : L"");
     return elements;
 }
+
+MenuCommand Record(const wchar_t* scope, int minCount, int maxCount, const wchar_t* mask)
+{
+    MenuCommand record;
+    if (scope)
+        record.scope = SharedBstr(scope);
+    if (mask)
+        record.mask = SharedBstr(mask);
+    record.minCount = minCount;
+    record.maxCount = maxCount;
+    return record;
+}
+
+SelectionList Selection(const std::vector<std::wstring>& paths)
+{
+    SelectionList selection;
+    for (const std::wstring& path : paths)
+        selection.push_back({path});
+    return selection;
+}

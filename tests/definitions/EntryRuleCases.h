@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "definitions/EntryApplies.h"
+
 // The rules that decide whether an entry applies, as one table that runs twice: on
 // EntryApplies alone, with the record's values, and through the built DLL, with the
 // values written into a definition file and the items made on disk.
@@ -26,3 +28,9 @@ const std::vector<EntryRuleCase>& EntryRuleCases();
 
 // The scope and mask elements of a menuItem that give the case's values when read.
 std::string RuleElements(const EntryRuleCase& c);
+
+// A record of these rule values, for the cases that judge one alone; a null text
+// leaves its string out.
+MenuCommand Record(const wchar_t* scope, int minCount, int maxCount, const wchar_t* mask);
+// A selection of these paths, as the handler captures it.
+SelectionList Selection(const std::vector<std::wstring>& paths);

@@ -153,12 +153,7 @@ TEST_F(DefinitionEntries, ScopeCountsAndMaskDecideWhetherAnEntryApplies)
         if (!c.throughDll)
             continue;
         SCOPED_TRACE(c.what);
-        std::vector<std::wstring> paths;
-        for (const std::wstring& name : c.names)
-            paths.push_back(name.find(L':') != std::wstring::npos ? name : Select({name}).front());
-        Sandbox world;
-        Sandbox::WriteDefinition(world.RoamingDefinition(), MenuFile(MenuItem("Hit", RuleElements(c))));
-        EXPECT_EQ(expected(c.applies), Shape(Click(paths)));
+        EXPECT_EQ(expected(c.applies), Shape(ClickWith(MenuFile(MenuItem("Hit", RuleElements(c))), c.names)));
     }
 
     // How the file's text gives those values.

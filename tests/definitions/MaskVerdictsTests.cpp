@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "definitions/EntryApplies.h"
+#include "definitions/EntryRuleCases.h"
 #include "definitions/MaskVerdicts.h"
 
 namespace
@@ -17,31 +18,12 @@ struct Entry
     int maxCount;
 };
 
-MenuCommand Record(const Entry& entry)
-{
-    MenuCommand record;
-    if (entry.mask)
-        record.mask = SharedBstr(entry.mask);
-    record.scope = SharedBstr(entry.scope);
-    record.minCount = entry.minCount;
-    record.maxCount = entry.maxCount;
-    return record;
-}
-
 struct SelectionCase
 {
     const char* what;
     std::vector<std::wstring> paths;
     SelectionCounts counts;
 };
-
-SelectionList Selection(const std::vector<std::wstring>& paths)
-{
-    SelectionList selection;
-    for (const std::wstring& path : paths)
-        selection.push_back({path});
-    return selection;
-}
 
 // Many entries share a few masks, some masks differ by letter case alone, and the
 // tests before the mask's turn some entries away before it is asked.
@@ -75,7 +57,8 @@ TEST(MaskVerdicts, GiveEveryEntryTheVerdictItGetsJudgedAlone)
         {
             SCOPED_TRACE(::testing::Message() << "entry " << i);
             // A record of its own for every entry, gone before the next is read, as in a build.
-            const MenuCommand record = Record(kEntries[i]);
+            const Entry& entry = kEntries[i];
+            const MenuCommand record = Record(entry.scope, entry.minCount, entry.maxCount, entry.mask);
             const EntryVerdict alone = FirstFailingTest(s.counts, selection, record);
             const EntryVerdict shared = FirstFailingTest(s.counts, masks, record);
             EXPECT_EQ(alone.failedTest, shared.failedTest);

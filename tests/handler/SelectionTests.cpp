@@ -128,23 +128,8 @@ TEST(DropListPaths, EveryPathWholeAroundTheBufferSizes)
 
 TEST(DropListPaths, EmptyListHoldsNoPath)
 {
-    // Made here rather than by DropListSelection, whose empty list ends after a single
-    // NUL: Wine's count then reads on past the block.
-    const HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + 2 * sizeof(wchar_t));
-    ASSERT_TRUE(memory);
-    {
-        const GlobalLockGuard lock(memory);
-        auto* drop = static_cast<DROPFILES*>(lock.Get());
-        drop->pFiles = sizeof(DROPFILES);
-        drop->fWide = TRUE;
-    }
     std::vector<std::wstring> paths = {L"C:\\before"};
-    bool read = false;
-    {
-        const GlobalLockGuard lock(memory);
-        read = ReadDropListPaths(static_cast<HDROP>(lock.Get()), paths);
-    }
-    ::GlobalFree(memory);
+    const bool read = ReadPaths(DropListSelection({}).Get(), paths);
     // Wine counts one path in an empty list and then reads it as empty, which is left out.
     if (RunningUnderWine())
     {

@@ -23,7 +23,7 @@ version=${version%-x64.msi}
 msi_install=$LV_X86_BUILD/bin/msi_install.exe
 
 # Beside the templates, so that a case's prefix can share their libraries.
-work=$(mktemp -d "$LV_WIN64_TEMPLATE.run.XXXXXX")
+work=$(mktemp -d "$LV_WIN64_TEMPLATE.run.XXXXXX") || exit 1
 trap 'WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
 failures=0
 

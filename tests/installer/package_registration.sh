@@ -30,19 +30,10 @@ register_standin() {
             fail "the stand-in's class $class"
     done
 }
-# The package's family name, from the manifest inside the release's package, by
-# Windows' algorithm: the name, and 13 characters of the publisher's SHA-256.
-family_name() {
-    python3 - "$signed_files/Lorvane.msix" <<'PYTHON'
-import hashlib, re, sys, zipfile
-manifest = zipfile.ZipFile(sys.argv[1]).read("AppxManifest.xml").decode("utf-8")
-identity = re.search(r"<Identity\b[^>]*>", manifest).group(0)
-name = re.search(r'Name="([^"]*)"', identity).group(1)
-publisher = re.search(r'Publisher="([^"]*)"', identity).group(1).replace("&quot;", '"').replace("&amp;", "&")
-bits = int.from_bytes(hashlib.sha256(publisher.encode("utf-16-le")).digest()[:8], "big") << 1
-print(name + "_" + "".join("0123456789abcdefghjkmnpqrstvwxyz"[(bits >> (60 - 5 * i)) & 31] for i in range(13)))
-PYTHON
-}
+# The package's family name for the publisher it is signed as: packages.sh always signs
+# with the test certificate, "CN=Kestrane Software (test), O=Kestrane Software, C=US"
+# (tests/package/Fixtures.h holds the same pair).
+readonly family=KestraneSoftware.Lorvane.ShellMenu_fhcacy7dvhyb0
 file_uri() { local path=${1//\\//}; printf 'file:///%s' "${path// /%20}"; }
 # expect_calls WHAT LINE...: the stand-in recorded exactly these calls since the last.
 expect_calls() {
@@ -63,7 +54,6 @@ expect_logged() {
     grep -qE -- "$1" "$work/lvmenu.log" || { fail "lvmenu's log: no line like '$1' in:"; sed 's/^/    /' "$work/lvmenu.log" >&2; }
 }
 
-family=$(family_name) || fail "the package's family name"
 package_uri=$(file_uri "$DEFAULT_FOLDER\\Lorvane.msix")
 folder_uri=$(file_uri "$DEFAULT_FOLDER")
 export LV_DEPLOYMENT_LOG=$(windows_path "$calls") LV_DEPLOYMENT_FAMILY=$family LV_DEPLOYMENT_VERSION=$version.0

@@ -17,14 +17,6 @@ const std::string kMenu = MenuFile("<menuItem><name>Tool</name><target>C:\\Scrip
                                    "<arguments>-x</arguments></menuItem>\n"
                                    "<separator/>\n");
 
-std::string ListOf(const std::vector<std::wstring>& paths)
-{
-    std::wstring text;
-    for (const std::wstring& path : paths)
-        text += path + L"\r\n";
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-}
-
 TEST(LvmenuPick, PrintsTheCommandLineTheApplicationReceivedAndTheFileList)
 {
     Sandbox sandbox;
@@ -44,7 +36,7 @@ TEST(LvmenuPick, PrintsTheCommandLineTheApplicationReceivedAndTheFileList)
                                                           L"/fileList \"");
     EXPECT_EQ(start, line.substr(0, start.size()));
     ASSERT_TRUE(requests[0].hasFileList);
-    EXPECT_EQ(ListOf(paths), requests[0].fileList);
+    EXPECT_EQ(FileListBytes(paths.data(), paths.size()), requests[0].fileList);
 
     // What lvmenu prints is what the application received, list and all.
     EXPECT_TRUE(HasLine(run.output, L"Started: " + line)) << run.output;
@@ -143,6 +135,6 @@ TEST(LvmenuPick, ADraftsEntryIsRunByLvmenusRules)
     EXPECT_TRUE(HasLine(run.output, L"Started: " + requests[0].commandLine)) << run.output;
     const std::wstring start = application.CommandLineFor(L"/runScript \"C:\\Scripts\\draft\" ");
     EXPECT_EQ(start, requests[0].commandLine.substr(0, start.size()));
-    EXPECT_EQ(ListOf({file}), requests[0].fileList);
+    EXPECT_EQ(FileListBytes(&file, 1), requests[0].fileList);
 }
 }

@@ -335,6 +335,13 @@ TEST(LvmenuShow, ADraftNeverMovesTheUsersAppDataEvenWhenLvmenuIsEnded)
             ::Sleep(1);
         }
     });
+    // Stops the watcher on every way out, so that a failed assertion cannot leave
+    // the watcher's join waiting for ever.
+    struct StopWatching
+    {
+        std::atomic<bool>& watching;
+        ~StopWatching() { watching = false; }
+    } stopWatching{watching};
 
     constexpr UINT kEndedFromOutside = 0xC000013A;  // the code a closed console leaves
     RunningLvmenu lvmenu(arguments);
