@@ -361,10 +361,7 @@ TEST_F(ModernPick, InstallationGoneByThenIsToldForEveryItem)
     }
     EXPECT_TRUE(application_.SettledRequests().empty());
 }
-}
 
-namespace
-{
 // A start that fails is told for the editor as for a script, in a box the site owns.
 TEST_F(ModernPick, ApplicationThatCannotStartIsToldForTheEditorAndScripts)
 {
