@@ -8,11 +8,15 @@
 set -euo pipefail
 template=$1
 arch=${2:-win64}
-[ -f "$template/.ready" ] && exit 0
+# A template records the Wine that made it: a newer Wine would update the prefix at a
+# run's first start, writing into the libraries that the runs share with the template.
+wine_version=$(wine --version)
+ready() { [ "$(cat "$template/.ready" 2>/dev/null)" = "$wine_version" ]; }
+ready && exit 0
 
 exec 9>"$template.lock"
 flock 9
-[ -f "$template/.ready" ] && exit 0
+ready && exit 0
 
 rm -rf "$template"
 mkdir -p "$(dirname "$template")"
@@ -28,4 +32,4 @@ if [ ! -d "$template/drive_c/windows/system32" ]; then
 fi
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
 wineserver -w
-touch "$template/.ready"
+echo "$wine_version" >"$template/.ready"
