@@ -14,8 +14,7 @@ package that fails any of them. This checks, and prints each fault with its reas
 - the manifest's Publisher equal to the signer's subject as Windows prints it;
 - the signature, by osslsigncode verify: its hash, the signer's chain up to a root in
   --ca-file (this machine's trusted roots without it; a release signed with the test
-  certificate needs test-signing.cer), and the certificate valid now or at the time
-  stamp.
+  certificate needs test-signing.cer), and the certificate's validity period.
 Exits with 0 when the package holds, 1 when it does not, 2 for a wrong command line.
 """
 import argparse
