@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 # Cycles per case of the long soak; make test runs a short one.
 SOAK_CYCLES ?= 5000
 
-.PHONY: all bootstrap configure dll release test bench soak fuzz demo clean installer-parts-x86 \
+.PHONY: all bootstrap configure dll release release-parts test bench soak fuzz demo clean installer-parts-x86 \
         $(BUILDS:%=configure-%) $(BUILDS:%=dll-%) $(BUILDS:%=test-%) $(BUILDS:%=fuzz-%)
 
 all: dll
@@ -39,11 +39,24 @@ $(BUILDS:%=dll-%): dll-%: configure-%
 #   make release SIGN_PFX=cert.pfx [SIGN_TIMESTAMP_URL=...]
 # signs with that certificate; without SIGN_PFX, with a test certificate made in
 # build/signing/. The password comes from the environment, so that neither make's
-# own command line nor a command it prints holds it.
-release: dll
-	cmake --build build/x86 -j $(JOBS) --target lvmenu server_rows
-	cmake --build build/x64 -j $(JOBS) --target lvmenu
+# own command line nor a command it prints holds it, and only the two steps of
+# release.py see it: the first checks the certificate before anything is built, the
+# builds run without the password, and the second signs.
+release:
+	@env -u SIGN_PASSWORD $(MAKE) --no-print-directory bootstrap
+	packaging/release.py --check-certificate
+	@env -u SIGN_PASSWORD $(MAKE) --no-print-directory release-parts
 	packaging/release.py build/x86 build/x64
+
+release-parts: configure
+	cmake --build build/x86 -j $(JOBS) --target LVShellExt lvmenu server_rows
+	cmake --build build/x64 -j $(JOBS) --target LVShellExt lvmenu
+
+# A password given as make's argument would reach every command through MAKEFLAGS.
+ifneq ($(and $(filter command line,$(origin SIGN_PASSWORD)),$(SIGN_PASSWORD)),)
+$(error SIGN_PASSWORD on make's command line shows in the process list and reaches every command: \
+export it instead (read -rs SIGN_PASSWORD && export SIGN_PASSWORD))
+endif
 
 # One build after the other, each tested before the next is built, so that the two
 # suites never compete for the cores; a failure in the first still tests the second.

@@ -2,6 +2,7 @@
 """Builds the signed release from the two builds: what make release runs.
 
     release.py X86_BUILD X64_BUILD [--out DIR] [--work DIR] [--signing DIR]
+    release.py --check-certificate [--signing DIR]
 
 writes into --out (build/release):
     LVShellExt-VERSION-x64.msi   both DLLs and both lvmenu.exe, and the package
@@ -12,10 +13,16 @@ writes into --out (build/release):
 Every PE file the packages install, the package and both MSIs carry an Authenticode
 signature, in this order: the programs, then the package, then the MSIs built from the
 signed files. The certificate comes from the environment:
-    SIGN_PFX             the vendor's .pfx; without it, a throwaway test certificate
-                         made in --signing (build/signing)
-    SIGN_PASSWORD        its password (read here, never put on a command line)
-    SIGN_TIMESTAMP_URL   an RFC 3161 time-stamping service, if any
+    SIGN_PFX             the vendor's .pfx; when it is not set at all (an empty one is
+                         an error), a throwaway test certificate made in --signing
+                         (build/signing)
+    SIGN_PASSWORD        its password: needed with SIGN_PFX, an error without SIGN_PFX;
+                         read here and taken out of the environment of what runs after
+    SIGN_TIMESTAMP_URL   an RFC 3161 time-stamping service, if any; without one the
+                         signatures end with the certificate
+The certificate must be valid now, and every file is verified against its chain as soon
+as it is signed. --check-certificate checks the certificate alone: make release runs it
+before it builds anything.
 Everything is built in --work (build/release-work): --work/files holds the signed files
 as the installation folder holds them. The release is put together beside --out, in
 OUT.staging, and goes into --out only once all of it is signed, so a failure leaves no
@@ -68,13 +75,25 @@ def say(text):
 
 
 def signer_from_environment(signing_dir):
+    """The signer the environment names, and whether it is the test certificate."""
     pfx = os.environ.get("SIGN_PFX")
+    # Taken out of the environment: the tools run after this need no password.
+    password = os.environ.pop("SIGN_PASSWORD", None)
     timestamp_url = os.environ.get("SIGN_TIMESTAMP_URL") or None
-    if pfx:
-        # Taken out of the environment: the tools run after this need no password.
-        return signing.Signer(pfx, os.environ.pop("SIGN_PASSWORD", None), timestamp_url), False
-    test_pfx, _ = signing.test_certificate(signing_dir)
-    return signing.Signer(test_pfx, None, timestamp_url), True
+    if pfx is None:
+        if password is not None:
+            raise ReleaseError("SIGN_PASSWORD is set, but SIGN_PFX is not: name the certificate "
+                               "(make release SIGN_PFX=cert.pfx), or unset SIGN_PASSWORD to sign with "
+                               "the test certificate")
+        test_pfx, _ = signing.test_certificate(signing_dir)
+        return signing.Signer(test_pfx, "", timestamp_url), True
+    if not pfx:
+        raise ReleaseError("SIGN_PFX is empty: name the certificate (make release SIGN_PFX=cert.pfx), "
+                           "or leave SIGN_PFX out to sign with the test certificate")
+    if password is None:
+        raise ReleaseError(f"SIGN_PASSWORD is not set: export the password of {pfx} "
+                           "(read -rs SIGN_PASSWORD && export SIGN_PASSWORD)")
+    return signing.Signer(pfx, password, timestamp_url), False
 
 
 def sign_programs(signer, builds, files):
@@ -93,7 +112,8 @@ def pack_package(signer, version, work, files):
     unsigned = work / "Lorvane.unsigned.msix"
     pack_msix.write_zip(unsigned, pack_msix.package_parts(pack_msix.HERE, version, signer.subject))
     signer.sign(unsigned, files / INSTALLED_PACKAGE, hashed=False)
-    faults = check_msix.check(files / INSTALLED_PACKAGE)
+    with signer.trust_anchors() as anchors:
+        faults = check_msix.check(files / INSTALLED_PACKAGE, anchors)
     if faults:
         raise ReleaseError("the signed package does not hold: " + "; ".join(faults))
     say(f"packed and signed the package, publisher {signer.subject}")
@@ -114,6 +134,9 @@ def release(builds, out, work, signing_dir):
     version = product_version.read_version()
     signer, testing = signer_from_environment(signing_dir)
     say(f"version {version}, signing as {signer.subject}" + (" (TEST CERTIFICATE)" if testing else ""))
+    if not signer.timestamp_url:
+        say("no SIGN_TIMESTAMP_URL: the signatures carry no time stamp, so Windows rejects them once the "
+            f"certificate ends, on {signing.utc(signer.not_after)}")
     shutil.rmtree(work, ignore_errors=True)
     files = work / "files"
     files.mkdir(parents=True)
@@ -146,17 +169,30 @@ def release(builds, out, work, signing_dir):
         print(TEST_WARNING, file=sys.stderr)
 
 
+def check_certificate(signing_dir):
+    signer, testing = signer_from_environment(signing_dir)
+    say(f"the certificate of {signer.subject}" + (" (TEST CERTIFICATE)" if testing else "") +
+        f" can sign until {signing.utc(signer.not_after)}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("x86_build", type=pathlib.Path)
-    parser.add_argument("x64_build", type=pathlib.Path)
+    parser.add_argument("builds", type=pathlib.Path, nargs="*", metavar="BUILD", help="the x86 and the x64 build")
+    parser.add_argument("--check-certificate", action="store_true",
+                        help="check the certificate the environment names, and stop")
     parser.add_argument("--out", type=pathlib.Path, default=ROOT / "build" / "release")
     parser.add_argument("--work", type=pathlib.Path, default=ROOT / "build" / "release-work")
     parser.add_argument("--signing", type=pathlib.Path, default=ROOT / "build" / "signing",
                         help="where the test certificate is kept")
     options = parser.parse_args()
-    builds = {"x86": options.x86_build.resolve(), "x64": options.x64_build.resolve()}
+    if len(options.builds) != (0 if options.check_certificate else 2):
+        parser.error("name the x86 build and the x64 build" if not options.check_certificate
+                     else "--check-certificate takes no build")
     try:
+        if options.check_certificate:
+            check_certificate(options.signing.resolve())
+            return
+        builds = {"x86": options.builds[0].resolve(), "x64": options.builds[1].resolve()}
         release(builds, options.out.resolve(), options.work.resolve(), options.signing.resolve())
     except (ReleaseError, signing.SigningError, pack_msix.PackError, product_version.VersionError) as error:
         sys.exit(f"release: {error}\nrelease: stopped; nothing was put into {options.out}")

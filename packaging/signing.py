@@ -1,13 +1,18 @@
 """Authenticode signing on Linux: the certificate in a .pfx file, checked before
-anything is signed, and osslsigncode signing with it.
+anything is signed, osslsigncode signing with it, and every signature verified against
+the certificate's own chain once it is written.
 
 The password goes to openssl and osslsigncode through a pipe, never on a command line,
 so that neither a process list nor a build log shows it.
 """
+import contextlib
 import os
 import pathlib
 import re
+import ssl
 import subprocess
+import tempfile
+import time
 
 TEST_SUBJECT = "/C=US/O=Kestrane Software/CN=Kestrane Software (test)"
 TEST_DAYS = 30
@@ -53,6 +58,38 @@ def windows_subject(certificate_pem):
     return ", ".join(parts)
 
 
+def validity(certificate_pem):
+    """The certificate's notBefore and notAfter, in seconds since the epoch."""
+    printed = subprocess.run(["openssl", "x509", "-noout", "-startdate", "-enddate"],
+                             input=certificate_pem, capture_output=True, text=True, check=True).stdout
+    dates = dict(line.partition("=")[::2] for line in printed.splitlines())
+    return ssl.cert_time_to_seconds(dates["notBefore"]), ssl.cert_time_to_seconds(dates["notAfter"])
+
+
+def utc(seconds):
+    return time.strftime("%Y-%m-%d %H:%M:%S UTC", time.gmtime(seconds))
+
+
+# What osslsigncode verify prints for every failure, beside the reason itself.
+VERIFY_SUMMARY = re.compile(r"^(Signature verification: failed|Failed|PKCS7_verify error|"
+                            r"Failed signing certificate chain retrieved from the signature:)$")
+
+
+def verify_signature(path, ca_file=None):
+    """osslsigncode verify of the file at PATH against the trusted certificates in
+    CA_FILE (osslsigncode's default, the system's roots, without one): None when the
+    signature holds, otherwise osslsigncode's reasons."""
+    command = ["osslsigncode", "verify", "-in", str(path)]
+    if ca_file:
+        command += ["-CAfile", str(ca_file)]
+    done = subprocess.run(command, capture_output=True, text=True)
+    if done.returncode == 0 and re.search(r"(?m)^Signature verification: ok$", done.stdout):
+        return None
+    lines = [line.strip() for line in done.stdout.splitlines()]
+    reasons = [line for line in lines if re.search(r"error|fail", line, re.I) and not VERIFY_SUMMARY.match(line)]
+    return "; ".join(dict.fromkeys(reasons)) or (done.stderr.strip() or "osslsigncode verify failed")
+
+
 def has_code_signing_usage(certificate_pem):
     usage = subprocess.run(
         ["openssl", "x509", "-noout", "-ext", "extendedKeyUsage"],
@@ -61,26 +98,42 @@ def has_code_signing_usage(certificate_pem):
     return "Code Signing" in usage
 
 
+PEM_CERTIFICATE = re.compile(r"-----BEGIN CERTIFICATE-----.*?-----END CERTIFICATE-----\n", re.S)
+
+
 class Signer:
-    """A code-signing certificate with its key, checked to be one."""
+    """A code-signing certificate with its key, checked to be one that Windows accepts
+    today."""
 
-    def __init__(self, pfx, password=None, timestamp_url=None):
+    def __init__(self, pfx, password="", timestamp_url=None):
         self.pfx = pathlib.Path(pfx)
-        self.password = password or ""
+        self.password = password
         self.timestamp_url = timestamp_url
-        self.certificate_pem = self._read_certificate()
-        if not has_code_signing_usage(self.certificate_pem):
-            raise SigningError(f"the certificate in {self.pfx} has no code-signing usage (extended key usage "
-                               "codeSigning): Windows does not accept it for Authenticode")
-        self.subject = windows_subject(self.certificate_pem)
-
-    def _read_certificate(self):
         try:
             with open(self.pfx, "rb"):
                 pass
         except OSError as error:
             raise SigningError(f"SIGN_PFX {self.pfx} cannot be read: {error.strerror}") from None
-        command = ["openssl", "pkcs12", "-in", str(self.pfx), "-nokeys", "-clcerts", "-passin", "{password}"]
+        found = PEM_CERTIFICATE.search(self._read_certificates("-clcerts"))
+        if not found:
+            raise SigningError(f"{self.pfx} holds no certificate with its key")
+        self.certificate_pem = found.group()
+        # The issuers the .pfx carries, up to its root where it holds one.
+        self.chain_pem = "".join(PEM_CERTIFICATE.findall(self._read_certificates("-cacerts")))
+        if not has_code_signing_usage(self.certificate_pem):
+            raise SigningError(f"the certificate in {self.pfx} has no code-signing usage (extended key usage "
+                               "codeSigning): Windows does not accept it for Authenticode")
+        self.not_before, self.not_after = validity(self.certificate_pem)
+        period = f"valid from {utc(self.not_before)} to {utc(self.not_after)}"
+        now = time.time()
+        if now < self.not_before:
+            raise SigningError(f"the certificate in {self.pfx} is not valid yet: it is {period}")
+        if now >= self.not_after:
+            raise SigningError(f"the certificate in {self.pfx} has expired: it was {period}")
+        self.subject = windows_subject(self.certificate_pem)
+
+    def _read_certificates(self, which):
+        command = ["openssl", "pkcs12", "-in", str(self.pfx), "-nokeys", which, "-passin", "{password}"]
         done = with_password(self.password, command, lambda fd: f"fd:{fd}")
         if done.returncode != 0 and "unsupported" in done.stderr:
             # A .pfx exported by older Windows uses ciphers that OpenSSL 3 keeps apart.
@@ -90,10 +143,20 @@ class Signer:
                 raise SigningError(f"SIGN_PASSWORD does not open {self.pfx}: wrong password")
             raise SigningError(f"{self.pfx} is not a PKCS#12 file that openssl can read: "
                                f"{done.stderr.strip().splitlines()[0] if done.stderr.strip() else 'no reason given'}")
-        found = re.search(r"-----BEGIN CERTIFICATE-----.*?-----END CERTIFICATE-----\n", done.stdout, re.S)
-        if not found:
-            raise SigningError(f"{self.pfx} holds no certificate with its key")
-        return found.group()
+        return done.stdout
+
+    @contextlib.contextmanager
+    def trust_anchors(self):
+        """A file, for as long as the block runs, of what the signatures must verify
+        against: the certificate and the issuers its .pfx carries (a self-made or test
+        certificate is its own root), and the roots this machine trusts."""
+        system_roots = ssl.get_default_verify_paths().cafile
+        with tempfile.NamedTemporaryFile("w", prefix="trust-", suffix=".pem") as anchors:
+            anchors.write(self.certificate_pem + self.chain_pem)
+            if system_roots:
+                anchors.write(pathlib.Path(system_roots).read_text())
+            anchors.flush()
+            yield anchors.name
 
     def sign(self, source, target, hashed=True):
         """Signs SOURCE into TARGET. A package takes its hash algorithm from its block
@@ -110,6 +173,11 @@ class Signer:
         if done.returncode != 0:
             reason = (done.stderr or done.stdout).strip()
             raise SigningError(f"osslsigncode could not sign {source}: {reason}")
+        with self.trust_anchors() as anchors:
+            failure = verify_signature(target, anchors)
+        if failure:
+            raise SigningError(f"the signature of {target} does not verify against the certificate's chain "
+                               f"(osslsigncode verify): {failure}")
 
 
 def test_certificate(folder):

@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
 """Checks a signed sparse package as Windows would before it accepts it.
 
-    check_msix.py PACKAGE.msix
+    check_msix.py [--ca-file PEM] PACKAGE.msix
 
 osslsigncode verify checks the signature over the package, but neither the block map
 against the files nor the manifest's publisher against the signer; Windows rejects a
-package that fails either. This checks, and prints each fault with its reason:
+package that fails any of them. This checks, and prints each fault with its reason:
 - every part but the footprint is in the block map, and every file there is a part;
 - each file's Size and LfhSize, each block's SHA-256 and, for deflated files, each
   block's Size, and that each deflated block inflates alone;
 - a content type for every part;
 - AppxSignature.p7x as the last part;
-- the manifest's Publisher equal to the signer's subject as Windows prints it.
-Exits with 0 when the package holds, 1 otherwise.
+- the manifest's Publisher equal to the signer's subject as Windows prints it;
+- the signature, by osslsigncode verify: its hash, the signer's chain up to a root in
+  --ca-file (this machine's trusted roots without it; a release signed with the test
+  certificate needs test-signing.cer), and the certificate's validity period.
+Exits with 0 when the package holds, 1 when it does not, 2 for a wrong command line.
 """
+import argparse
 import base64
 import hashlib
 import pathlib
@@ -178,8 +182,9 @@ def check_signature(package, parts):
     return []
 
 
-def check(path):
-    """Every fault of the package at PATH, as lines of text; none when it holds."""
+def check(path, ca_file=None):
+    """Every fault of the package at PATH, as lines of text; none when it holds.
+    CA_FILE holds the roots its signature must chain to (the system's without it)."""
     try:
         package = zipfile.ZipFile(path)
     except (OSError, zipfile.BadZipFile) as error:
@@ -190,21 +195,31 @@ def check(path):
             if needed not in parts:
                 return [f"{needed} is missing"]
         try:
-            return (check_block_map(package, parts) + check_content_types(package, parts) +
-                    check_signature(package, parts))
+            faults = (check_block_map(package, parts) + check_content_types(package, parts) +
+                      check_signature(package, parts))
         except (zlib.error, ElementTree.ParseError) as error:
             return [f"a footprint part does not read: {error}"]
+    failure = signing.verify_signature(path, ca_file)
+    if failure:
+        faults.append(f"the signature does not verify (osslsigncode verify"
+                      f"{f' -CAfile {ca_file}' if ca_file else ''}): {failure}")
+    return faults
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__.split("\n\n")[1])
-    faults = check(sys.argv[1])
+    summary, _, rest = __doc__.partition("\n\n")
+    parser = argparse.ArgumentParser(description=summary + "\n\n" + rest.partition("\n\n")[2],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("package", metavar="PACKAGE.msix", help="the signed package")
+    parser.add_argument("--ca-file", metavar="PEM", help="the root certificates the signature must chain to "
+                        "(test-signing.cer for a test release), instead of this machine's trusted roots")
+    options = parser.parse_args()
+    faults = check(options.package, options.ca_file)
     for fault in faults:
-        print(f"{sys.argv[1]}: {fault}")
+        print(f"{options.package}: {fault}")
     if faults:
         sys.exit(1)
-    print(f"{sys.argv[1]}: block map, content types, signature and publisher hold")
+    print(f"{options.package}: block map, content types, publisher and signature hold")
 
 
 if __name__ == "__main__":

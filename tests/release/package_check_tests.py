@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """check_msix.py against packages made wrong on purpose, each signed as the release
-signs one, and the packer's refusals of sources that are missing or wrong."""
+signs one or with a certificate the release refuses, its command line, and the packer's
+refusals of sources that are missing or wrong."""
 import pathlib
 import shutil
 import subprocess
@@ -11,7 +12,9 @@ import zipfile
 import zlib
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
+CHECK_MSIX = SOURCE / "packaging" / "windows11" / "check_msix.py"
 sys.path[:0] = [str(SOURCE / "packaging"), str(SOURCE / "packaging" / "windows11")]
+import certificates  # noqa: E402
 import check_msix  # noqa: E402
 import pack_msix  # noqa: E402
 import product_version  # noqa: E402
@@ -37,7 +40,7 @@ class PackageCheck(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = pathlib.Path(tempfile.mkdtemp())
-        pfx, _ = signing.test_certificate(cls.work / "signing")
+        pfx, cls.cer = signing.test_certificate(cls.work / "signing")
         cls.signer = signing.Signer(pfx)
         cls.version = product_version.read_version()
 
@@ -54,17 +57,22 @@ class PackageCheck(unittest.TestCase):
         self.signer.sign(unsigned, out, hashed=False)
         return out
 
-    def expect_rejected(self, package, reason):
-        faults = check_msix.check(package)
+    def expect_rejected(self, package, reason, ca_file=None):
+        ca_file = ca_file or self.cer
+        faults = check_msix.check(package, ca_file)
         self.assertTrue(any(reason in fault for fault in faults), f"no fault says {reason!r}: {faults}")
-        run = subprocess.run([sys.executable, str(SOURCE / "packaging/windows11/check_msix.py"), str(package)],
+        run = subprocess.run([sys.executable, str(CHECK_MSIX), "--ca-file", str(ca_file), str(package)],
                              capture_output=True, text=True)
         self.assertEqual(1, run.returncode)
         self.assertIn(reason, run.stdout)
 
     def test_the_release_form_holds(self):
         package = self.signed("good", self.parts())
-        self.assertEqual([], check_msix.check(package))
+        self.assertEqual([], check_msix.check(package, self.cer))
+        run = subprocess.run([sys.executable, str(CHECK_MSIX), "--ca-file", str(self.cer), str(package)],
+                             capture_output=True, text=True)
+        self.assertEqual((0, f"{package}: block map, content types, publisher and signature hold\n"),
+                         (run.returncode, run.stdout))
         # The logos, the manifest and the footprint, in the order Windows expects.
         self.assertEqual(["Assets/StoreLogo.png", "Assets/Square150x150Logo.png", "Assets/Square44x44Logo.png",
                           "AppxManifest.xml", "AppxBlockMap.xml", "[Content_Types].xml", "AppxSignature.p7x"],
@@ -96,18 +104,47 @@ class PackageCheck(unittest.TestCase):
                                       f"{self.signer.subject!r}")
 
     def test_a_subject_with_commas_and_quotes_is_the_publisher_as_windows_prints_it(self):
-        key, pem, pfx = (self.work / f"quoted.{suffix}" for suffix in ("key", "pem", "pfx"))
-        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", str(key), "-out",
-                        str(pem), "-days", "2", "-subj", '/C=US/ST=Oregon/O=Kestrane, Inc./OU=The "Shell" Unit/CN=Kestrane',
-                        "-addext", "extendedKeyUsage=codeSigning"], check=True, capture_output=True)
-        subprocess.run(["openssl", "pkcs12", "-export", "-inkey", str(key), "-in", str(pem), "-out", str(pfx),
-                        "-passout", "pass:"], check=True, capture_output=True)
-        signer = signing.Signer(pfx)
+        made = certificates.certificate(self.work / "certificates", "quoted",
+                                        subject='/C=US/ST=Oregon/O=Kestrane, Inc./OU=The "Shell" Unit/CN=Kestrane')
+        signer = signing.Signer(made.pfx)
         self.assertEqual('CN=Kestrane, OU="The ""Shell"" Unit", O="Kestrane, Inc.", S=Oregon, C=US', signer.subject)
         unsigned, package = self.work / "quoted.unsigned.msix", self.work / "quoted.msix"
         pack_msix.write_zip(unsigned, pack_msix.package_parts(pack_msix.HERE, self.version, signer.subject))
         signer.sign(unsigned, package, hashed=False)
-        self.assertEqual([], check_msix.check(package))
+        self.assertEqual([], check_msix.check(package, made.pem))
+
+    def test_a_signature_that_osslsigncode_does_not_verify(self):
+        # The footprint holds in each; only the signature fails, as osslsigncode verify
+        # says. The release refuses these certificates, so osslsigncode signs here.
+        cases = [
+            # The name, the period, whether checked against its own root, the reason.
+            ("expired", ("20200101000000Z", "20200201000000Z"), True, "certificate has expired"),
+            ("not yet valid", ("20980101000000Z", "20990101000000Z"), True, "certificate is not yet valid"),
+            ("another root", None, False, "self-signed certificate"),
+        ]
+        for name, period, own_root, reason in cases:
+            with self.subTest(name):
+                made = certificates.certificate(self.work / "certificates", name.replace(" ", "-"), period=period)
+                subject = signing.windows_subject(made.pem.read_text())
+                unsigned, package = self.work / f"{made.pfx.stem}.unsigned.msix", self.work / f"{made.pfx.stem}.msix"
+                pack_msix.write_zip(unsigned, pack_msix.package_parts(pack_msix.HERE, self.version, subject))
+                subprocess.run(["osslsigncode", "sign", "-pkcs12", str(made.pfx), "-pass", "", "-in", str(unsigned),
+                                "-out", str(package)], check=True, capture_output=True)
+                root = made.pem if own_root else self.cer
+                self.expect_rejected(
+                    package, f"the signature does not verify (osslsigncode verify -CAfile {root}): Error: {reason}", root)
+
+    def test_the_command_line(self):
+        usage = "usage: check_msix.py [-h] [--ca-file PEM] PACKAGE.msix\n"
+        for arguments, status, out, err in (
+            (["--help"], 0, usage, ""),
+            ([], 2, "", usage + "check_msix.py: error: the following arguments are required: PACKAGE.msix\n"),
+        ):
+            with self.subTest(arguments):
+                run = subprocess.run([sys.executable, str(CHECK_MSIX), *arguments], capture_output=True, text=True)
+                self.assertEqual(status, run.returncode)
+                self.assertTrue(run.stdout.startswith(out), run.stdout)
+                self.assertEqual(err, run.stderr)
 
     def test_a_missing_content_type(self):
         parts = self.parts()

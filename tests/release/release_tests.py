@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
 """packaging/release.py as make release runs it, from the two builds (LV_X86_BUILD and
 LV_X64_BUILD): what the release holds and that every signature in it verifies against
-the test certificate, the release signed with a vendor's certificate, and the
-certificates it refuses, each with its reason and with the last release left whole."""
+the test certificate, the release signed with a vendor's certificate and its chain, and
+the certificates it refuses, each with its reason and with the last release left whole."""
 import hashlib
 import os
 import pathlib
-import re
 import shutil
 import struct
 import subprocess
@@ -18,6 +17,7 @@ import xml.etree.ElementTree as ElementTree
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 sys.path[:0] = [str(SOURCE / "packaging"), str(SOURCE / "packaging" / "windows11")]
+import certificates  # noqa: E402
 import check_msix  # noqa: E402
 import product_version  # noqa: E402
 
@@ -35,11 +35,14 @@ def pe_machine(path):
     return MACHINES.get(struct.unpack_from("<H", data, header + 4)[0])
 
 
-def run_release(out, work, environment):
+def run_release(out, work, environment, check_only=False):
+    """release.py into OUT, or with CHECK_ONLY only its check of the certificate, as make
+    release runs it before the builds."""
     env = {name: value for name, value in os.environ.items() if not name.startswith("SIGN_")}
     env.update(environment)
+    what = ["--check-certificate"] if check_only else [os.environ["LV_X86_BUILD"], os.environ["LV_X64_BUILD"]]
     return subprocess.run(
-        [sys.executable, str(RELEASE), os.environ["LV_X86_BUILD"], os.environ["LV_X64_BUILD"],
+        [sys.executable, str(RELEASE), *what,
          "--out", str(out), "--work", str(work / "release-work"), "--signing", str(work / "signing")],
         capture_output=True, text=True, env=env)
 
@@ -48,18 +51,6 @@ def contents(folder):
     """Every file below FOLDER with the SHA-256 of its bytes."""
     return {str(path.relative_to(folder)): hashlib.sha256(path.read_bytes()).hexdigest()
             for path in sorted(folder.rglob("*")) if path.is_file()}
-
-
-def certificate(work, name, usage, password):
-    """A .pfx with a self-made certificate of that extended key usage."""
-    key, pem, pfx = work / f"{name}.key", work / f"{name}.pem", work / f"{name}.pfx"
-    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", str(key), "-out", str(pem),
-                    "-days", "2", "-subj", f"/C=US/ST=Oregon/O=Vendor {name}/CN=Vendor {name}",
-                    "-addext", f"extendedKeyUsage={usage}", "-addext", "keyUsage=digitalSignature"],
-                   check=True, capture_output=True)
-    subprocess.run(["openssl", "pkcs12", "-export", "-inkey", str(key), "-in", str(pem), "-out", str(pfx),
-                    "-passout", f"pass:{password}"], check=True, capture_output=True)
-    return pfx, pem
 
 
 def verify(path, ca_file):
@@ -96,6 +87,10 @@ class TestRelease(unittest.TestCase):
                          sorted(path.name for path in self.out.iterdir()))
         self.assertIn("FOR TESTING ONLY", self.made.stderr)
         self.assertTrue(self.cer.read_text().startswith("-----BEGIN CERTIFICATE-----\n"))
+        # Without a time stamp: said once, not for every file.
+        self.assertEqual(1, self.made.stdout.count("no SIGN_TIMESTAMP_URL: the signatures carry no time stamp, "
+                                                   "so Windows rejects them once the certificate ends, on "),
+                         self.made.stdout)
 
     def test_every_file_verifies_against_the_test_certificate(self):
         for path in sorted(self.out.glob("*.ms*")):
@@ -129,7 +124,7 @@ class TestRelease(unittest.TestCase):
         identity = manifest.find(check_msix.MANIFEST_NS + "Identity")
         self.assertEqual(f"{VERSION}.0", identity.get("Version"))
         self.assertEqual(TEST_SUBJECT, identity.get("Publisher"))
-        self.assertEqual([], check_msix.check(package))
+        self.assertEqual([], check_msix.check(package, self.cer))
 
     def test_msis_are_dual_purpose_packages_that_ask_for_elevation(self):
         for arch in ("x64", "x86"):
@@ -144,11 +139,16 @@ class TestRelease(unittest.TestCase):
                 self.assertRegex(properties, r"(?m)^ALLUSERS\t2\r?$")
                 self.assertNotIn("MSIINSTALLPERUSER", properties)
 
-    def test_a_vendor_certificate_signs_without_showing_its_password(self):
+    def test_a_vendor_certificate_signs_with_its_chain_without_showing_its_password(self):
         password = "vendor-secret-4711"
-        pfx, pem = certificate(self.work, "signing", "codeSigning", password)
+        root = certificates.certificate(self.work / "certificates", "root", authority=True)
+        pfx, _, _ = certificates.certificate(self.work / "certificates", "signing", password=password, issuer=root,
+                                             chain=[root])
         out = self.work / "vendor-release"
-        made = run_release(out, self.work / "vendor", {"SIGN_PFX": str(pfx), "SIGN_PASSWORD": password})
+        environment = {"SIGN_PFX": str(pfx), "SIGN_PASSWORD": password}
+        checked = run_release(out, self.work / "vendor", environment, check_only=True)
+        self.assertEqual(0, checked.returncode, checked.stderr)
+        made = run_release(out, self.work / "vendor", environment)
         self.assertEqual(0, made.returncode, made.stderr)
         self.assertNotIn(password, made.stdout + made.stderr)
         self.assertNotIn("FOR TESTING ONLY", made.stderr)
@@ -157,35 +157,67 @@ class TestRelease(unittest.TestCase):
         with zipfile.ZipFile(package) as opened:
             self.assertIn('Publisher="CN=Vendor signing, O=Vendor signing, S=Oregon, C=US"',
                           opened.read("AppxManifest.xml").decode())
-        self.assertEqual([], check_msix.check(package))
+        self.assertEqual([], check_msix.check(package, root.pem))
         for path in sorted(out.iterdir()):
             with self.subTest(path.name):
-                self.assertEqual(0, verify(path, pem).returncode)
+                self.assertEqual(0, verify(path, root.pem).returncode)
 
     def test_a_certificate_that_cannot_sign_stops_the_release_and_leaves_the_last_one(self):
         before = contents(self.out)
-        locked, _ = certificate(self.work, "locked", "codeSigning", "right")
-        server, _ = certificate(self.work, "server", "serverAuth", "")
+        folder = self.work / "certificates"
+        locked = certificates.certificate(folder, "locked", password="right").pfx
+        server = certificates.certificate(folder, "server", usage="serverAuth").pfx
+        expired = certificates.certificate(folder, "expired", period=("20200101000000Z", "20200201120000Z")).pfx
+        future = certificates.certificate(folder, "future", period=("20980101000000Z", "20990101000000Z")).pfx
+        # Issued by an authority that neither the .pfx nor this machine holds: it signs,
+        # and its signatures do not verify.
+        unknown = certificates.certificate(folder, "unknown-root", authority=True)
+        orphan = certificates.certificate(folder, "orphan", issuer=unknown).pfx
         not_pfx = self.work / "not-a.pfx"
         not_pfx.write_text("hello")
         missing = self.work / "missing.pfx"
+        # The name, the environment, the reason, and whether it is refused before
+        # anything is built.
         cases = [
-            ("unreadable", {"SIGN_PFX": str(missing)}, f"SIGN_PFX {missing} cannot be read: No such file or directory"),
-            ("a folder", {"SIGN_PFX": str(self.work)}, f"SIGN_PFX {self.work} cannot be read"),
-            ("not PKCS#12", {"SIGN_PFX": str(not_pfx)}, f"{not_pfx} is not a PKCS#12 file that openssl can read"),
+            ("unreadable", {"SIGN_PFX": str(missing), "SIGN_PASSWORD": ""},
+             f"SIGN_PFX {missing} cannot be read: No such file or directory", True),
+            ("a folder", {"SIGN_PFX": str(self.work), "SIGN_PASSWORD": ""}, f"SIGN_PFX {self.work} cannot be read",
+             True),
+            ("not PKCS#12", {"SIGN_PFX": str(not_pfx), "SIGN_PASSWORD": ""},
+             f"{not_pfx} is not a PKCS#12 file that openssl can read", True),
             ("wrong password", {"SIGN_PFX": str(locked), "SIGN_PASSWORD": "wrong"},
-             f"SIGN_PASSWORD does not open {locked}: wrong password"),
-            ("no password", {"SIGN_PFX": str(locked)}, f"SIGN_PASSWORD does not open {locked}: wrong password"),
-            ("no code-signing usage", {"SIGN_PFX": str(server)},
-             f"the certificate in {server} has no code-signing usage"),
+             f"SIGN_PASSWORD does not open {locked}: wrong password", True),
+            ("missing password", {"SIGN_PFX": str(locked)},
+             f"SIGN_PASSWORD is not set: export the password of {locked}", True),
+            ("password without a certificate", {"SIGN_PASSWORD": "right"},
+             "SIGN_PASSWORD is set, but SIGN_PFX is not", True),
+            ("empty SIGN_PFX", {"SIGN_PFX": "", "SIGN_PASSWORD": "right"}, "SIGN_PFX is empty", True),
+            ("no code-signing usage", {"SIGN_PFX": str(server), "SIGN_PASSWORD": ""},
+             f"the certificate in {server} has no code-signing usage", True),
+            ("expired", {"SIGN_PFX": str(expired), "SIGN_PASSWORD": ""},
+             f"the certificate in {expired} has expired: it was valid from 2020-01-01 00:00:00 UTC to "
+             "2020-02-01 12:00:00 UTC", True),
+            ("not yet valid", {"SIGN_PFX": str(future), "SIGN_PASSWORD": ""},
+             f"the certificate in {future} is not valid yet: it is valid from 2098-01-01 00:00:00 UTC to "
+             "2099-01-01 00:00:00 UTC", True),
+            ("issuer unknown", {"SIGN_PFX": str(orphan), "SIGN_PASSWORD": ""},
+             "/x64/LVShellExt.dll does not verify against the certificate's chain (osslsigncode verify): "
+             "Error: unable to get local issuer certificate", False),
         ]
-        for name, environment, reason in cases:
+        refused = self.work / "refused"
+        for name, environment, reason, before_building in cases:
             with self.subTest(name):
-                made = run_release(self.out, self.work / "refused", environment)
+                shutil.rmtree(refused, ignore_errors=True)
+                made = run_release(self.out, refused, environment)
                 self.assertNotEqual(0, made.returncode)
                 self.assertIn(reason, made.stderr)
                 self.assertIn(f"nothing was put into {self.out}", made.stderr)
                 self.assertEqual(before, contents(self.out))
+                self.assertNotEqual(before_building, (refused / "release-work").exists())
+                if before_building:
+                    checked = run_release(self.out, refused, environment, check_only=True)
+                    self.assertNotEqual(0, checked.returncode)
+                    self.assertIn(reason, checked.stderr)
 
 
 if __name__ == "__main__":
