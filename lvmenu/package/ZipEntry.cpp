@@ -159,7 +159,7 @@ private:
 
 // Whether the local header, or the data descriptor it leaves its CRC-32 and sizes to,
 // says what the directory says.
-bool LocalFieldsAgree(std::string_view archive, const ZipEntry& entry, uint64_t data)
+bool LocalFieldsAgree(std::string_view archive, const ZipEntry& entry, std::string_view extra, uint64_t data)
 {
     const uint64_t header = entry.localHeader;
     const uint16_t flags = static_cast<uint16_t>(Little(archive, header + 6, 2));
@@ -169,12 +169,8 @@ bool LocalFieldsAgree(std::string_view archive, const ZipEntry& entry, uint64_t 
         return DescriptorAgrees(archive, data + entry.compressedSize, entry);
     uint64_t compressedSize = Little(archive, header + 18, 4);
     uint64_t size = Little(archive, header + 22, 4);
-    const size_t nameLength = static_cast<size_t>(Little(archive, header + 26, 2));
-    const size_t extraLength = static_cast<size_t>(Little(archive, header + 28, 2));
-    return ReadZip64Extra(archive.substr(static_cast<size_t>(header) + 30 + nameLength, extraLength),
-                          {&size, &compressedSize}) &&
-           Little(archive, header + 14, 4) == entry.crc && compressedSize == entry.compressedSize &&
-           size == entry.size;
+    return ReadZip64Extra(extra, {&size, &compressedSize}) && Little(archive, header + 14, 4) == entry.crc &&
+           compressedSize == entry.compressedSize && size == entry.size;
 }
 
 char AsciiLower(char c)
@@ -235,16 +231,17 @@ ZipRead ReadZipEntry(std::string_view archive, const ZipEntry& entry, size_t lim
     const uint64_t header = entry.localHeader;
     if (!Inside(archive, header, 30) || Little(archive, header, 4) != kLocalHeader)
         return ZipRead::NoLocalHeader;
-    const uint64_t nameLength = Little(archive, header + 26, 2);
-    const uint64_t extraLength = Little(archive, header + 28, 2);
+    const size_t nameLength = static_cast<size_t>(Little(archive, header + 26, 2));
+    const size_t extraLength = static_cast<size_t>(Little(archive, header + 28, 2));
     const uint64_t data = header + 30 + nameLength + extraLength;
     if (!Inside(archive, header + 30, nameLength + extraLength))
         return ZipRead::DataOutside;
-    if (archive.substr(static_cast<size_t>(header) + 30, static_cast<size_t>(nameLength)) != entry.name)
+    if (archive.substr(static_cast<size_t>(header) + 30, nameLength) != entry.name)
         return ZipRead::LocalNameDiffers;
     if (!Inside(archive, data, entry.compressedSize))
         return ZipRead::DataOutside;
-    if (!LocalFieldsAgree(archive, entry, data))
+    if (!LocalFieldsAgree(archive, entry, archive.substr(static_cast<size_t>(header) + 30 + nameLength, extraLength),
+                          data))
         return ZipRead::LocalFieldsDiffer;
 
     const std::string_view bytes =
