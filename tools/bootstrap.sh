@@ -25,6 +25,8 @@ command -v wixl >/dev/null || need+=(wixl)
 command -v msibuild >/dev/null && command -v msiinfo >/dev/null && command -v msiextract >/dev/null ||
     need+=(msitools)
 command -v python3 >/dev/null || need+=(python3)
+# lvmenu inflates a package's manifest with zlib, linked in statically for each architecture.
+[ -f /usr/i686-w64-mingw32/lib/libz.a ] && [ -f /usr/x86_64-w64-mingw32/lib/libz.a ] || need+=(libz-mingw-w64-dev)
 # The release: osslsigncode signs the programs, the packages and the MSIs; openssl reads
 # the certificate and makes the test one.
 command -v osslsigncode >/dev/null || need+=(osslsigncode)

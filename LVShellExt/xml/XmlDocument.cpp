@@ -106,6 +106,15 @@ ComPtr<IXMLDOMNode> SelectSingleNode(IXMLDOMNode* node, const wchar_t* query)
     return selected;
 }
 
+ComPtr<IXMLDOMNodeList> SelectNodes(IXMLDOMNode* node, const wchar_t* query)
+{
+    RequireObject(node);
+    const SharedBstr expression(query);
+    ComPtr<IXMLDOMNodeList> selected;
+    ThrowIfFailed(node->selectNodes(expression.Get(), selected.Put()), node, IID_IXMLDOMNode);
+    return selected;
+}
+
 HRESULT OpenXmlFile(const wchar_t* path, ComPtr<IStream>& stream) noexcept
 {
     return ::SHCreateStreamOnFileEx(path, STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL, FALSE, nullptr,

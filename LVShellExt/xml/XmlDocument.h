@@ -30,6 +30,8 @@ void SetSelectionNamespaces(IXMLDOMDocument2* document, const wchar_t* namespace
 
 // The first node that the XPath query selects; null, without error, when none does.
 ComPtr<IXMLDOMNode> SelectSingleNode(IXMLDOMNode* node, const wchar_t* query);
+// Every node that it selects, in document order.
+ComPtr<IXMLDOMNodeList> SelectNodes(IXMLDOMNode* node, const wchar_t* query);
 
 // The file opened for reading as LoadXmlFile opens it, so that a reader can tell a file
 // that cannot be opened from one that does not parse.

@@ -1,12 +1,12 @@
 // What lvmenu reads from a package file without Windows' help: the manifest inside the
-// zip, inflated, and the family name its identity gives.
+// zip, inflated and checked, and the family name its identity gives.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "Inflate.h"
 #include "PackageFamilyName.h"
 #include "PackageManifest.h"
 #include "Version.h"
@@ -47,53 +47,69 @@ TEST(PackageFamilyName, SpellsTheHashFiveBitsACharacter)
     EXPECT_EQ(L"0000000000002", PublisherIdFromHash(lowest));
 }
 
-TEST(Inflate, GivesTheBytesThatWereDeflated)
-{
-    for (const wchar_t* stream : {L"fixed", L"dynamic", L"stored", L"long-copies", L"full-flush-blocks", L"empty"})
-    {
-        const std::string raw = ReadFixture(std::wstring(L"inflate-") + stream + L".raw");
-        const std::string deflated = ReadFixture(std::wstring(L"inflate-") + stream + L".deflate");
-        ASSERT_FALSE(deflated.empty()) << ToUtf8(stream);
-        std::string inflated;
-        EXPECT_TRUE(Inflate(deflated, raw.size(), inflated)) << ToUtf8(stream);
-        EXPECT_TRUE(inflated == raw) << ToUtf8(stream) << ": " << inflated.size() << " bytes, not " << raw.size();
-    }
-}
-
-TEST(Inflate, RefusesDamagedAndOversizedStreams)
-{
-    const std::string raw = ReadFixture(L"inflate-dynamic.raw");
-    const std::string deflated = ReadFixture(L"inflate-dynamic.deflate");
-    std::string inflated;
-    EXPECT_FALSE(Inflate(deflated.substr(0, deflated.size() / 2), raw.size(), inflated)) << "cut in half";
-    EXPECT_FALSE(Inflate(deflated, raw.size() - 1, inflated)) << "one byte over the limit";
-    EXPECT_FALSE(Inflate(std::string("\x07", 1), 100, inflated)) << "block type 3";
-}
-
 TEST(ZipEntry, FindsTheManifestInEachLayout)
 {
-    const std::string expected = ReadFixture(L"inflate-dynamic.raw");
+    const std::string expected = ReadFixture(L"AppxManifest.xml");
     for (const wchar_t* package : {L"zip64.msix", L"stored.msix", L"deflated-plain.msix"})
     {
+        const std::string archive = ReadFixture(package);
+        std::vector<ZipEntry> entries;
+        ASSERT_EQ(ZipRead::Read, ReadZipDirectory(archive, entries)) << ToUtf8(package);
+        ASSERT_EQ(2u, entries.size()) << ToUtf8(package);
+        EXPECT_EQ("AppxManifest.xml", entries[1].name) << ToUtf8(package);
         std::string manifest;
-        EXPECT_EQ(ZipRead::Found, ReadZipEntry(ReadFixture(package), "AppxManifest.xml", 1 << 20, manifest))
-            << ToUtf8(package);
+        EXPECT_EQ(ZipRead::Read, ReadZipEntry(archive, entries[1], 1 << 20, manifest)) << ToUtf8(package);
         EXPECT_TRUE(manifest == expected) << ToUtf8(package);
     }
 }
 
-// The package as the release packs and signs it.
+TEST(StaysInFolder, RefusesEveryWayOutOfTheExternalLocation)
+{
+    const struct
+    {
+        const wchar_t* path;
+        bool inside;
+    } kCases[] = {
+        {L"x64\\LVShellExt.dll", true},
+        {L"x64/LVShellExt.dll", true},
+        {L".\\x64\\.\\LVShellExt.dll", true},
+        {L"x64\\..LVShellExt..dll", true},
+        {L"..\\..\\..\\windows\\system32\\kernel32.dll", false},
+        {L"x64\\..\\..\\LVShellExt.dll", false},
+        {L"x64/../../LVShellExt.dll", false},
+        {L"x64\\.. \\LVShellExt.dll", false},
+        {L"x64\\...\\LVShellExt.dll", false},
+        {L"..", false},
+        {L"C:\\Windows\\LVShellExt.dll", false},
+        {L"C:LVShellExt.dll", false},
+        {L"x64\\LVShellExt.dll:stream", false},
+        {L"\\Windows\\LVShellExt.dll", false},
+        {L"/Windows/LVShellExt.dll", false},
+        {L"\\\\server\\share\\LVShellExt.dll", false},
+        {L"\\\\?\\C:\\LVShellExt.dll", false},
+        {L"", false},
+    };
+    for (const auto& test : kCases)
+        EXPECT_EQ(test.inside, StaysInFolder(test.path)) << ToUtf8(test.path);
+}
+
+// The package as the release packs and signs it, and packages that a stricter or a
+// slower reader would refuse: the manifest's name in other letter case, as a package
+// compares part names; a data descriptor after the data; 4 MiB of empty deflate blocks.
 TEST(PackageManifest, ReadsTheIdentityAndTheDll)
 {
-    PackageManifest manifest;
-    std::wstring problem;
-    ASSERT_TRUE(ReadPackageManifest(FixturePath(L"Lorvane.msix"), manifest, problem))
-        << ToUtf8(problem);
-    EXPECT_EQ(L"KestraneSoftware.Lorvane.ShellMenu", manifest.name);
-    EXPECT_EQ(kTestPublisher, manifest.publisher);
-    EXPECT_EQ(L"" LV_VERSION_TEXT, manifest.version);
-    EXPECT_EQ(L"x64\\LVShellExt.dll", manifest.dllPath);
-    EXPECT_EQ(kTestFamilyName, manifest.familyName);
+    for (const wchar_t* file : {L"Lorvane.msix", L"lower-case.msix", L"descriptor.msix", L"empty-blocks-4mib.msix"})
+    {
+        PackageManifest manifest;
+        std::wstring problem;
+        ASSERT_TRUE(ReadPackageManifest(FixturePath(file), manifest, problem))
+            << ToUtf8(file) << ": " << ToUtf8(problem);
+        EXPECT_EQ(L"KestraneSoftware.Lorvane.ShellMenu", manifest.name) << ToUtf8(file);
+        EXPECT_EQ(kTestPublisher, manifest.publisher) << ToUtf8(file);
+        EXPECT_EQ(L"" LV_VERSION_TEXT, manifest.version) << ToUtf8(file);
+        EXPECT_EQ(L"x64\\LVShellExt.dll", manifest.dllPath) << ToUtf8(file);
+        EXPECT_EQ(kTestFamilyName, manifest.familyName) << ToUtf8(file);
+    }
 }
 
 TEST(PackageManifest, SaysWhatIsWrongWithAFile)
@@ -108,6 +124,27 @@ TEST(PackageManifest, SaysWhatIsWrongWithAFile)
         {L"truncated.msix", L"is not a zip archive, as an .msix package is"},
         {L"no-manifest.msix", L"holds no AppxManifest.xml"},
         {L"not-xml.msix", L"holds an AppxManifest.xml that is not well-formed XML"},
+        {L"unsupported-method.msix", L"holds its AppxManifest.xml compressed in a way other than deflate"},
+        {L"crc-wrong.msix", L"holds an AppxManifest.xml whose CRC-32 does not match its contents"},
+        // The first of two would name another identity.
+        {L"two-manifests.msix", L"holds two parts named AppxManifest.xml"},
+        {L"case-twins.msix",
+         L"holds the parts AppxManifest.xml and appxmanifest.xml, whose names differ only in letter case"},
+        {L"escaping-path.msix", L"has a manifest whose COM class Path ..\\..\\..\\windows\\system32\\kernel32.dll "
+                                L"leaves the external location"},
+        {L"second-class-escapes.msix",
+         L"has a manifest whose COM class Path C:\\Windows\\evil.dll leaves the external location"},
+        {L"no-class-path.msix", L"has a manifest without a COM class Path"},
+        {L"local-name-differs.msix", L"holds an AppxManifest.xml whose local header names another part"},
+        {L"local-size-differs.msix",
+         L"holds an AppxManifest.xml whose local header gives another method, CRC-32 or size than the directory"},
+        {L"descriptor-differs.msix",
+         L"holds an AppxManifest.xml whose local header gives another method, CRC-32 or size than the directory"},
+        {L"size-differs.msix", L"holds an AppxManifest.xml whose data is not as long as its headers say"},
+        {L"stored-size-differs.msix", L"holds an AppxManifest.xml whose data is not as long as its headers say"},
+        {L"damaged-deflate.msix", L"holds an AppxManifest.xml whose deflate data is damaged"},
+        {L"too-large.msix", L"holds an AppxManifest.xml larger than 4 MiB"},
+        {L"empty-blocks-64mib.msix", L"holds an AppxManifest.xml whose compressed data is larger than 4 MiB"},
     };
     for (const auto& test : kCases)
     {
