@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "explorer/ExplorerMenu.h"
 #include "explorer/SitedCommand.h"
@@ -11,6 +12,10 @@
 // right-click; that call first withdraws what the previous one read, then reads the
 // selection and the definition file, once, and the enumeration and every
 // sub-command's questions are answered from what it read.
+//
+// Windows also copies the command into every classic menu ("Show more options",
+// Shift+F10, a restored classic menu), where the classic handler's entry already
+// stands: there the root hides itself, so that each menu holds one Lorvane entry.
 //
 // Where each part lives, in the order of a right-click:
 //   the root command                      ExplorerCommand.cpp
@@ -34,6 +39,9 @@ protected:
     ~CLorvaneExplorerCommand() = default;
 
 private:
+    // Whether the site names a window of a classic menu.
+    bool InsideClassicMenu() const noexcept;
+
     // Marks the menu the sub-commands handed out so far were made from as withdrawn,
     // and hands it over for the comparison with the next one.
     std::shared_ptr<ExplorerMenu> WithdrawMenu() noexcept;
@@ -45,3 +53,8 @@ private:
     // wait: the answer that follows may be for the same items.
     std::shared_ptr<ExplorerMenu> pending_;
 };
+
+// Whether a command sited in a window of this class stands in a classic menu: any
+// window but the navigation pane's tree, the one Windows 11's first-level menu names
+// (its first-level menu elsewhere names none).
+bool IsClassicMenuWindowClass(std::wstring_view windowClass) noexcept;
