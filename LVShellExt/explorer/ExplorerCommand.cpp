@@ -76,9 +76,10 @@ STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BO
             menu_ = std::make_shared<ExplorerMenu>();
         else
         {
-            // Looked up once for this call: the network test and the search share them.
+            // Looked up once for this call: the drive test and the search share them.
             DefinitionPlaces places;
-            if (!fOkToBeSlow && MenuMayWaitOnNetwork(paths, places))
+            PathFacts system;
+            if (!fOkToBeSlow && MenuMayWaitOnSlowDrive(paths, places, system))
             {
                 pending_ = previous;
                 return E_PENDING;
