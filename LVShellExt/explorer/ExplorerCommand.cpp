@@ -1,6 +1,7 @@
 #include "explorer/ExplorerCommand.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,14 @@ constexpr wchar_t kNavigationPaneClass[] = L"NamespaceTreeControl";
 
 // The longest name a window class can have, and its terminator.
 constexpr int kWindowClassCapacity = 257;
+
+// Whether a command sited in a window of this class stands in a classic menu: any
+// window but the navigation pane's tree, the one Windows 11's first-level menu names
+// (elsewhere that menu names none). Window classes are named without regard to case.
+bool IsClassicMenuWindowClass(std::wstring_view windowClass) noexcept
+{
+    return !EqualsIgnoringAsciiCase(windowClass, kNavigationPaneClass);
+}
 }
 
 STDMETHODIMP CLorvaneExplorerCommand::GetTitle(IShellItemArray*, LPWSTR* ppszName)
@@ -124,12 +133,6 @@ bool CLorvaneExplorerCommand::InsideClassicMenu() const noexcept
     wchar_t windowClass[kWindowClassCapacity] = {};
     const int length = ::GetClassNameW(window, windowClass, kWindowClassCapacity);
     return length > 0 && IsClassicMenuWindowClass(std::wstring_view(windowClass, static_cast<size_t>(length)));
-}
-
-bool IsClassicMenuWindowClass(std::wstring_view windowClass) noexcept
-{
-    // Window class names are compared without regard to case.
-    return !EqualsIgnoringAsciiCase(windowClass, kNavigationPaneClass);
 }
 
 std::shared_ptr<ExplorerMenu> CLorvaneExplorerCommand::WithdrawMenu() noexcept

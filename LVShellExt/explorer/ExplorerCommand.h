@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 
 #include "explorer/ExplorerMenu.h"
 #include "explorer/SitedCommand.h"
@@ -53,8 +52,3 @@ private:
     // wait: the answer that follows may be for the same items.
     std::shared_ptr<ExplorerMenu> pending_;
 };
-
-// Whether a command sited in a window of this class stands in a classic menu: any
-// window but the navigation pane's tree, the one Windows 11's first-level menu names
-// (its first-level menu elsewhere names none).
-bool IsClassicMenuWindowClass(std::wstring_view windowClass) noexcept;
