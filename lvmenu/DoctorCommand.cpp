@@ -127,8 +127,9 @@ public:
             Skip(L"Handler", L"not created while the DLL above is not in order");
         const bool lorvaneFound = CheckInstallation();
         CheckDefinition(lorvaneFound);
-        CheckWindows11();
-        CheckWindows11Package();
+        const PackageState package = Windows11PackageState();
+        CheckWindows11(package);
+        CheckWindows11Package(package);
 
         std::wstring text = L"lvmenu doctor: the links the shell follows to the Lorvane entry, in the " + view_ +
                             L" registry view\n";
@@ -509,39 +510,50 @@ private:
             Problem(topic, text, LvmenuCommand(OwnMachine(), L"check " + Quoted(report.usedPath)));
     }
 
-    void CheckWindows11()
+    // Which of the two entries this user sees in which menu. Windows 11's first
+    // context menu shows only the packaged command, and copies it into the classic
+    // menus too, where it hides itself beside the classic handler's entry.
+    void CheckWindows11(const PackageState& package)
     {
         if (version_.build < kWindows11Build)
         {
             Ok(L"Windows 11", L"not this Windows (build " + std::to_wstring(version_.build) +
-                                  L"): the entry is in the first context menu");
+                                  L"): the classic Lorvane entry is in every context menu, the first one included");
             return;
         }
-        // The first-level entry needs the DLL's Windows 11 class and the sparse package
-        // that declares it; the package has a line of its own.
-        const std::wstring classic = L"build " + std::to_wstring(version_.build) +
-                                     L": the classic Lorvane entry appears under \"Show more options\" (or "
-                                     L"Shift+F10)";
+        const std::wstring build = L"build " + std::to_wstring(version_.build) + L": this user sees ";
+        const std::wstring classicMenus = L"under \"Show more options\" (or Shift+F10), in a restored classic menu, in "
+                                          L"other programs' Open and Save dialogs and in other file managers";
+        const std::wstring classicAlone = build + L"the classic Lorvane entry alone, " + classicMenus;
+        const std::wstring command = L"the Windows 11 command " + ClassText(CLSID_LorvaneExplorerCommand);
         if (ReadClassRegistration(CLSID_LorvaneExplorerCommand).Effective().empty())
             Problem(L"Windows 11",
-                    classic + L"; the Windows 11 command " + ClassText(CLSID_LorvaneExplorerCommand) +
-                        L" is not registered, so the first context menu has no Lorvane entry",
+                    classicAlone + L"; " + command + L" is not registered, so the first context menu has no Lorvane "
+                                                     L"entry",
                     RegisterFix() + L" (the DLL registers both classes), then its Windows 11 package: see README, "
                                     L"\"Windows 11\"");
+        else if (package.verdict == PackageState::Verdict::Registered)
+            Ok(L"Windows 11", build + command + L"'s Lorvane entry in the first context menu of files, folders, "
+                                                L"drives and the navigation pane, and the classic entry " +
+                                  classicMenus + L": one entry in each");
         else
-            Ok(L"Windows 11", classic + L"; the Windows 11 command " + ClassText(CLSID_LorvaneExplorerCommand) +
-                                  L" is registered, for the first context menu once its package is registered too");
+            Ok(L"Windows 11", classicAlone + L"; the first context menu shows " + command +
+                                  L"'s entry once its package is in order (see \"Windows 11 package\")");
     }
 
     // What lvmenu package status says, for the installed package's folder or, without
-    // one, for the installation this lvmenu belongs to.
-    void CheckWindows11Package()
+    // one, for the installation this lvmenu belongs to; below Windows 11, that there
+    // is no package to have.
+    PackageState Windows11PackageState() const
+    {
+        return CheckPackageState(package_ ? PackageLocationsIn(package_->folder) : DefaultPackageLocations(), version_,
+                                 package_ && package_->perUser);
+    }
+
+    void CheckWindows11Package(const PackageState& state)
     {
         if (version_.build < kWindows11Build)
             return;
-        const PackageState state =
-            CheckPackageState(package_ ? PackageLocationsIn(package_->folder) : DefaultPackageLocations(), version_,
-                              package_ && package_->perUser);
         const wchar_t* topic = L"Windows 11 package";
         switch (state.verdict)
         {

@@ -2,8 +2,38 @@
 
 #include <utility>
 
+#include "shellhost/LocalObject.h"
+
 namespace
 {
+class WindowSite : public IOleWindow
+{
+public:
+    WindowSite(HWND window, HRESULT answer, bool offersWindow)
+        : window_(window), answer_(answer), offersWindow_(offersWindow)
+    {
+    }
+
+    STDMETHODIMP GetWindow(HWND* window) override
+    {
+        *window = window_;
+        return answer_;
+    }
+    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    const QITAB* InterfaceMap() const noexcept
+    {
+        static const QITAB window[] = {QITABENT(WindowSite, IOleWindow), {}};
+        static const QITAB unknownOnly[] = {QITABENTMULTI(WindowSite, IUnknown, IOleWindow), {}};
+        return offersWindow_ ? window : unknownOnly;
+    }
+
+private:
+    HWND window_;
+    HRESULT answer_;
+    bool offersWindow_;
+};
+
 template <class Ask>
 CommandText AskText(Ask ask)
 {
@@ -70,4 +100,16 @@ std::vector<std::wstring> SubCommandTexts(const ModernRightClick& click)
     for (const SubCommandView& view : click.subCommands)
         texts.push_back(view.IsSeparator() ? L"-" : view.title.text);
     return texts;
+}
+
+ComPtr<IUnknown> NewWindowSite(HWND window, HRESULT answer, bool offersWindow)
+{
+    return NewLocalObject<IUnknown, WindowSite>(window, answer, offersWindow);
+}
+
+HRESULT SetCommandSite(IUnknown* command, IUnknown* site)
+{
+    ComPtr<IObjectWithSite> sited;
+    const HRESULT hr = command->QueryInterface(IID_IObjectWithSite, sited.PutVoid());
+    return FAILED(hr) ? hr : sited->SetSite(site);
 }

@@ -61,3 +61,11 @@ std::vector<ComPtr<IExplorerCommand>> EnumeratedCommands(IEnumExplorerCommand* e
 
 // The shape of a right-click's sub-commands: titles, "-" for a separator.
 std::vector<std::wstring> SubCommandTexts(const ModernRightClick& click);
+
+// A site as Windows hands one to a command before it asks for the state: through
+// IOleWindow it names the window the menu belongs to, answering GetWindow with
+// `answer` and `window`. Without `offersWindow` it answers IUnknown alone.
+ComPtr<IUnknown> NewWindowSite(HWND window, HRESULT answer = S_OK, bool offersWindow = true);
+
+// IObjectWithSite::SetSite on the command; null clears its site.
+HRESULT SetCommandSite(IUnknown* command, IUnknown* site);

@@ -1,6 +1,7 @@
 #include "explorer/ExplorerCommand.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,25 @@
 #include "menu/SelectionCapture.h"
 #include "resource.h"
 #include "win/ComBoundary.h"
+#include "win/Text.h"
 #include "win/ThisModule.h"
+
+namespace
+{
+// The window class of the navigation pane's tree.
+constexpr wchar_t kNavigationPaneClass[] = L"NamespaceTreeControl";
+
+// The longest name a window class can have, and its terminator.
+constexpr int kWindowClassCapacity = 257;
+
+// Whether a command sited in a window of this class stands in a classic menu: any
+// window but the navigation pane's tree, the one Windows 11's first-level menu names
+// (elsewhere that menu names none). Window classes are named without regard to case.
+bool IsClassicMenuWindowClass(std::wstring_view windowClass) noexcept
+{
+    return !EqualsIgnoringAsciiCase(windowClass, kNavigationPaneClass);
+}
+}
 
 STDMETHODIMP CLorvaneExplorerCommand::GetTitle(IShellItemArray*, LPWSTR* ppszName)
 {
@@ -42,9 +61,10 @@ STDMETHODIMP CLorvaneExplorerCommand::GetCanonicalName(GUID* pguidCommandName)
 }
 
 // Every call reads the menu afresh: each right-click starts with it, and what the
-// previous one read is dropped first, whatever this one answers. Reading may wait on
-// a network share, which the caller's thread must not; it is then told to ask again
-// when it can wait, and until then there is no menu.
+// previous one read is dropped first, whatever this one answers. Inside a classic
+// menu nothing is read. Reading may wait on a slow drive, which the caller's thread
+// must not; it is then told to ask again when it can wait, and until then there is
+// no menu.
 STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BOOL fOkToBeSlow,
                                                EXPCMDSTATE* pCmdState)
 {
@@ -52,6 +72,12 @@ STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BO
     return GuardedCall([&]() -> HRESULT {
         if (!pCmdState)
             return E_POINTER;
+        if (InsideClassicMenu())
+        {
+            menu_ = std::make_shared<ExplorerMenu>();
+            *pCmdState = ECS_HIDDEN;
+            return S_OK;
+        }
         std::vector<std::wstring> paths;
         // No items, or one without a file-system path: the classic handler is given no
         // drop list for such a selection and shows nothing.
@@ -59,9 +85,10 @@ STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BO
             menu_ = std::make_shared<ExplorerMenu>();
         else
         {
-            // Looked up once for this call: the network test and the search share them.
+            // Looked up once for this call: the drive test and the search share them.
             DefinitionPlaces places;
-            if (!fOkToBeSlow && MenuMayWaitOnNetwork(paths, places))
+            PathFacts system;
+            if (!fOkToBeSlow && MenuMayWaitOnSlowDrive(paths, places, system))
             {
                 pending_ = previous;
                 return E_PENDING;
@@ -96,6 +123,16 @@ STDMETHODIMP CLorvaneExplorerCommand::EnumSubCommands(IEnumExplorerCommand** ppE
         return E_UNEXPECTED;
     return CComInstance<CSubCommandEnumerator>::Create(IID_IEnumExplorerCommand, reinterpret_cast<void**>(ppEnum),
                                                        menu_, ComPtr<IObjectWithSite>(this), size_t{0});
+}
+
+bool CLorvaneExplorerCommand::InsideClassicMenu() const noexcept
+{
+    const HWND window = SiteWindow();
+    if (!window)
+        return false;
+    wchar_t windowClass[kWindowClassCapacity] = {};
+    const int length = ::GetClassNameW(window, windowClass, kWindowClassCapacity);
+    return length > 0 && IsClassicMenuWindowClass(std::wstring_view(windowClass, static_cast<size_t>(length)));
 }
 
 std::shared_ptr<ExplorerMenu> CLorvaneExplorerCommand::WithdrawMenu() noexcept

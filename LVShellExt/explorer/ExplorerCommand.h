@@ -12,6 +12,10 @@
 // selection and the definition file, once, and the enumeration and every
 // sub-command's questions are answered from what it read.
 //
+// Windows also copies the command into every classic menu ("Show more options",
+// Shift+F10, a restored classic menu), where the classic handler's entry already
+// stands: there the root hides itself, so that each menu holds one Lorvane entry.
+//
 // Where each part lives, in the order of a right-click:
 //   the root command                      ExplorerCommand.cpp
 //   the menu read for a selection         ExplorerMenu.cpp
@@ -34,6 +38,9 @@ protected:
     ~CLorvaneExplorerCommand() = default;
 
 private:
+    // Whether the site names a window of a classic menu.
+    bool InsideClassicMenu() const noexcept;
+
     // Marks the menu the sub-commands handed out so far were made from as withdrawn,
     // and hands it over for the comparison with the next one.
     std::shared_ptr<ExplorerMenu> WithdrawMenu() noexcept;

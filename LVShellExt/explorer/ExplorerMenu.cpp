@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "menu/SelectionCapture.h"
-#include "win/NetworkPaths.h"
+#include "win/SlowPaths.h"
 
 std::shared_ptr<ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths, DefinitionPlaces& places)
 {
@@ -15,17 +15,17 @@ std::shared_ptr<ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths, 
     return menu;
 }
 
-bool MenuMayWaitOnNetwork(const std::vector<std::wstring>& paths, DefinitionPlaces& places)
+bool MenuMayWaitOnSlowDrive(const std::vector<std::wstring>& paths, DefinitionPlaces& places, PathFacts& facts)
 {
-    NetworkPathTest test;
+    SlowPathTest test(facts);
     for (const std::wstring& path : paths)
     {
-        if (test.OnNetwork(path))
+        if (test.AttributesMayBeSlow(path))
             return true;
     }
     for (const std::wstring& folder : DefinitionFolders(places))
     {
-        if (test.OnNetwork(folder))
+        if (test.ContentMayBeSlow(folder))
             return true;
     }
     return false;

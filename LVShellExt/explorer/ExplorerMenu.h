@@ -7,6 +7,7 @@
 #include "definitions/Selection.h"
 #include "menu/DefinitionSearch.h"
 #include "menu/MenuItems.h"
+#include "win/SlowPaths.h"
 
 // What one right-click shows below the "Lorvane" entry. Read once, when Windows asks
 // for the root's state, and shared unchanged by the enumerators and sub-commands made
@@ -29,6 +30,7 @@ struct ExplorerMenu
 // of this right-click.
 std::shared_ptr<ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths, DefinitionPlaces& places);
 
-// Whether reading that menu could wait on the network: a selected item, an
-// application-data folder or the installation directory lies on a network share.
-bool MenuMayWaitOnNetwork(const std::vector<std::wstring>& paths, DefinitionPlaces& places);
+// Whether reading that menu could wait on a slow drive (SlowPathTest): a selected
+// item's attributes, or what an application-data folder or the installed copy holds,
+// as `facts` tell: the system's own (PathFacts itself), or a test's.
+bool MenuMayWaitOnSlowDrive(const std::vector<std::wstring>& paths, DefinitionPlaces& places, PathFacts& facts);

@@ -55,7 +55,7 @@ enum class DefinitionSearchResult
 };
 
 // The places of one Windows 11 right-click, each looked up at most once and only when
-// first asked for: the network test and the search share them. An application-data
+// first asked for: the drive test and the search share them. An application-data
 // folder is named without being visited, since a redirected one may lie on a share
 // the caller's thread must not wait on; the search then checks that it exists, as the
 // lookup itself does when not told otherwise.
@@ -95,5 +95,5 @@ DefinitionSearchResult SearchDefinition(IXMLDOMDocument2* document, wchar_t (&in
 
 // The folders the search reads from: both application-data folders and the
 // installed copy's path, each that can be named, so that a caller can tell whether
-// the search could wait on a network share.
+// the search could wait on a slow drive.
 std::vector<std::wstring> DefinitionFolders(DefinitionPlaces& places);

@@ -1,7 +1,6 @@
 // Picking an item of the Windows 11 menu: what Lorvane.exe receives and what the
 // user is shown, compared with a classic pick of the same item.
 #include <windows.h>
-#include <ole2.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
 #include "shellhost/ExplorerCommandHost.h"
-#include "shellhost/LocalObject.h"
 #include "shellhost/ShellItems.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
@@ -37,39 +35,9 @@ std::wstring WithoutListName(const std::wstring& commandLine)
     return commandLine.substr(0, value) + commandLine.substr(commandLine.find(L'"', value));
 }
 
-// A site as Explorer hands one over: it names the window that owns the menu.
-class WindowSite : public IOleWindow
-{
-public:
-    explicit WindowSite(HWND window) : window_(window) {}
-
-    STDMETHODIMP GetWindow(HWND* window) override
-    {
-        *window = window_;
-        return S_OK;
-    }
-    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-
-    const QITAB* InterfaceMap() const noexcept
-    {
-        static const QITAB map[] = {QITABENT(WindowSite, IOleWindow), {}};
-        return map;
-    }
-
-private:
-    HWND window_;
-};
-
-ComPtr<IUnknown> SiteOf(HWND window)
-{
-    return NewLocalObject<IUnknown, WindowSite>(window);
-}
-
 void SetSite(IUnknown* command, IUnknown* site)
 {
-    ComPtr<IObjectWithSite> sited;
-    ASSERT_EQ(S_OK, command->QueryInterface(IID_IObjectWithSite, sited.PutVoid()));
-    EXPECT_EQ(S_OK, sited->SetSite(site));
+    EXPECT_EQ(S_OK, SetCommandSite(command, site));
 }
 
 class ModernPick : public ::testing::Test
@@ -314,8 +282,8 @@ TEST_F(ModernPick, BoxesTakeTheirOwnerFromTheSiteAndShowTheirTexts)
     };
     const Case cases[] = {
         {"no site", nullptr, nullptr, nullptr},
-        {"the root's site", SiteOf(explorer.Get()), nullptr, explorer.Get()},
-        {"a site of its own first", SiteOf(explorer.Get()), SiteOf(dialog.Get()), dialog.Get()},
+        {"the root's site", NewWindowSite(explorer.Get()), nullptr, explorer.Get()},
+        {"a site of its own first", NewWindowSite(explorer.Get()), NewWindowSite(dialog.Get()), dialog.Get()},
     };
     for (const Case& c : cases)
     {
@@ -345,7 +313,7 @@ TEST_F(ModernPick, InstallationGoneByThenIsToldForEveryItem)
     const ModernRightClick& click = ModernClick(root.Get(), items.Get());
     ASSERT_EQ((std::vector<std::wstring>{L"Tidy", L"-", L"Menu Editor...", L"About..."}), SubCommandTexts(click));
     const OwnerWindow explorer;
-    SetSite(root.Get(), SiteOf(explorer.Get()).Get());
+    SetSite(root.Get(), NewWindowSite(explorer.Get()).Get());
 
     sandbox_.RemoveProductKey();
     for (size_t index : {0u, 2u, 3u})
@@ -371,7 +339,7 @@ TEST_F(ModernPick, ApplicationThatCannotStartIsToldForTheEditorAndScripts)
     const ModernRightClick& click = ModernClick(root.Get(), items.Get());
     ASSERT_EQ((std::vector<std::wstring>{L"Tidy", L"-", L"Menu Editor...", L"About..."}), SubCommandTexts(click));
     const OwnerWindow explorer;
-    SetSite(root.Get(), SiteOf(explorer.Get()).Get());
+    SetSite(root.Get(), NewWindowSite(explorer.Get()).Get());
 
     ASSERT_TRUE(::DeleteFileW(application_.Path().c_str()));
     for (size_t index : {0u, 2u})

@@ -1,7 +1,7 @@
 // When the Windows 11 entry is shown: hidden exactly where the classic popup is
-// empty or an item has no file-system path, asked again from a thread that may wait
-// where reading could wait on the network, and the definition file read once per
-// right-click.
+// empty or an item has no file-system path, and inside a classic menu, asked again
+// from a thread that may wait where reading could wait on a slow drive, and the
+// definition file read once per right-click.
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -243,6 +243,112 @@ TEST_F(ModernMenuState, AskedAgainWhenReadingCouldWaitOnTheNetwork)
     const ComPtr<IShellItemArray> local = ShellItemSelection({File(L"a.txt")});
     EXPECT_EQ(static_cast<EXPCMDSTATE>(ECS_ENABLED), StateOf(local.Get(), FALSE));
     EXPECT_EQ(static_cast<EXPCMDSTATE>(ECS_ENABLED), StateOf(local.Get(), TRUE));
+}
+
+// A top-level window of a class registered for the case alone.
+class ClassWindow
+{
+public:
+    explicit ClassWindow(const wchar_t* className) : className_(className)
+    {
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = ::DefWindowProcW;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = className;
+        EXPECT_NE(0, ::RegisterClassW(&windowClass)) << "error " << ::GetLastError();
+        window_ = ::CreateWindowExW(0, className, L"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                                    windowClass.hInstance, nullptr);
+        EXPECT_NE(nullptr, window_) << "error " << ::GetLastError();
+    }
+    ~ClassWindow()
+    {
+        if (window_)
+            ::DestroyWindow(window_);
+        ::UnregisterClassW(className_, ::GetModuleHandleW(nullptr));
+    }
+    ClassWindow(const ClassWindow&) = delete;
+    ClassWindow& operator=(const ClassWindow&) = delete;
+
+    HWND Get() const { return window_; }
+
+private:
+    const wchar_t* className_;
+    HWND window_ = nullptr;
+};
+
+ULONG References(IUnknown* object)
+{
+    object->AddRef();
+    return object->Release();
+}
+
+// Windows copies the command into every classic menu, where the classic handler's
+// entry already stands, and sites it there in the menu's window; the first-level
+// menu names no window but the navigation pane's tree. Inside a classic menu the
+// command hides before it reads anything, even on a share from a thread that must
+// not wait.
+TEST_F(ModernMenuState, HiddenInsideAClassicMenu)
+{
+    SetInstalled();
+    WriteRoaming(kEntries);
+    FakeDomClass fake(Element(L"menu", {Element(L"menuItem", {TextElement(L"name", L"One")})}));
+    ASSERT_TRUE(fake.Registered());
+    const ComPtr<IShellItemArray> items = ShellItemSelection({File(L"a.txt")});
+    const ComPtr<IShellItemArray> onShare = NamedItemSelection({std::wstring(L"\\\\fileserver\\users\\a.txt")});
+
+    const ClassWindow navigationPane(L"NamespaceTreeControl");
+    const ClassWindow folderWindow(L"ShellTabWindowClass");
+    const ClassWindow classicMenu(L"#32768");
+    const ClassWindow otherProgram(L"KestraneFileCommanderMain");
+    struct Case
+    {
+        const char* description;
+        ComPtr<IUnknown> site;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"no site", nullptr, false},
+        {"a site without IOleWindow", NewWindowSite(folderWindow.Get(), S_OK, false), false},
+        {"GetWindow failing", NewWindowSite(folderWindow.Get(), E_FAIL), false},
+        {"no window", NewWindowSite(nullptr), false},
+        {"the navigation pane's tree", NewWindowSite(navigationPane.Get()), false},
+        {"a folder window's classic menu", NewWindowSite(folderWindow.Get()), true},
+        {"an open classic menu", NewWindowSite(classicMenu.Get()), true},
+        {"another program's window", NewWindowSite(otherProgram.Get()), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        fake.loadedPaths.clear();
+        const ComPtr<IExplorerCommand> root = NewExplorerCommand();
+        ASSERT_TRUE(root);
+        ASSERT_EQ(S_OK, SetCommandSite(root.Get(), c.site.Get()));
+
+        const std::vector<std::wstring> popup = c.hidden ? std::vector<std::wstring>{} : PopupWith({L"One"});
+        const ModernRightClick click = RightClickModern(root.Get(), items.Get());
+        EXPECT_EQ(S_OK, click.stateResult);
+        EXPECT_EQ(c.hidden, click.Hidden());
+        EXPECT_EQ(popup, SubCommandTexts(click));
+        EXPECT_EQ(c.hidden ? 0u : 1u, fake.loadedPaths.size());
+        // Asked for anyway, a hidden entry has nothing below it.
+        ComPtr<IEnumExplorerCommand> enumerator;
+        ASSERT_EQ(S_OK, root->EnumSubCommands(enumerator.Put()));
+        EXPECT_EQ(popup.size(), EnumeratedCommands(enumerator.Get()).size());
+
+        EXPCMDSTATE state = 0;
+        EXPECT_EQ(c.hidden ? S_OK : E_PENDING, root->GetState(onShare.Get(), FALSE, &state));
+        if (c.hidden)
+        {
+            EXPECT_EQ(static_cast<EXPCMDSTATE>(ECS_HIDDEN), state);
+        }
+
+        if (!c.site)
+            continue;
+        // The command holds its site until the site is cleared, and nothing more of it.
+        EXPECT_EQ(2u, References(c.site.Get()));
+        EXPECT_EQ(S_OK, SetCommandSite(root.Get(), nullptr));
+        EXPECT_EQ(1u, References(c.site.Get()));
+    }
 }
 
 TEST_F(ModernMenuState, DefinitionIsReadOncePerRightClick)

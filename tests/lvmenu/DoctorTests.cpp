@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace
 constexpr wchar_t kClsid[] = L"{D4EEC6E1-3281-4FB4-9E54-DE322B2B30DE}";
 constexpr wchar_t kCommandClsid[] = L"{49FC52D5-4D26-4AB2-A6EF-7F645EC29312}";
 constexpr wchar_t kClassKey[] = L"Software\\Classes\\CLSID\\{D4EEC6E1-3281-4FB4-9E54-DE322B2B30DE}";
+constexpr wchar_t kCommandClassKey[] = L"Software\\Classes\\CLSID\\{49FC52D5-4D26-4AB2-A6EF-7F645EC29312}";
 constexpr wchar_t kApprovedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
 constexpr wchar_t kBlockedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Blocked";
 // Where the package records its folder, in the 64-bit view on 64-bit Windows.
@@ -146,6 +148,7 @@ public:
         for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
         {
             ::RegDeleteTreeW(root, kClassKey);
+            ::RegDeleteTreeW(root, kCommandClassKey);
             for (const wchar_t* clsid : {kClsid, kCommandClsid})
                 ::RegDeleteKeyValueW(root, kBlockedKey, clsid);
             RemovePackageFolder(root);
@@ -163,10 +166,26 @@ public:
         SetText(HKEY_LOCAL_MACHINE, std::wstring(kClassKey) + L"\\InprocServer32", nullptr, path);
     }
 
+    // Doctor runs on this build while the chain lives.
+    void RunOnBuild(DWORD build)
+    {
+        windows.emplace(build);
+        EXPECT_TRUE(windows->Written());
+    }
+
+    // The Windows 11 command's class, as the package's DLL registers it.
+    void RegisterCommand() const
+    {
+        SetText(HKEY_LOCAL_MACHINE, std::wstring(kCommandClassKey) + L"\\InprocServer32", nullptr, packageDll);
+        SetText(HKEY_LOCAL_MACHINE, std::wstring(kCommandClassKey) + L"\\InprocServer32", L"ThreadingModel",
+                L"Apartment");
+    }
+
     Sandbox sandbox;
     const std::wstring package;
     const std::wstring packageDll;
     std::wstring application;
+    std::optional<WindowsBuildOverride> windows;
 };
 
 // Runs doctor and checks that the lines named are problems whose fix holds `fix`,
@@ -277,6 +296,9 @@ TEST(LvmenuDoctor, EachBrokenLinkIsItsOwnProblem)
 {
     const std::wstring dll = L"PACKAGE\\" + OwnArchitecture() + L"\\LVShellExt.dll";
     const std::wstring lorvaneFix = L"install or repair Lorvane, whose installer records InstallLocation; ";
+    const std::wstring classicAlone =
+        L"build 22631: this user sees the classic Lorvane entry alone, under \"Show more options\" (or Shift+F10), in "
+        L"a restored classic menu, in other programs' Open and Save dialogs and in other file managers; ";
     const struct
     {
         const char* what;
@@ -377,6 +399,23 @@ TEST(LvmenuDoctor, EachBrokenLinkIsItsOwnProblem)
          L"installed per user in SANDBOX\\Programs\\Lorvane Shell Extension\\ and per machine in PACKAGE\\: Explorer "
          L"uses the per-user one, whose class registration comes first; the per-machine one is shadowed for this "
          L"user"},
+        {"Windows 10: one menu, with the classic entry", [](Chain& chain) { chain.RunOnBuild(19045); }, {}, L"",
+         L"Windows 11",
+         L"not this Windows (build 19045): the classic Lorvane entry is in every context menu, the first one "
+         L"included"},
+        // The chain's installation holds no package file, whose line says so.
+        {"Windows 11 without the Windows 11 command", [](Chain& chain) { chain.RunOnBuild(22631); },
+         {L"Windows 11", L"Windows 11 package"}, L"", L"Windows 11",
+         classicAlone + L"the Windows 11 command " + kCommandClsid +
+             L" is not registered, so the first context menu has no Lorvane entry"},
+        {"Windows 11 with the Windows 11 command, its package not in order",
+         [](Chain& chain) {
+             chain.RunOnBuild(22631);
+             chain.RegisterCommand();
+         },
+         {L"Windows 11 package"}, L"repair the Lorvane installation", L"Windows 11",
+         classicAlone + L"the first context menu shows the Windows 11 command " + kCommandClsid +
+             L"'s entry once its package is in order (see \"Windows 11 package\")"},
         {"a class that names another DLL than the package's",
          [](Chain& chain) { chain.SetServer(ServerDllFullPath()); }, {}, L"", L"Package",
          L"installed per machine in PACKAGE\\; the class names " + ServerDllFullPath() +

@@ -23,7 +23,6 @@
 namespace
 {
 constexpr wchar_t kClassesKey[] = L"Software\\Microsoft\\WindowsRuntime\\ActivatableClassId\\";
-constexpr wchar_t kVersionKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion";
 // lvmenu's folder in the installation: the one of its architecture.
 const wchar_t* const kLvmenu = sizeof(void*) == 8 ? L"\\x64\\lvmenu.exe" : L"\\x86\\lvmenu.exe";
 constexpr wchar_t kPackageFile[] = L"Lorvane.msix";
@@ -75,20 +74,6 @@ void SetNumber(HKEY root, const std::wstring& key, const wchar_t* name, DWORD nu
     SetValue(root, key, name, REG_DWORD, &number, sizeof(number), view);
 }
 
-// The build that Wine's RtlGetVersion reports to programs started from now on: Wine
-// reads it from the registry's CurrentVersion key when no Windows version is configured.
-void SetWindowsBuild(DWORD build)
-{
-    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
-    {
-        SetText(HKEY_LOCAL_MACHINE, kVersionKey, L"CurrentVersion", L"6.3", view);
-        SetText(HKEY_LOCAL_MACHINE, kVersionKey, L"CurrentBuild", std::to_wstring(build), view);
-        SetText(HKEY_LOCAL_MACHINE, kVersionKey, L"CurrentBuildNumber", std::to_wstring(build), view);
-        SetNumber(HKEY_LOCAL_MACHINE, kVersionKey, L"CurrentMajorVersionNumber", 10, view);
-        SetNumber(HKEY_LOCAL_MACHINE, kVersionKey, L"CurrentMinorVersionNumber", 0, view);
-    }
-}
-
 void RegisterStandIn(const wchar_t* className)
 {
     const std::wstring key = kClassesKey + std::wstring(className);
@@ -131,7 +116,7 @@ protected:
         WriteFileBytes(installation_ + L"\\x64\\LVShellExt.dll", "MZ");
         for (const wchar_t* className : kStandInClasses)
             RegisterStandIn(className);
-        SetWindowsBuild(22631);
+        EXPECT_TRUE(SetWindowsBuild(22631));
         for (const wchar_t* variable : kStandInVariables)
             ::SetEnvironmentVariableW(variable, nullptr);
         SetVariable(L"LV_DEPLOYMENT_LOG", log_);
@@ -375,7 +360,7 @@ TEST_F(PackageCommand, StatusReportsThePackagesState)
 
 TEST_F(PackageCommand, DoesNothingBelowWindows11)
 {
-    SetWindowsBuild(19045);
+    EXPECT_TRUE(SetWindowsBuild(19045));
     for (const wchar_t* action : {L"register", L"unregister"})
     {
         const SeparateRun run = Run({L"package", action, L"--all-users"});
@@ -405,8 +390,22 @@ TEST_F(PackageCommand, StatusSaysWhenThereIsNoPackageManager)
 
 TEST_F(PackageCommand, DoctorReportsThePackageOnWindows11)
 {
+    // The Windows 11 command's class, as the DLL registers it: with the package, this
+    // user sees its entry in the first context menu.
+    const std::wstring commandClass = L"Software\\Classes\\CLSID\\{49FC52D5-4D26-4AB2-A6EF-7F645EC29312}";
+    SetText(HKEY_CURRENT_USER, commandClass + L"\\InprocServer32", nullptr, installation_ + L"\\x64\\LVShellExt.dll",
+            0);
+    const std::wstring windows11 = L"OK       Windows 11: build 22631: this user sees ";
+    const std::wstring classicMenus = L"under \"Show more options\" (or Shift+F10), in a restored classic menu, in "
+                                      L"other programs' Open and Save dialogs and in other file managers";
     SetVariable(L"LV_DEPLOYMENT_REGISTERED", installation_);
     const SeparateRun registered = Run({L"doctor"});
+    EXPECT_TRUE(HasLine(registered.output,
+                        windows11 + L"the Windows 11 command {49FC52D5-4D26-4AB2-A6EF-7F645EC29312}'s Lorvane entry in "
+                                    L"the first context menu of files, folders, drives and the navigation pane, and "
+                                    L"the classic entry " +
+                            classicMenus + L": one entry in each"))
+        << ToUtf8(registered.output);
     EXPECT_TRUE(HasLine(registered.output, L"OK       Windows 11 package: the package " + std::wstring(kTestFamilyName) +
                                                L" version " LV_VERSION_TEXT L" is registered for this user, with "
                                                L"its external location " +
@@ -418,7 +417,13 @@ TEST_F(PackageCommand, DoctorReportsThePackageOnWindows11)
         L"PROBLEM  Windows 11 package: the package " + std::wstring(kTestFamilyName) +
             L" is not registered for this user",
         L"         fix: lvmenu package register --all-users (as administrator), or repair the Lorvane installation"};
-    EXPECT_EQ(expected, Block(Run({L"doctor"}).output, L"PROBLEM  Windows 11 package:", 2));
+    const SeparateRun unregistered = Run({L"doctor"});
+    EXPECT_EQ(expected, Block(unregistered.output, L"PROBLEM  Windows 11 package:", 2));
+    EXPECT_TRUE(HasLineStarting(unregistered.output,
+                                windows11 + L"the classic Lorvane entry alone, " + classicMenus +
+                                    L"; the first context menu shows the Windows 11 command"))
+        << ToUtf8(unregistered.output);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, commandClass.c_str());
 
     // Installed for this user alone: registered the way that installation registers it.
     const std::wstring record = L"Software\\Kestrane Software\\Lorvane Dynamic Shell Menu";
@@ -428,7 +433,7 @@ TEST_F(PackageCommand, DoctorReportsThePackageOnWindows11)
     EXPECT_EQ(perUser, Block(Run({L"doctor"}).output, L"PROBLEM  Windows 11 package:", 2));
     ::RegDeleteKeyExW(HKEY_CURRENT_USER, record.c_str(), KEY_WOW64_64KEY, 0);
 
-    SetWindowsBuild(19045);
+    EXPECT_TRUE(SetWindowsBuild(19045));
     const SeparateRun older = Run({L"doctor"});
     EXPECT_EQ(std::wstring::npos, older.output.find(L"Windows 11 package")) << ToUtf8(older.output);
 }
