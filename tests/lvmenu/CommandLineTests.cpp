@@ -87,17 +87,27 @@ TEST(LvmenuCommandLine, EachLineGivesItsStreamsAndStatus)
     const std::wstring item = folder.AddFile(L"a.txt", "a");
     const std::wstring otherDll = OtherMachineDll(folder);
     const std::wstring otherBitness = sizeof(void*) == 8 ? L"32-bit" : L"64-bit";
+    const std::wstring broken = folder.AddFile(L"Broken.xml", "<menu>\n  <menuItem><name>Broken</name>\n");
 
     const CommandLineCase cases[] = {
         {"--help", {L"--help"}, 0, L"usage:\n  lvmenu doctor\n", L""},
         {"-h", {L"-h"}, 0, L"usage:\n  lvmenu doctor\n", L""},
         {"/?", {L"/?"}, 0, L"usage:\n  lvmenu doctor\n", L""},
+        {"-?", {L"-?"}, 0, L"usage:\n  lvmenu doctor\n", L""},
+        {"help", {L"help"}, 0, L"usage:\n  lvmenu doctor\n", L""},
+        {"help COMMAND", {L"help", L"check"}, 0, L"usage: lvmenu check [--strict] [--] FILE\n", L""},
+        {"help of help", {L"help", L"help"}, 0, L"usage: lvmenu help [COMMAND]", L""},
+        {"check -?", {L"check", L"-?"}, 0, L"usage: lvmenu check [--strict] [--] FILE\n", L""},
+        {"help of an unknown command", {L"help", L"frob"}, 2, L"", L"lvmenu help: unknown command frob\nusage:\n"},
         {"no command", {}, 2, L"", L"usage:\n  lvmenu doctor\n"},
         {"show --help", {L"show", L"--help"}, 0, L"usage: lvmenu show [--dll FILE] [--file DRAFT.xml]", L""},
         {"pick -h after other words", {L"pick", L"0", L"x", L"-h"}, 0, L"usage: lvmenu pick ", L""},
         {"check /?", {L"check", L"/?"}, 0, L"usage: lvmenu check [--strict] [--] FILE\n", L""},
         {"doctor --help", {L"doctor", L"--help"}, 0, L"usage: lvmenu doctor\n", L""},
         {"--version", {L"--version"}, 0, std::wstring(L"lvmenu " LV_VERSION_TEXT L", ") + OwnMachine() + L"\n", L""},
+        {"--version with an argument", {L"--version", L"extra"}, 2, L"",
+         L"lvmenu --version: unexpected argument extra\nusage: lvmenu --version\n"},
+        {"--version --help", {L"--version", L"--help"}, 0, L"usage: lvmenu --version\n", L""},
         {"an unknown command", {L"frob"}, 2, L"", L"lvmenu: unknown command frob\nusage:\n"},
         {"an unknown option", {L"--frob"}, 2, L"", L"lvmenu: unknown option --frob\nusage:\n"},
         {"an unknown option of show", {L"show", L"--frob", item}, 2, L"",
@@ -106,6 +116,10 @@ TEST(LvmenuCommandLine, EachLineGivesItsStreamsAndStatus)
          L"lvmenu check: unknown option -x\nusage: lvmenu check "},
         {"an argument to doctor", {L"doctor", L"now"}, 2, L"", L"lvmenu doctor: unexpected argument now\n"},
         {"a value missing", {L"show", L"--dll"}, 2, L"", L"lvmenu show: --dll needs a value\n"},
+        {"a draft that does not load", {L"show", L"--file", broken, item}, 1, L"",
+         L"lvmenu show: the draft " + broken + L" does not load: not well-formed, or unreadable: the parser says "},
+        {"a draft that does not load, picked", {L"pick", L"--file", broken, L"0", item}, 1, L"",
+         L"lvmenu pick: the draft " + broken + L" does not load: "},
         {"-- makes --help a file name", {L"check", L"--", L"--help"}, 2, L"", L"lvmenu check: cannot read --help: "},
         {"-- before a path that starts with a dash", {L"show", L"--", L"-item"}, 1, L"",
          L"the handler could not be activated"},
