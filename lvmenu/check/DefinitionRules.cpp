@@ -834,7 +834,8 @@ std::vector<std::wstring> ValuesReadOtherwise(const DefinitionElements& entry)
         return notes;
     if (IsOtherScopeWord(scope->text))
         notes.push_back(L"scope " + Quoted(scope->text) + L" is read as " + kAllScope);
-    for (const auto& [attribute, value] : {std::make_pair(kMinAttribute, &scope->min), std::make_pair(kMaxAttribute, &scope->max)})
+    for (const auto& [attribute, value] :
+         {std::make_pair(kMinAttribute, &scope->min), std::make_pair(kMaxAttribute, &scope->max)})
     {
         if (*value && !IsPlainCount(**value))
             notes.push_back(attribute + (L" " + Quoted(**value)) + L" is read as " +

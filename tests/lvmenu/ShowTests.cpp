@@ -35,7 +35,8 @@ TEST(LvmenuShow, PrintsThePopupAsATreeWithIdsHelpLinesAndTheBitmap)
                              MenuFile("<menuItem><name>&amp;Resize photos</name><target>a.cmd</target>"
                                       "<help>Help of A</help></menuItem>\n"
                                       "<separator/>\n"
-                                      "<menuItem><name>Fish &amp;&amp; Chips</name><target>b.cmd</target></menuItem>\n"));
+                                      "<menuItem><name>Fish &amp;&amp; Chips</name><target>b.cmd</target>"
+                                      "</menuItem>\n"));
     const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
 
     const ProgramRun run = Lvmenu(WithDll({L"show", L"--first-id", L"100", file}));
