@@ -23,7 +23,8 @@ int ShowHelp(const std::vector<std::wstring>& arguments)
         WriteOut(ProgramUsage());
         return 0;
     }
-    const std::wstring usage = CommandUsage(arguments[0]);
+    // "lvmenu help --help" asks for help's own.
+    const std::wstring usage = CommandUsage(IsHelpWord(arguments[0]) ? std::wstring(kHelpWord) : arguments[0]);
     if (usage.empty())
     {
         WriteError(L"lvmenu help: unknown command " + arguments[0] + L"\n" + ProgramUsage());
@@ -58,7 +59,8 @@ int Dispatch(const std::wstring& command, const std::vector<std::wstring>& argum
     const LvmenuCommand* found = FindLvmenuCommand(command);
     if (!found)
     {
-        WriteError(L"lvmenu: unknown " + std::wstring(IsOptionWord(command) ? L"option " : L"command ") + command +
+        const bool option = IsOptionWord(command) || IsSlashOption(command);
+        WriteError(L"lvmenu: unknown " + std::wstring(option ? L"option " : L"command ") + command +
                    L"\n" + ProgramUsage());
         return kUsageStatus;
     }
