@@ -683,8 +683,9 @@ private:
     void CheckMask(size_t mask, EntryScopeKind scope)
     {
         const std::wstring& text = elements_[mask].text;
-        const size_t folder = text.find_last_of(L"\\/");
-        const std::wstring namePart = folder == std::wstring::npos ? text : text.substr(folder + 1);
+        // The name part as the handler takes it from a path, and past a slash as well.
+        std::wstring namePart = FileNamePart(text.c_str());
+        namePart.erase(0, namePart.find_last_of(L'/') + 1);
         const std::wstring folderFix = namePart.empty()
                                            ? std::wstring(L"write a name pattern without a folder, such as *.txt")
                                            : L"write only the name pattern, " + namePart;
@@ -698,7 +699,7 @@ private:
                     L"each selected item, so it matches nothing and the entry never shows",
                 folderFix);
         }
-        else if (folder != std::wstring::npos)
+        else if (text.find(L'/') != std::wstring::npos)
         {
             Add(mask, Severity::Error,
                 L"mask " + Quoted(text) +
