@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <windows.h>
+
 #include "Console.h"
 #include "DoctorCommand.h"
 #include "PickCommand.h"
@@ -53,7 +55,7 @@ std::wstring Indented(const wchar_t* text)
 
 bool IsHelpWord(const std::wstring& word)
 {
-    return word == L"--help" || word == L"-h" || word == L"/?";
+    return word == L"--help" || word == L"-h" || word == L"-?" || word == L"/?";
 }
 
 bool AsksForHelp(const std::vector<std::wstring>& arguments)
@@ -73,6 +75,12 @@ bool IsOptionWord(const std::wstring& word)
     return word.size() > 1 && word[0] == L'-';
 }
 
+bool IsSlashOption(const std::wstring& word)
+{
+    return word.size() > 1 && word[0] == L'/' && word.find_first_of(L"/\\.", 1) == std::wstring::npos &&
+           ::GetFileAttributesW(word.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
 const LvmenuCommand* FindLvmenuCommand(const std::wstring& name)
 {
     for (const LvmenuCommand& command : kCommands)
@@ -83,21 +91,49 @@ const LvmenuCommand* FindLvmenuCommand(const std::wstring& name)
     return nullptr;
 }
 
+namespace
+{
+// The program's own words, which run no command of the table.
+struct ProgramWord
+{
+    const wchar_t* name;
+    const wchar_t* synopsis;
+    const wchar_t* description;
+};
+
+const ProgramWord kProgramWords[] = {
+    {kVersionWord, L"lvmenu --version",
+     L"lvmenu's version, and the version and architecture of the DLL it would load"},
+    {kHelpWord, L"lvmenu help [COMMAND], lvmenu --help, lvmenu COMMAND --help (or -h, -?, /?)",
+     L"the usage of every command, or of one"},
+};
+
+std::wstring UsageLines(const wchar_t* synopsis, const wchar_t* description)
+{
+    return std::wstring(synopsis) + L"\n" + Indented(description);
+}
+}
+
 std::wstring CommandUsage(const std::wstring& command)
 {
-    const LvmenuCommand* text = FindLvmenuCommand(command);
-    return text ? L"usage: " + std::wstring(text->synopsis) + L"\n" + Indented(text->description) : std::wstring();
+    if (const LvmenuCommand* found = FindLvmenuCommand(command))
+        return L"usage: " + UsageLines(found->synopsis, found->description);
+    for (const ProgramWord& word : kProgramWords)
+    {
+        if (command == word.name)
+            return L"usage: " + UsageLines(word.synopsis, word.description);
+    }
+    return {};
 }
 
 std::wstring ProgramUsage()
 {
     std::wstring usage = L"usage:\n";
-    for (const LvmenuCommand& text : kCommands)
-        usage += L"  " + std::wstring(text.synopsis) + L"\n" + Indented(text.description);
-    return usage + L"  lvmenu --version\n"
-                   L"      lvmenu's version, and the version and architecture of the DLL it would load\n"
-                   L"  lvmenu --help, lvmenu COMMAND --help (or -h, /?)\n"
-                   L"Without --dll the handler is activated through COM, as the shell does.\n"
+    for (const LvmenuCommand& command : kCommands)
+        usage += L"  " + UsageLines(command.synopsis, command.description);
+    for (const ProgramWord& word : kProgramWords)
+        usage += L"  " + UsageLines(word.synopsis, word.description);
+    return usage + L"Without --dll the handler is activated through COM, as the shell does.\n"
                    L"Use the lvmenu of the Explorer in question: on 64-bit Windows the 64-bit one.\n";
 }
 

@@ -2,6 +2,8 @@
 
 #include "ResultText.h"
 #include "TextFormat.h"
+#include "check/DefinitionDocument.h"
+#include "check/DefinitionRules.h"
 #include "definitions/DefinitionVocabulary.h"
 #include "definitions/EntryReading.h"
 #include "definitions/FileMask.h"
@@ -98,7 +100,7 @@ std::wstring ExplainEntries(IXMLDOMDocument2* document, const SelectionList& sel
     const UINT capacity = PopupIdCapacity(build.firstId, build.lastId);
     const UINT room = EntryIdCapacity(capacity);
 
-    std::wstring text = L"Explanation: every entry of the file, in order, judged by the handler's own rules\n";
+    std::wstring text = L"Explanation: every entry of the file, in order\n";
     size_t number = 0;
     size_t applicable = 0;
     try
@@ -119,10 +121,14 @@ std::wstring ExplainEntries(IXMLDOMDocument2* document, const SelectionList& sel
             }
 
             text += EntryTitle(number, kind, &record) + L": ";
+            // What the handler read otherwise than written explains many a verdict.
+            std::wstring notes;
+            for (const std::wstring& note : ValuesReadOtherwise(ReadEntryElements(element)))
+                notes += L"    " + note + L"\n";
             const EntryVerdict verdict = FirstFailingTest(counts, selection, record);
             if (verdict.failedTest != EntryTest::None)
             {
-                text += L"left out: " + DescribeFailure(verdict, record, selection) + L"\n";
+                text += L"left out: " + DescribeFailure(verdict, record, selection) + L"\n" + notes;
                 return true;
             }
             const size_t offset = applicable++;
@@ -134,7 +140,7 @@ std::wstring ExplainEntries(IXMLDOMDocument2* document, const SelectionList& sel
                 return true;
             }
             const MenuEntry& item = build.click.popupItems[offset];
-            text += L"shown at offset " + std::to_wstring(offset) + L"\n";
+            text += L"shown at offset " + std::to_wstring(offset) + L"\n" + notes;
             const bool same = item.IsSeparator() == (kind == EntryKind::Separator) &&
                               (item.IsSeparator() || item.text == record.name.c_str());
             if (!same)

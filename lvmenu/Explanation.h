@@ -13,6 +13,7 @@
 std::wstring DescribeFailure(const EntryVerdict& verdict, const MenuCommand& record, const SelectionList& selection);
 
 // Every entry of the loaded definition file, judged against the selection by the
-// handler's own code, and matched against the popup the handler really built.
+// handler's own code, and matched against the popup the handler really built; below
+// an entry, each of its values that the handler reads otherwise than written.
 std::wstring ExplainEntries(IXMLDOMDocument2* document, const SelectionList& selection,
                             const SelectionCounts& counts, const MenuBuild& build);

@@ -15,6 +15,27 @@
 
 namespace
 {
+// "lvmenu help": every command's usage; "lvmenu help COMMAND": that one's.
+int ShowHelp(const std::vector<std::wstring>& arguments)
+{
+    if (arguments.empty())
+    {
+        WriteOut(ProgramUsage());
+        return 0;
+    }
+    // "lvmenu help --help" asks for help's own.
+    const std::wstring usage = CommandUsage(IsHelpWord(arguments[0]) ? std::wstring(kHelpWord) : arguments[0]);
+    if (usage.empty())
+    {
+        WriteError(L"lvmenu help: unknown command " + arguments[0] + L"\n" + ProgramUsage());
+        return kUsageStatus;
+    }
+    if (arguments.size() > 1)
+        return UsageError(kHelpWord, L"unexpected argument " + arguments[1]);
+    WriteOut(usage);
+    return 0;
+}
+
 int Dispatch(const std::wstring& command, const std::vector<std::wstring>& arguments)
 {
     if (IsHelpWord(command))
@@ -22,12 +43,24 @@ int Dispatch(const std::wstring& command, const std::vector<std::wstring>& argum
         WriteOut(ProgramUsage());
         return 0;
     }
-    if (command == L"--version")
+    if (command == kHelpWord)
+        return ShowHelp(arguments);
+    if (command == kVersionWord)
+    {
+        if (AsksForHelp(arguments))
+        {
+            WriteOut(CommandUsage(command));
+            return 0;
+        }
+        if (!arguments.empty())
+            return UsageError(command, L"unexpected argument " + arguments[0]);
         return RunVersionCommand();
+    }
     const LvmenuCommand* found = FindLvmenuCommand(command);
     if (!found)
     {
-        WriteError(L"lvmenu: unknown " + std::wstring(IsOptionWord(command) ? L"option " : L"command ") + command +
+        const bool option = IsOptionWord(command) || IsSlashOption(command);
+        WriteError(L"lvmenu: unknown " + std::wstring(option ? L"option " : L"command ") + command +
                    L"\n" + ProgramUsage());
         return kUsageStatus;
     }

@@ -54,6 +54,8 @@ bool OpenMenu(const MenuOptions& options, const std::vector<std::wstring>& paths
     if (FAILED(session.initResult))
     {
         WriteOut(text);
+        WriteError(L"lvmenu: the handler did not take the selection: IShellExtInit::Initialize returned " +
+                   ResultText(session.initResult) + L"\n");
         return false;
     }
     WriteOut(text + CaptureSelection(L"The handler takes ", session));
@@ -67,6 +69,6 @@ bool OpenSelection(const std::vector<std::wstring>& paths, MenuSession& session)
     std::wstring text;
     if (!MakeSelection(paths, session, text))
         return false;
-    WriteOut(text + CaptureSelection(L"lvmenu's copy of the rules takes ", session));
+    WriteOut(text + CaptureSelection(L"Counted: ", session));
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "ResultText.h"
 #include "TextFormat.h"
+#include "check/MenuText.h"
 
 namespace
 {
@@ -85,7 +86,9 @@ std::wstring FormatPopup(const MenuBuild& build, const std::wstring& title)
         const bool hasId = !item.IsSeparator();
         text += L"    " + Padded(std::to_wstring(item.position), 10) +
                 Padded(std::to_wstring(hasId ? item.id - build.firstId : item.position), 8) +
-                Padded(hasId ? std::to_wstring(item.id) : std::wstring(L"-"), 8) + ItemText(item) + L"\n";
+                Padded(hasId ? std::to_wstring(item.id) : std::wstring(L"-"), 8) + ItemText(item);
+        const std::wstring drawn = item.IsSeparator() ? std::wstring() : DrawnTextNote(item.text);
+        text += (drawn.empty() ? L"" : L" (" + drawn + L")") + std::wstring(L"\n");
         if (!hasId)
             continue;
         const HelpLine& help = build.help[i];

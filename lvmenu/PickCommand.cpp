@@ -4,7 +4,9 @@
 #include "Console.h"
 #include "DefinitionReport.h"
 #include "MenuSession.h"
+#include "ResultText.h"
 #include "RulesMenu.h"
+#include "TextFormat.h"
 #include "commands/MainApplication.h"
 #include "commands/UserTexts.h"
 #include "menu/MenuPick.h"
@@ -40,6 +42,17 @@ int Started(const wchar_t* applicationPath, const std::wstring& parameters)
     return 0;
 }
 
+// Why the handler runs nothing for the item: which of the three it is.
+std::wstring NothingToRun(const MenuListItem* item)
+{
+    if (!item)
+        return L"the popup has no item at that offset";
+    if (IsSeparator(*item))
+        return L"it is a separator, which runs nothing";
+    return L"the entry " + Quoted(item->record ? item->record->name.c_str() : L"") +
+           L" has no target, so there is no script to run";
+}
+
 // What the handler does for the item, done by its own pick linked into lvmenu and
 // told instead of shown: the handler, asked for no interface, would say nothing at all.
 int RunItem(const MenuListItem* item, const SelectionList& selection)
@@ -65,7 +78,7 @@ int RunItem(const MenuListItem* item, const SelectionList& selection)
         break;
     case PickOutcome::NoInstallation:
     case PickOutcome::NothingToRun:
-        WriteOut(L"Nothing to run: a separator, an entry without a target or no item; the handler refuses it\n");
+        WriteOut(L"Nothing to run: " + NothingToRun(item) + L"; the handler refuses the pick\n");
         return 1;
     }
 
@@ -121,6 +134,7 @@ int PickFromHandler(const MenuOptions& options, unsigned long offset, const std:
     if (FAILED(session.build.click.result))
     {
         WriteOut(FormatMenu(session.build));
+        WriteError(L"lvmenu pick: QueryContextMenu failed: " + ResultText(session.build.click.result) + L"\n");
         return 1;
     }
     const MenuEntry* shown = ItemAtOffset(session.build, static_cast<UINT>(offset));
@@ -139,9 +153,10 @@ int PickFromHandler(const MenuOptions& options, unsigned long offset, const std:
     if (static_cast<bool>(shown) != static_cast<bool>(judged) ||
         (shown && (shown->IsSeparator() != judged->IsSeparator() || shown->text != judged->text)))
     {
-        WriteOut(L"  but lvmenu's copy of the rules puts " + (judged ? ItemText(*judged) : std::wstring(L"no item")) +
-                 L" there: the file changed since the handler read it, or the DLL is another build than this "
-                 L"lvmenu; nothing is run\n");
+        WriteError(L"lvmenu pick: lvmenu's copy of the rules puts " +
+                   (judged ? ItemText(*judged) : std::wstring(L"no item")) +
+                   L" there: the file changed since the handler read it, or the DLL is another build than this "
+                   L"lvmenu; nothing is run\n");
         return 1;
     }
     return RunItem(found ? &item : nullptr, session.captured);

@@ -11,7 +11,7 @@
 
 namespace
 {
-// How a draft was judged, said wherever one is shown or picked.
+// How a draft was judged, said once wherever one is shown or picked.
 constexpr wchar_t kDraftJudgedText[] =
     L"  judged by lvmenu's copy of the definition rules, not by the registered DLL;\n"
     L"  nothing is written for it, and the installed copies are left alone\n";
@@ -112,10 +112,12 @@ bool OpenDraft(const wchar_t* command, const std::wstring& given, std::wstring& 
         WriteError(L"lvmenu " + std::wstring(command) + L": no such draft file: " + path + L"\n");
         return false;
     }
-    WriteOut(L"Draft: " + path + L"\n" + kDraftJudgedText);
     std::wstring reason;
-    if (LoadDraft(path, document, reason))
-        return true;
-    WriteOut(L"Definition file: the draft does not load: " + reason + L"\n");
-    return false;
+    if (!LoadDraft(path, document, reason))
+    {
+        WriteError(L"lvmenu " + std::wstring(command) + L": the draft " + path + L" does not load: " + reason + L"\n");
+        return false;
+    }
+    WriteOut(L"Draft: " + path + L"\n" + kDraftJudgedText);
+    return true;
 }

@@ -35,8 +35,8 @@ RulesMenu BuildRulesMenu(IXMLDOMDocument2* document, const SelectionCounts& coun
 // The same items laid out as a popup read back from a menu, with their help lines.
 MenuBuild AsMenuBuild(const RulesMenu& menu);
 
-// The draft that COMMAND was given, as a full path, loaded into a document of its own
-// once lvmenu has said which draft is judged, and how. False, once the fault is told,
-// when there is no such file or it does not load.
+// The draft that COMMAND was given, as a full path, loaded into a document of its own;
+// then lvmenu says which draft is judged, and how. False, once the fault is told on
+// standard error, when there is no such file or it does not load.
 bool OpenDraft(const wchar_t* command, const std::wstring& given, std::wstring& path,
                ComPtr<IXMLDOMDocument2>& document);

@@ -5,6 +5,7 @@
 #include "DefinitionReport.h"
 #include "Explanation.h"
 #include "MenuSession.h"
+#include "ResultText.h"
 #include "RulesMenu.h"
 #include "TextFormat.h"
 #include "commands/UserTexts.h"
@@ -23,7 +24,6 @@ int ShowDraft(const MenuOptions& options)
     MenuSession session;
     if (!OpenSelection(options.positional, session))
         return 1;
-    WriteOut(L"Definition file: " + draftPath + L"\n");
     const MenuBuild build =
         AsMenuBuild(BuildRulesMenu(document.Get(), session.counts, session.captured, options.firstId, kLastCommandId));
     WriteOut(L"Menu:\n" + FormatPopup(build, L"draft's " + Quoted(kPopupEntryText)));
@@ -54,7 +54,10 @@ int RunShowCommand(const std::vector<std::wstring>& arguments)
     WriteOut(FormatDefinitionReport(report));
     WriteOut(FormatMenu(session.build));
     if (FAILED(session.build.click.result))
+    {
+        WriteError(L"lvmenu show: QueryContextMenu failed: " + ResultText(session.build.click.result) + L"\n");
         return 1;
+    }
 
     if (options.explain)
     {

@@ -55,60 +55,111 @@ bool OpenForReading(const std::wstring& path, ULONGLONG& size, std::wstring& pro
     return true;
 }
 
-// The one finding for a file the document does not load. The DOM's own parse error is
-// used when it names a line; otherwise (Wine's DOM names none) the SAX reader's, whose
-// position is the last one it had reached, at or just before the fault. A common
-// cause found in the bytes leads, in plain words, with the parser's own after it.
-Finding NotLoaded(const XmlParseError& domError, const ElementLines& lines, bool empty, CommonFault fault)
+// Where the parser gave up, and why. The DOM's own parse error is used when it names a
+// line; otherwise (Wine's DOM names none) the SAX reader's, whose position is the last
+// one it had reached.
+struct ParserStop
 {
-    const std::wstring domReason = TrimmedEnd(domError.reason.c_str());
-
     std::wstring reason;
     long line = 0;
     long column = 0;
-    if (empty)
-        reason = L"the file is empty";
-    else if (domError.line > 0)
-    {
-        reason = domReason;
-        line = domError.line;
-        column = domError.column;
-    }
-    else if (lines.stop)
-    {
-        reason = lines.stop->reason;
-        line = lines.stop->line;
-        column = lines.stop->column;
-    }
-    else
-    {
-        reason = domReason.empty() || domReason == L"error" ? L"the parser gives no reason" : domReason;
-    }
+};
 
-    std::wstring message = L"not well-formed XML: ";
-    std::wstring fix = line > 0 ? L"correct the XML at or just after that point" : L"make it a well-formed XML document";
-    if (fault == CommonFault::BareAmpersand)
-    {
-        message += L"a & that starts no entity such as &amp; or &lt;; the parser says: ";
-        fix = L"write &amp; for each & in text or attribute values";
-    }
-    else if (fault == CommonFault::NotUtf8)
-    {
-        message += L"the file is not UTF-8, and declares no other encoding; the parser says: ";
-        fix = L"save the file as UTF-8";
-    }
+ParserStop ParserStopOf(const XmlParseError& domError, const ElementLines& lines)
+{
+    ParserStop stop;
+    const std::wstring domReason = TrimmedEnd(domError.reason.c_str());
+    if (domError.line > 0)
+        stop = {domReason, domError.line, domError.column};
+    else if (lines.stop)
+        stop = {lines.stop->reason, lines.stop->line, lines.stop->column};
+    else
+        stop.reason = domReason.empty() || domReason == L"error" ? L"the parser gives no reason" : domReason;
     // One finding, one line: the parser's words may run over several.
-    for (wchar_t& c : reason)
+    for (wchar_t& c : stop.reason)
     {
         if (c == L'\r' || c == L'\n')
             c = L' ';
     }
-    message += reason;
-    if (line > 0)
-        message += L" (the parser stopped at line " + std::to_wstring(line) + L", column " +
-                   std::to_wstring(column) + L")";
+    return stop;
+}
+
+std::wstring Tag(const std::string& name)
+{
+    return L"<" + FromUtf8(name) + L">";
+}
+
+// What a common fault means, in plain words, and its fix.
+void DescribeFault(const FoundFault& found, std::wstring& message, std::wstring& fix)
+{
+    switch (found.fault)
+    {
+    case CommonFault::BareAmpersand:
+        message = L"a & that starts no entity such as &amp; or &lt;";
+        fix = L"write &amp; for each & in text or attribute values";
+        return;
+    case CommonFault::NotUtf8:
+        message = L"the file is not UTF-8, and declares no other encoding";
+        fix = L"save the file as UTF-8";
+        return;
+    case CommonFault::MismatchedEndTag:
+        break;
+    }
+    const std::wstring endTag = Tag("/" + found.endTag);
+    const std::wstring open = Tag(found.openElement);
+    message = L"the end tag " + endTag + L" does not close " + open + L", which is open since line " +
+              std::to_wstring(found.openLine) + L" (the names of start and end tags must match exactly)";
+    fix = EqualsIgnoringAsciiCase(FromUtf8(found.endTag), FromUtf8(found.openElement))
+              ? L"write " + Tag("/" + found.openElement) + L", in the letter case of the start tag"
+              : L"close " + open + L" with " + Tag("/" + found.openElement) + L" before it, or remove " + endTag;
+}
+
+// The one finding for a file the document does not load. A common cause found in the
+// bytes leads, in plain words, with the parser's own after it, when the parser stopped
+// at it.
+Finding NotLoaded(const ParserStop& stop, bool empty, const std::optional<FoundFault>& fault)
+{
+    std::wstring message = L"not well-formed XML: ";
+    std::wstring fix =
+        stop.line > 0 ? L"correct the XML at or just after that point" : L"make it a well-formed XML document";
+    long line = stop.line;
+    if (empty)
+    {
+        message += L"the file is empty";
+        line = 0;
+    }
+    else
+    {
+        // Wine's SAX reader names, for a fault after white space, the line on which
+        // that white space starts: a mismatched end tag on a line of its own is
+        // reported at the line before, or further up past blank lines. Windows'
+        // parser names the fault's own line. The line reported is the offending
+        // text's where the bytes show it; the parser's position is quoted unshifted.
+        if (fault && (stop.line == 0 || StoppedAt(stop.line, fault->place)))
+        {
+            std::wstring meaning;
+            DescribeFault(*fault, meaning, fix);
+            message += meaning + L"; the parser says: ";
+            line = fault->place.line;
+        }
+        message += stop.reason;
+        if (stop.line > 0)
+            message += L" (the parser stopped at line " + std::to_wstring(stop.line) + L", column " +
+                       std::to_wstring(stop.column) + L")";
+    }
     message += L"; the handler does not load such a file and looks for its next copy instead";
     return {line, Severity::Error, message, fix};
+}
+
+// Windows' XML service, told by the handler to refuse document types, does not load
+// such a file; Wine's ignores the refusal, so under Wine the file loads.
+Finding DocumentTypeFinding(const TextPlace& place)
+{
+    return {place.line, Severity::Error,
+            L"<!DOCTYPE> declares a document type, which the handler has Windows' XML service refuse, so on "
+            L"Windows the handler does not load this file and looks for its next copy instead (Wine's XML "
+            L"service ignores the refusal and loads it)",
+            L"remove the <!DOCTYPE ...> declaration"};
 }
 
 size_t ErrorCount(const std::vector<Finding>& findings)
@@ -174,12 +225,14 @@ DefinitionLint LintDefinitionFile(const std::wstring& fullPath, bool empty)
     std::wstring checked = L"no entries checked";
     try
     {
+        const ByteScan scan = ScanDefinitionBytes(ReadFileBytes(fullPath));
         DefinitionElements elements;
         XmlParseError parseError;
         if (!ReadDefinitionDocument(fullPath, elements, parseError))
         {
-            lint.findings = {NotLoaded(parseError, ReadElementLines(fullPath), empty,
-                                       FindCommonFault(ReadFileBytes(fullPath)))};
+            const ParserStop stop = ParserStopOf(parseError, ReadElementLines(fullPath));
+            if (!scan.documentType || !StoppedAt(stop.line, *scan.documentType))
+                lint.findings.push_back(NotLoaded(stop, empty, scan.fault));
         }
         else
         {
@@ -191,11 +244,14 @@ DefinitionLint LintDefinitionFile(const std::wstring& fullPath, bool empty)
                 for (size_t i = 0; i < elements.size(); ++i)
                     elements[i].line = lines.lines[i];
             }
-            DefinitionReport report = CheckDefinition(elements);
+            LintReport report = CheckDefinition(elements);
             lint.findings = std::move(report.findings);
             checked = Counted(static_cast<size_t>(report.menuItems), L"menu item", L"menu items") + L" and " +
                       Counted(static_cast<size_t>(report.separators), L"separator", L"separators") + L" checked";
         }
+        // The prolog comes before every element.
+        if (scan.documentType)
+            lint.findings.insert(lint.findings.begin(), DocumentTypeFinding(*scan.documentType));
     }
     catch (const ComError& error)
     {
@@ -222,7 +278,7 @@ int RunCheckCommand(const std::vector<std::wstring>& arguments)
         }
         if (arguments[i] == kStrictOption)
             strict = true;
-        else if (IsOptionWord(arguments[i]))
+        else if (IsOptionWord(arguments[i]) || IsSlashOption(arguments[i]))
             return UsageError(L"check", L"unknown option " + arguments[i]);
         else
             files.push_back(arguments[i]);

@@ -80,6 +80,13 @@ void ReadElements(IXMLDOMElement* root, DefinitionElements& elements)
 }
 }
 
+DefinitionElements ReadEntryElements(IXMLDOMElement* entry)
+{
+    DefinitionElements elements;
+    ReadElements(entry, elements);
+    return elements;
+}
+
 bool ReadDefinitionDocument(const std::wstring& path, DefinitionElements& elements, XmlParseError& error)
 {
     ComPtr<IXMLDOMDocument2> document;

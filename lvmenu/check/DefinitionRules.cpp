@@ -1,8 +1,13 @@
 #include "check/DefinitionRules.h"
 
+#include <windows.h>
+
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 #include "TextFormat.h"
+#include "check/MenuText.h"
 #include "definitions/CountValue.h"
 #include "definitions/DefinitionVocabulary.h"
 #include "definitions/EntryApplies.h"
@@ -12,6 +17,9 @@ namespace
 {
 constexpr int kNoBound = -1;
 constexpr size_t kNone = static_cast<size_t>(-1);
+// The most selected items the handler can count: it counts in signed 32-bit numbers,
+// and reads a larger min or max as this. No selection holds that many items.
+constexpr int kMostItems = INT_MAX;
 
 // What only a menu item reads; a separator passes over these.
 constexpr const wchar_t* kItemOnlyValues[] = {kNameElement, kTargetElement, kArgumentsElement, kHelpElement};
@@ -40,6 +48,11 @@ bool LooksLikeEntry(const std::wstring& name)
            IsMisspelling(name, kSeparatorElement);
 }
 
+bool IsDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
 // Sign and decimal digits, nothing more, so that the handler's reading of the leading
 // number is the whole of it. White space around the number changes nothing.
 bool IsPlainCount(const std::wstring& value)
@@ -50,10 +63,85 @@ bool IsPlainCount(const std::wstring& value)
         return false;
     for (; i < text.size(); ++i)
     {
-        if (text[i] < L'0' || text[i] > L'9')
+        if (!IsDigit(text[i]))
             return false;
     }
     return true;
+}
+
+// The value of a digit in bases up to 16; -1 for any other character.
+int DigitValue(wchar_t c)
+{
+    if (IsDigit(c))
+        return c - L'0';
+    const wchar_t lower = AsciiLower(c);
+    return lower >= L'a' && lower <= L'f' ? lower - L'a' + 10 : -1;
+}
+
+// The count a value that is not plain was plainly meant as: a number in another base
+// (0x10, 0b101), or one with a sign or a unit around it (~20, >= 2, 20 files). None
+// when it reads as nothing of the kind (1.5, two, 1,000), or as more than a count holds.
+std::optional<int> MeantCount(const std::wstring& value)
+{
+    const std::wstring text = Trimmed(value);
+    long long number = 0;
+    if (text.size() > 2 && text[0] == L'0' && std::wstring_view(L"xXbB").find(text[1]) != std::wstring_view::npos)
+    {
+        const int base = AsciiLower(text[1]) == L'x' ? 16 : 2;
+        for (size_t i = 2; i < text.size(); ++i)
+        {
+            const int digit = DigitValue(text[i]);
+            if (digit < 0 || digit >= base || (number = number * base + digit) > kMostItems)
+                return std::nullopt;
+        }
+        return static_cast<int>(number);
+    }
+
+    const size_t first = text.find_first_of(L"0123456789");
+    if (first == std::wstring::npos)
+        return std::nullopt;
+    size_t end = first;
+    for (; end < text.size() && IsDigit(text[end]); ++end)
+    {
+        if ((number = number * 10 + (text[end] - L'0')) > kMostItems)
+            return std::nullopt;
+    }
+    // Signs alone before the digits (not a minus: no count is negative), a word alone after them.
+    for (size_t i = 0; i < first; ++i)
+    {
+        if (!IsAsciiSpace(text[i]) && std::wstring_view(L"+~<>=\u2264\u2265").find(text[i]) == std::wstring_view::npos)
+            return std::nullopt;
+    }
+    for (size_t i = end; i < text.size(); ++i)
+    {
+        if (!IsAsciiSpace(text[i]) && !::IsCharAlphaW(text[i]))
+            return std::nullopt;
+    }
+    return static_cast<int>(number);
+}
+
+// A bound as the reader sees it: the number, or the words for none.
+std::wstring BoundText(int read, const wchar_t* noBound)
+{
+    return read == kNoBound ? std::wstring(noBound) : std::to_wstring(read);
+}
+
+// The words for "no bound" of each attribute.
+const wchar_t* NoBoundText(const wchar_t* attribute)
+{
+    return std::wstring(attribute) == kMinAttribute ? L"no lower bound" : L"no upper bound";
+}
+
+// Any scope text but the three words, read as All; no text at all reads so too, as a
+// bare scope suggests.
+bool IsOtherScopeWord(const std::wstring& text)
+{
+    return !IsBlank(text) && std::find(std::begin(kScopeWords), std::end(kScopeWords), text) == std::end(kScopeWords);
+}
+
+std::wstring Assignment(const wchar_t* attribute, int value)
+{
+    return attribute + (L"=\"" + std::to_wstring(value) + L"\"");
 }
 
 std::wstring Tag(const std::wstring& name)
@@ -125,22 +213,6 @@ const wchar_t* ClosestWord(const std::wstring& name, const wchar_t* const (&word
     return nullptr;
 }
 
-// Whether the menu text holds a & that is not half of &&: Windows takes it as the
-// mark of the keyboard shortcut, and shows the next letter underlined, not the &.
-bool HasShortcutMark(const std::wstring& text)
-{
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] != L'&')
-            continue;
-        if (i + 1 < text.size() && text[i + 1] == L'&')
-            ++i;
-        else
-            return true;
-    }
-    return false;
-}
-
 // Whether the value ends in an odd run of backslashes: before the quote that the
 // handler closes it with, such a run escapes that quote for Lorvane.exe's parser
 // (CommandLineToArgvW), and an even run is halved and leaves the quote alone.
@@ -191,7 +263,7 @@ class Checker
 public:
     explicit Checker(const DefinitionElements& elements) : elements_(elements) {}
 
-    DefinitionReport Run()
+    LintReport Run()
     {
         const DefinitionElement& root = elements_[0];
         const bool rootLooksLikeEntry = LooksLikeEntry(root.name);
@@ -320,13 +392,8 @@ private:
                               : L"menu item's <name> is empty, so the handler shows it without text",
                 L"write the item's text as <name>text</name>");
         }
-        if (hasName && HasShortcutMark(elements_[name].text))
-        {
-            Add(name, Severity::Warning,
-                L"name " + Quoted(Trimmed(elements_[name].text)) +
-                    L" holds a single &: & makes the next letter a keyboard shortcut, shown underlined in its place",
-                L"write && for a literal & (&amp;&amp; in the file)");
-        }
+        if (hasName)
+            CheckShortcut(name, ScopeKindOfEntry(entry));
         const size_t target = FirstInside(entry, kTargetElement);
         if (target == kNone || IsBlank(elements_[target].text))
         {
@@ -340,6 +407,69 @@ private:
         CheckCommandLineValue(entry, kTargetElement);
         CheckCommandLineValue(entry, kArgumentsElement);
         CheckWhatEveryEntryReads(entry, kMenuItemValues);
+    }
+
+    // What Windows makes of the & in a name: a single one before a letter or digit
+    // marks the keyboard shortcut, which is what the author meant; any other vanishes.
+    void CheckShortcut(size_t name, EntryScopeKind scope)
+    {
+        const std::wstring text = Trimmed(elements_[name].text);
+        const DrawnMenuText drawn = DrawMenuText(text);
+        const auto stray = std::find_if(drawn.marks.begin(), drawn.marks.end(), [](const DrawnMenuText::Mark& mark) {
+            return !IsShortcutCharacter(mark.character);
+        });
+        if (stray != drawn.marks.end())
+        {
+            const std::wstring where = stray->character == L'\0'  ? std::wstring(L"at its end")
+                                       : stray->character <= L' ' ? std::wstring(L"before a blank")
+                                                                  : L"before " + std::wstring(1, stray->character);
+            Add(name, Severity::Warning,
+                L"name " + Quoted(text) + L" holds a single & " + where +
+                    L", which Windows does not show: it takes a single & as the mark of a keyboard shortcut, and "
+                    L"the menu shows " + Quoted(drawn.text),
+                L"write && for a & that shows (&amp;&amp; in the file)");
+            return;
+        }
+        if (drawn.marks.size() > 1)
+        {
+            std::wstring letters;
+            for (const DrawnMenuText::Mark& mark : drawn.marks)
+                letters += (letters.empty() ? L"" : L", ") + std::wstring(1, mark.character);
+            Add(name, Severity::Warning,
+                L"name " + Quoted(text) + L" marks " + std::to_wstring(drawn.marks.size()) +
+                    L" keyboard shortcuts (" + letters +
+                    L"), but a menu item has one, so the underlined letter need not be the key that picks it",
+                L"keep one & before the shortcut letter, and write && for a & that shows");
+            return;
+        }
+        if (drawn.marks.empty())
+            return;
+
+        const wchar_t key = ShortcutKey(drawn.marks[0].character);
+        for (const Shortcut& other : shortcuts_)
+        {
+            // An entry for files alone and one for folders alone meet only where the
+            // handler counts no item at all.
+            const bool apart = (other.scope == EntryScopeKind::Files && scope == EntryScopeKind::Directories) ||
+                               (other.scope == EntryScopeKind::Directories && scope == EntryScopeKind::Files);
+            if (other.key != key || apart)
+                continue;
+            const std::wstring letter(1, drawn.marks[0].character);
+            Add(name, Severity::Warning,
+                L"shortcut " + letter + L" of " + Quoted(text) + L" is also that of " + Quoted(other.name) +
+                    (other.line > 0 ? L" on line " + std::to_wstring(other.line) : std::wstring()) +
+                    L": where both show, pressing " + letter + L" moves between them instead of picking one",
+                L"give one of them another shortcut letter");
+            break;
+        }
+        shortcuts_.push_back({key, text, elements_[name].line, scope});
+    }
+
+    // The scope as the handler reads the entry's first scope element; All without one.
+    EntryScopeKind ScopeKindOfEntry(size_t entry) const
+    {
+        const size_t scope = FirstInside(entry, kScopeElement);
+        return scope == kNone ? EntryScopeKind::All : ScopeKindOf(SharedBstr(elements_[scope].text.c_str()));
     }
 
     // What both kinds of entry read alike: the selection rules, and the attributes and
@@ -499,7 +629,7 @@ private:
     {
         const size_t mask = FirstInside(entry, kMaskElement);
         if (mask != kNone)
-            CheckMask(mask);
+            CheckMask(mask, ScopeKindOfEntry(entry));
 
         const size_t scope = FirstInside(entry, kScopeElement);
         if (scope == kNone)
@@ -507,38 +637,75 @@ private:
         CheckScopeWord(scope);
         CheckCountNames(scope);
 
-        const int minCount = CheckCount(scope, elements_[scope].min, kMinAttribute, L"no lower bound");
-        const int maxCount = CheckCount(scope, elements_[scope].max, kMaxAttribute, L"no upper bound");
-        if (maxCount < kNoBound)
+        const int minCount = CheckCount(scope, elements_[scope].min, kMinAttribute);
+        const int maxCount = CheckCount(scope, elements_[scope].max, kMaxAttribute);
+        CheckBounds(scope, minCount, maxCount);
+    }
+
+    // Bounds that no number of selected items meets.
+    void CheckBounds(size_t scope, int minCount, int maxCount)
+    {
+        if (minCount >= kMostItems)
+        {
+            Add(scope, Severity::Error,
+                L"min " + Quoted(Trimmed(*elements_[scope].min)) + L" is read as " + std::to_wstring(kMostItems) +
+                    L", the most the handler's count of selected items can reach, and no selection holds that "
+                    L"many items, so the entry never shows",
+                L"write the least number of items the entry is for, or leave min out");
+            return;
+        }
+        // The handler's own test, asked at the smallest count min admits (no count is
+        // negative): where max turns that count away, it turns away every larger one.
+        MenuCommand bounds;
+        bounds.scope = SharedBstr(elements_[scope].text.c_str());
+        bounds.mask = SharedBstr(kAnyFileMask);
+        bounds.minCount = minCount;
+        bounds.maxCount = maxCount;
+        const int least = std::max(minCount, 0);
+        const bool folders = ScopeKindOf(bounds.scope) == EntryScopeKind::Directories;
+        const SelectionCounts counts{folders ? 0 : least, folders ? least : 0, least};
+        if (FirstFailingTest(counts, SelectionList{}, bounds).failedTest != EntryTest::MaxCount)
+            return;
+        if (maxCount < 0)
         {
             Add(scope, Severity::Error,
                 L"max " + std::to_wstring(maxCount) +
                     L" is negative, and no selection has fewer than 0 items, so the entry never shows",
                 L"write a max of 0 or more, or leave max out for no upper bound");
+            return;
         }
-        else if (maxCount != kNoBound && minCount != kNoBound && maxCount < minCount)
-        {
-            Add(scope, Severity::Error,
-                L"max " + std::to_wstring(maxCount) + L" is below min " + std::to_wstring(minCount) +
-                    L", so no number of selected items fits and the entry never shows",
-                L"make max at least as large as min");
-        }
+        Add(scope, Severity::Error,
+            L"max " + std::to_wstring(maxCount) + L" is below min " + std::to_wstring(minCount) +
+                L", so no number of selected items fits and the entry never shows",
+            L"make max at least as large as min");
     }
 
-    void CheckMask(size_t mask)
+    void CheckMask(size_t mask, EntryScopeKind scope)
     {
         const std::wstring& text = elements_[mask].text;
+        // The name part as the handler takes it from a path, and past a slash as well.
+        std::wstring namePart = FileNamePart(text.c_str());
+        namePart.erase(0, namePart.find_last_of(L'/') + 1);
+        const std::wstring folderFix = namePart.empty()
+                                           ? std::wstring(L"write a name pattern without a folder, such as *.txt")
+                                           : L"write only the name pattern, " + namePart;
         if (text.find(L'\\') != std::wstring::npos)
         {
             // A selected item's name never holds a backslash, and one in the mask
             // matches only itself.
-            const std::wstring namePart = FileNamePart(text.c_str());
             Add(mask, Severity::Error,
                 L"mask " + Quoted(text) +
                     L" holds a backslash, but a mask is matched against the name after the last backslash of "
                     L"each selected item, so it matches nothing and the entry never shows",
-                namePart.empty() ? std::wstring(L"write a name pattern without a folder, such as *.txt")
-                                 : L"write only the name pattern, " + namePart);
+                folderFix);
+        }
+        else if (text.find(L'/') != std::wstring::npos)
+        {
+            Add(mask, Severity::Error,
+                L"mask " + Quoted(text) +
+                    L" holds a slash, which no file or folder name on Windows holds, so it matches nothing and the "
+                    L"entry never shows",
+                folderFix);
         }
         else if (text.find_first_of(L";,") != std::wstring::npos)
         {
@@ -552,6 +719,14 @@ private:
                     L"so it matches no ordinary name and the entry never shows",
                 fix);
         }
+        else if (text.empty() && scope == EntryScopeKind::Files)
+        {
+            // Any other mask matches some name that is not empty.
+            Add(mask, Severity::Error,
+                L"mask is empty, and an empty mask matches only an empty name, which only a drive root has; a "
+                L"drive root is a folder, and scope Files admits no folder, so the entry never shows",
+                L"leave mask out, or write *.* to test no names");
+        }
         else if (text.empty())
         {
             Add(mask, Severity::Warning,
@@ -564,8 +739,7 @@ private:
     void CheckScopeWord(size_t scope)
     {
         const std::wstring& text = elements_[scope].text;
-        // No text reads as All, which is what a bare scope suggests anyway.
-        if (IsBlank(text) || std::find(std::begin(kScopeWords), std::end(kScopeWords), text) != std::end(kScopeWords))
+        if (!IsOtherScopeWord(text))
             return;
         std::wstring fix = L"write Files, Directories or All";
         for (const wchar_t* word : kScopeWords)
@@ -597,22 +771,21 @@ private:
     }
 
     // The bound the handler reads from the attribute, with a word when that is not
-    // what the attribute plainly says.
-    int CheckCount(size_t scope, const std::optional<std::wstring>& value, const wchar_t* attribute,
-                   const wchar_t* noBound)
+    // what the attribute plainly says, and the count it was meant as where one is plain.
+    int CheckCount(size_t scope, const std::optional<std::wstring>& value, const wchar_t* attribute)
     {
         if (!value)
             return kNoBound;
         const int read = ScanCountValue(value->c_str());
-        if (!IsPlainCount(*value))
-        {
-            const std::wstring example = std::to_wstring(read >= 0 ? read : 2);
-            Add(scope, Severity::Warning,
-                attribute + (L" " + Quoted(*value)) + L" is not a plain whole number; the handler reads it as " +
-                    (read == kNoBound ? std::wstring(noBound) : std::to_wstring(read)),
-                L"write the number in decimal digits, such as " + (attribute + (L"=\"" + example + L"\"")) +
-                    (read == kNoBound ? L", or leave " + (attribute + std::wstring(L" out")) : std::wstring()));
-        }
+        if (IsPlainCount(*value))
+            return read;
+        const std::optional<int> meant = MeantCount(*value);
+        Add(scope, Severity::Warning,
+            attribute + (L" " + Quoted(*value)) + L" is not a plain whole number; the handler reads it as " +
+                BoundText(read, NoBoundText(attribute)),
+            meant ? L"write " + Assignment(attribute, *meant)
+                  : L"write the count in decimal digits alone" +
+                        (read == kNoBound ? L", or leave " + (attribute + std::wstring(L" out")) : std::wstring()));
         return read;
     }
 
@@ -638,9 +811,38 @@ private:
         }
     }
 
+    // A menu item's keyboard shortcut, for the entries after it.
+    struct Shortcut
+    {
+        wchar_t key;
+        std::wstring name;
+        long line;
+        EntryScopeKind scope;
+    };
+
     const DefinitionElements& elements_;
-    DefinitionReport report_;
+    LintReport report_;
+    std::vector<Shortcut> shortcuts_;
 };
+}
+
+std::vector<std::wstring> ValuesReadOtherwise(const DefinitionElements& entry)
+{
+    std::vector<std::wstring> notes;
+    const auto scope = std::find_if(entry.begin() + (entry.empty() ? 0 : 1), entry.end(),
+                                    [](const DefinitionElement& element) { return element.name == kScopeElement; });
+    if (scope == entry.end())
+        return notes;
+    if (IsOtherScopeWord(scope->text))
+        notes.push_back(L"scope " + Quoted(scope->text) + L" is read as " + kAllScope);
+    for (const auto& [attribute, value] :
+         {std::make_pair(kMinAttribute, &scope->min), std::make_pair(kMaxAttribute, &scope->max)})
+    {
+        if (*value && !IsPlainCount(**value))
+            notes.push_back(attribute + (L" " + Quoted(**value)) + L" is read as " +
+                            BoundText(ScanCountValue((*value)->c_str()), NoBoundText(attribute)));
+    }
+    return notes;
 }
 
 bool IsEntryValueName(const std::wstring& name)
@@ -649,7 +851,7 @@ bool IsEntryValueName(const std::wstring& name)
                         [&](const wchar_t* value) { return name == value; }) != std::end(kMenuItemValues);
 }
 
-DefinitionReport CheckDefinition(const DefinitionElements& elements)
+LintReport CheckDefinition(const DefinitionElements& elements)
 {
     if (elements.empty())
         return {};

@@ -8,7 +8,7 @@
 
 // What a definition file holds that the handler ignores, or reads otherwise than a
 // person reading the file would expect, and what it does hold.
-struct DefinitionReport
+struct LintReport
 {
     std::vector<Finding> findings; // ordered by line
     int menuItems = 0;
@@ -19,4 +19,9 @@ struct DefinitionReport
 bool IsEntryValueName(const std::wstring& name);
 
 // Checks a loaded document; `elements` is in document order, as DefinitionElements says.
-DefinitionReport CheckDefinition(const DefinitionElements& elements);
+LintReport CheckDefinition(const DefinitionElements& elements);
+
+// The values of one entry that the handler reads otherwise than they are written, in
+// words: "scope \"Folders\" is read as All", "max \"0x10\" is read as 0". `entry` holds
+// the entry's element first and the elements inside it after, in document order.
+std::vector<std::wstring> ValuesReadOtherwise(const DefinitionElements& entry);

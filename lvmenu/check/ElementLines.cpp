@@ -115,6 +115,32 @@ private:
 };
 }
 
+namespace
+{
+// As the handler's DOM is told: nothing outside the file is read, and a document type
+// declaration is refused. MSXML 3.0's defaults leave an internal DTD's entities to be
+// expanded, so each is set explicitly; a reader that refuses one is not used at all.
+// (Wine's reader takes these features and ignores them.)
+bool ReadNothingOutside(ISAXXMLReader* reader)
+{
+    const struct
+    {
+        const wchar_t* name;
+        VARIANT_BOOL value;
+    } features[] = {
+        {L"http://xml.org/sax/features/external-general-entities", VARIANT_FALSE},
+        {L"http://xml.org/sax/features/external-parameter-entities", VARIANT_FALSE},
+        {L"prohibit-dtd", VARIANT_TRUE},
+    };
+    for (const auto& feature : features)
+    {
+        if (FAILED(reader->putFeature(feature.name, feature.value)))
+            return false;
+    }
+    return true;
+}
+}
+
 ElementLines ReadElementLines(const std::wstring& path)
 {
     ElementLines result;
@@ -128,7 +154,8 @@ ElementLines ReadElementLines(const std::wstring& path)
         if (FAILED(::SHCreateStreamOnFileEx(path.c_str(), STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL,
                                             FALSE, nullptr, file.Put())))
             return result;
-        if (FAILED(reader->putContentHandler(&recorder)) || FAILED(reader->putErrorHandler(&recorder)))
+        if (FAILED(reader->putContentHandler(&recorder)) || FAILED(reader->putErrorHandler(&recorder)) ||
+            !ReadNothingOutside(reader.Get()))
             return result;
 
         VARIANT input;

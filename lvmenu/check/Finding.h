@@ -20,5 +20,6 @@ struct Finding
     std::wstring fix; // one short instruction
 };
 
-// "FILE:LINE: error: message. Fix: fix." (no LINE when none is known).
+// "FILE:LINE: error: message. Fix: fix." (no LINE when none is known), each sentence
+// ending in one mark.
 std::wstring FormatFinding(const std::wstring& file, const Finding& finding);

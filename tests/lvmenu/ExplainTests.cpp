@@ -165,4 +165,47 @@ TEST(LvmenuExplain, ReasonsAgreeWithTheMenuTheHandlerBuilds)
         EXPECT_EQ(DefinitionTexts(click), ShownTexts(explanations)) << run.output;
     }
 }
+
+// Below an entry, each value the handler read otherwise than written: what makes an
+// entry show where its author did not mean it to, or hide where they did.
+TEST(LvmenuExplain, NamesTheValuesTheHandlerReadsOtherwise)
+{
+    Sandbox sandbox;
+    Sandbox::WriteDefinition(
+        sandbox.RoamingDefinition(),
+        MenuFile("<menuItem><name>Folders</name><target>f</target><scope>Folders</scope></menuItem>\n"
+                 "<menuItem><name>Sixteen</name><target>s</target><scope max='0x10'/></menuItem>\n"
+                 "<menuItem><name>Plain</name><target>p</target><scope min='1' max=' +3'>Files</scope></menuItem>\n"
+                 "<separator><scope min='two'>files</scope></separator>\n"));
+    const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
+
+    const ProgramRun run = Lvmenu(WithDll({L"show", L"--explain", file}));
+    EXPECT_EQ(0u, run.exitCode) << run.output;
+    const struct
+    {
+        std::wstring entry;
+        std::vector<std::wstring> notes;
+    } cases[] = {
+        {L"  entry 1, menuItem \"Folders\": shown at offset 0", {L"    scope \"Folders\" is read as All"}},
+        {L"  entry 2, menuItem \"Sixteen\": left out: 1 item counted, max 0", {L"    max \"0x10\" is read as 0"}},
+        {L"  entry 3, menuItem \"Plain\": shown at offset 1", {}},
+        {L"  entry 4, separator: shown at offset 2",
+         {L"    scope \"files\" is read as All", L"    min \"two\" is read as no lower bound"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.entry.begin(), c.entry.end()));
+        std::vector<std::wstring> expected = {c.entry};
+        expected.insert(expected.end(), c.notes.begin(), c.notes.end());
+        std::vector<std::wstring> block = Block(run.output, c.entry, expected.size() + 1);
+        ASSERT_FALSE(block.empty()) << run.output;
+        // The line after the notes is the next entry's, or the end.
+        if (block.size() > expected.size())
+        {
+            EXPECT_EQ(0u, block.back().find(L"  entry ")) << run.output;
+            block.pop_back();
+        }
+        EXPECT_EQ(expected, block) << run.output;
+    }
+}
 }

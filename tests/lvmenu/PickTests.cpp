@@ -97,20 +97,35 @@ TEST(LvmenuPick, AStartThatFailsPrintsTheReasonAndExitsWithOne)
         << run.output;
 }
 
+// Which of the three it is that has nothing to run.
 TEST(LvmenuPick, AnOffsetWithoutActionFails)
 {
     Sandbox sandbox;
     const StandInApplication application(sandbox);
-    Sandbox::WriteDefinition(sandbox.RoamingDefinition(), kMenu);
+    Sandbox::WriteDefinition(sandbox.RoamingDefinition(),
+                             MenuFile("<menuItem><name>Tool</name><target>C:\\Scripts\\tool</target></menuItem>\n"
+                                      "<separator/>\n"
+                                      "<menuItem><name>No target</name></menuItem>\n"));
     const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
 
-    for (const auto& [offset, item] : {std::make_pair(L"1", L"separator at popup position 1"),
-                                       std::make_pair(L"9", L"no item of the popup")})
+    const struct
     {
-        const ProgramRun run = Lvmenu(WithDll({L"pick", offset, file}));
+        const wchar_t* offset;
+        std::wstring item;
+        std::wstring why;
+    } cases[] = {
+        {L"1", L"separator at popup position 1", L"Nothing to run: it is a separator, which runs nothing"},
+        {L"2", L"\"No target\" at popup position 2",
+         L"Nothing to run: the entry \"No target\" has no target, so there is no script to run"},
+        {L"9", L"no item of the popup", L"Nothing to run: the popup has no item at that offset"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.offset);
+        const ProgramRun run = Lvmenu(WithDll({L"pick", c.offset, file}));
         EXPECT_EQ(1u, run.exitCode) << run.output;
-        EXPECT_TRUE(HasLine(run.output, L"Pick: offset " + std::wstring(offset) + L" is " + item)) << run.output;
-        EXPECT_TRUE(HasLineStarting(run.output, L"Nothing to run: ")) << run.output;
+        EXPECT_TRUE(HasLine(run.output, L"Pick: offset " + std::wstring(c.offset) + L" is " + c.item)) << run.output;
+        EXPECT_TRUE(HasLineStarting(run.output, c.why)) << run.output;
     }
     EXPECT_TRUE(application.SettledRequests().empty());
 }

@@ -26,10 +26,17 @@ const std::string kTwoItemsAndASeparator = MenuFile(
     "<menuItem><name>B</name><target>b.cmd</target></menuItem>\n");
 const std::string kIllFormed = "<?xml version='1.0'?>\n<menu>\n  <menuItem><name>Broken</name>\n";
 
+// An item's text is also given as Windows draws it, where that differs: && is one &,
+// a single & is dropped and underlines what follows it.
 TEST(LvmenuShow, PrintsThePopupAsATreeWithIdsHelpLinesAndTheBitmap)
 {
     Sandbox sandbox;
-    Sandbox::WriteDefinition(sandbox.RoamingDefinition(), kTwoItemsAndASeparator);
+    Sandbox::WriteDefinition(sandbox.RoamingDefinition(),
+                             MenuFile("<menuItem><name>&amp;Resize photos</name><target>a.cmd</target>"
+                                      "<help>Help of A</help></menuItem>\n"
+                                      "<separator/>\n"
+                                      "<menuItem><name>Fish &amp;&amp; Chips</name><target>b.cmd</target>"
+                                      "</menuItem>\n"));
     const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
 
     const ProgramRun run = Lvmenu(WithDll({L"show", L"--first-id", L"100", file}));
@@ -44,10 +51,10 @@ TEST(LvmenuShow, PrintsThePopupAsATreeWithIdsHelpLinesAndTheBitmap)
                   L"lvmenu pick takes;",
                   L"   a separator takes one as well, though it carries no id):",
                   L"    position  offset  id      item",
-                  L"    0         0       100     \"A\"",
+                  L"    0         0       100     \"&Resize photos\" (drawn as \"Resize photos\", R underlined)",
                   L"                              help: Help of A",
                   L"    1         1       -       separator",
-                  L"    2         2       102     \"B\"",
+                  L"    2         2       102     \"Fish && Chips\" (drawn as \"Fish & Chips\")",
                   L"                              help: none",
                   L"    3         3       -       separator",
                   L"    4         4       104     \"Menu Editor...\"",
@@ -143,7 +150,9 @@ TEST(LvmenuShow, ReportsEveryPlaceTriedAndWhyItWasPassedOver)
                 Sandbox::WriteDefinition(path, *bytes);
         }
         if (c.localIsFolder)
+        {
             ASSERT_TRUE(::CreateDirectoryW(local.c_str(), nullptr)) << ::GetLastError();
+        }
         sandbox.RemoveProductKey();
         if (c.install == PlacesCase::InstallLocationSet)
             sandbox.SetInstallLocation(sandbox.InstallFolder());
@@ -206,9 +215,11 @@ TEST(LvmenuShow, ADraftIsJudgedByLvmenusRulesAndSaysSo)
               }),
               Block(run.output, L"Draft:", 4))
         << run.output;
-    EXPECT_TRUE(HasLine(run.output, L"  lvmenu's copy of the rules takes 1 file and 0 directories (1 item)"))
-        << run.output;
-    EXPECT_TRUE(HasLine(run.output, L"Definition file: " + draft)) << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"  Counted: 1 file and 0 directories (1 item)")) << run.output;
+    // Said once, and nowhere the contrary.
+    EXPECT_EQ(run.output.find(L"lvmenu's copy"), run.output.rfind(L"lvmenu's copy")) << run.output;
+    EXPECT_EQ(std::wstring::npos, run.output.find(L"handler's own rules")) << run.output;
+    EXPECT_TRUE(HasLine(run.output, L"Explanation: every entry of the file, in order")) << run.output;
     EXPECT_EQ((std::vector<std::wstring>{
                   L"    position  offset  id      item",
                   L"    0         0       1       \"Drafted\"",
@@ -233,12 +244,6 @@ TEST(LvmenuShow, ADraftIsJudgedByLvmenusRulesAndSaysSo)
     ASSERT_TRUE(ReadShellFolder(L"AppData", roamingAfter));
     EXPECT_EQ(roamingBefore, roamingAfter);
     EXPECT_EQ(before, FolderContents(sandbox.Folder().Path()));
-
-    const ProgramRun broken = Lvmenu({L"show", L"--file", sandbox.Folder().AddFile(L"Broken.xml", kIllFormed), file});
-    EXPECT_EQ(1u, broken.exitCode) << broken.output;
-    EXPECT_TRUE(HasLineStarting(broken.output, L"Definition file: the draft does not load: not well-formed, or "
-                                               L"unreadable: the parser says "))
-        << broken.output;
 }
 
 // lvmenu started with its output on a pipe, which the case reads as far as it needs.

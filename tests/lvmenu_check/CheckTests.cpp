@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,8 +107,11 @@ void ExpectFindings(const CheckOutput& output, const std::vector<ExpectedFinding
         SCOPED_TRACE(::testing::Message() << "finding " << i << ": " << actual.text);
         EXPECT_EQ(expected[i].line, actual.line);
         EXPECT_EQ(expected[i].severity, actual.severity);
-        const size_t fix = actual.text.find(L". Fix: ");
+        const size_t fix = actual.text.find(L" Fix: ");
         ASSERT_NE(std::wstring::npos, fix);
+        // Each sentence ends in one mark: "did you mean <help>? Fix:", never "?. Fix:".
+        EXPECT_EQ(std::wstring::npos, actual.text.find(L"?.")) << "doubled punctuation";
+        EXPECT_EQ(std::wstring::npos, actual.text.find(L"....")) << "doubled punctuation";
         EXPECT_NE(std::wstring::npos, actual.text.substr(0, fix).find(expected[i].message))
             << "message lacks: " << expected[i].message;
         EXPECT_NE(std::wstring::npos, actual.text.substr(fix).find(expected[i].fix))
@@ -167,7 +171,7 @@ TEST(LvmenuCheck, EachKindOfFinding)
          {{2, L"warning", L"scope \"files\" is not Files, Directories or All, so the handler reads it as All",
            L"Fix: write Files."},
           {3, L"warning", L"scope \"Folders\"", L"Fix: write Files, Directories or All."}}},
-        {"counts that are not plain whole numbers, read as the handler reads them",
+        {"counts that are not plain whole numbers, read as the handler reads them, and the count meant",
          Lines({"<menu>",
                 "  <menuItem><name>A</name><target>a</target>",
                 "    <scope min=\"1.5\" max=\"two\">Files</scope>",
@@ -175,32 +179,63 @@ TEST(LvmenuCheck, EachKindOfFinding)
                 "  <menuItem><name>B</name><target>b</target>",
                 "    <scope min=\" 2 \" max=\"0x10\">All</scope>",
                 "  </menuItem>",
+                "  <menuItem><name>C</name><target>c</target>",
+                "    <scope min=\"&gt;= 2\" max=\"20 files\">Files</scope>",
+                "  </menuItem>",
+                "  <menuItem><name>D</name><target>d</target><scope max=\"0b11\"/></menuItem>",
                 "</menu>"}),
          1,
-         {{3, L"warning", L"min \"1.5\" is not a plain whole number; the handler reads it as 1", L"min=\"1\""},
+         {{3, L"warning", L"min \"1.5\" is not a plain whole number; the handler reads it as 1",
+           L"Fix: write the count in decimal digits alone."},
           {3, L"warning", L"max \"two\" is not a plain whole number; the handler reads it as no upper bound",
-           L"leave max out"},
-          {6, L"warning", L"max \"0x10\" is not a plain whole number; the handler reads it as 0", L"max=\"0\""},
-          {6, L"error", L"max 0 is below min 2", L"make max at least as large as min"}}},
+           L"Fix: write the count in decimal digits alone, or leave max out."},
+          {6, L"warning", L"max \"0x10\" is not a plain whole number; the handler reads it as 0",
+           L"Fix: write max=\"16\"."},
+          {6, L"error", L"max 0 is below min 2", L"make max at least as large as min"},
+          {9, L"warning", L"min \">= 2\" is not a plain whole number; the handler reads it as no lower bound",
+           L"Fix: write min=\"2\"."},
+          {9, L"warning", L"max \"20 files\" is not a plain whole number; the handler reads it as 20",
+           L"Fix: write max=\"20\"."},
+          {11, L"warning", L"max \"0b11\" is not a plain whole number; the handler reads it as 0",
+           L"Fix: write max=\"3\"."}}},
         {"bounds that no selection meets; -1 is no bound",
          Lines({"<menu>",
                 "  <menuItem><name>A</name><target>a</target><scope min=\"3\" max=\"2\">Files</scope></menuItem>",
                 "  <menuItem><name>B</name><target>b</target><scope max=\"-5\"/></menuItem>",
                 "  <menuItem><name>C</name><target>c</target><scope min=\"-1\" max=\"-1\"/></menuItem>",
+                "  <separator><scope min=\"4\" max=\"2\">Directories</scope></separator>",
+                "  <menuItem><name>E</name><target>e</target><scope min=\"99999999999\">Files</scope></menuItem>",
+                "  <menuItem><name>F</name><target>f</target><scope min=\"-5\" max=\"0\"/></menuItem>",
                 "</menu>"}),
          1,
          {{2, L"error", L"max 2 is below min 3", L"make max at least as large as min"},
-          {3, L"error", L"max -5 is negative", L"leave max out for no upper bound"}}},
-        {"a mask with a backslash never matches a name; an empty one matches only a drive root",
+          {3, L"error", L"max -5 is negative", L"leave max out for no upper bound"},
+          {5, L"error", L"max 2 is below min 4", L"make max at least as large as min"},
+          {6, L"error",
+           L"min \"99999999999\" is read as 2147483647, the most the handler's count of selected items can reach, "
+           L"and no selection holds that many items, so the entry never shows",
+           L"Fix: write the least number of items the entry is for, or leave min out."}}},
+        {"a mask with a backslash or a slash never matches a name; an empty one matches only a drive root",
          Lines({"<menu>",
                 "  <menuItem><name>A</name><target>a</target>",
                 "    <mask>C:\\Photos\\*.jpg</mask>",
                 "  </menuItem>",
                 "  <separator><mask></mask></separator>",
+                "  <menuItem><name>B</name><target>b</target><mask/><scope>Files</scope></menuItem>",
+                "  <menuItem><name>C</name><target>c</target><mask>Photos/*.png</mask></menuItem>",
+                "  <menuItem><name>D</name><target>d</target><mask/><scope>Directories</scope></menuItem>",
                 "</menu>"}),
          1,
          {{3, L"error", L"mask \"C:\\Photos\\*.jpg\" holds a backslash", L"Fix: write only the name pattern, *.jpg."},
-          {5, L"warning", L"mask is empty", L"leave mask out, or write *.*"}}},
+          {5, L"warning", L"mask is empty", L"leave mask out, or write *.*"},
+          {6, L"error",
+           L"mask is empty, and an empty mask matches only an empty name, which only a drive root has; a drive root "
+           L"is a folder, and scope Files admits no folder, so the entry never shows",
+           L"leave mask out, or write *.*"},
+          {7, L"error", L"mask \"Photos/*.png\" holds a slash, which no file or folder name on Windows holds",
+           L"Fix: write only the name pattern, *.png."},
+          {8, L"warning", L"mask is empty, and an empty mask matches only an empty name (a drive root)",
+           L"leave mask out, or write *.*"}}},
         {"menu items without a name or a target",
          Lines({"<menu>",
                 "  <menuItem><target>a</target></menuItem>",
@@ -255,7 +290,41 @@ TEST(LvmenuCheck, EachKindOfFinding)
         {"a file that is not well-formed",
          Lines({"<menu>", "  <menuItem>", "    <name>A</nmae>", "  </menuItem>", "</menu>"}),
          1,
-         {{3, L"error", L"not well-formed XML: ", L"correct the XML"}}},
+         {{3, L"error", L"not well-formed XML: the end tag </nmae> does not close <name>, which is open since line 3",
+           L"close <name> with </name> before it, or remove </nmae>"}}},
+        // Wine's parser names the line before, where the white space before the tag starts.
+        {"an end tag in other letter case on a line of its own",
+         Lines({"<menu>",
+                "  <menuItem>",
+                "    <name>A</name>",
+                "    <target>a</target>",
+                "    <help>b</help>",
+                "  </menuitem>",
+                "</menu>"}),
+         1,
+         {{6, L"error",
+           L"not well-formed XML: the end tag </menuitem> does not close <menuItem>, which is open since line 2 (the "
+           L"names of start and end tags must match exactly); the parser says: ",
+           L"Fix: write </menuItem>, in the letter case of the start tag."}}},
+        {"a stray end tag after blank lines",
+         Lines({"<menu>", "  <menuItem>", "    <name>A</name>", "  </menuItem>", "", "", "", "</menuItem>",
+                "</menu>"}),
+         1,
+         {{8, L"error", L"the end tag </menuItem> does not close <menu>, which is open since line 1",
+           L"Fix: close <menu> with </menu> before it, or remove </menuItem>."}}},
+        // Windows' XML service, told to refuse document types, does not load the file;
+        // Wine's does, and reads the entries.
+        {"a document type declaration",
+         Lines({"<?xml version=\"1.0\"?>",
+                "<!DOCTYPE menu>",
+                "<menu>",
+                "  <menuItem><name>A</name><target>a</target></menuItem>",
+                "</menu>"}),
+         1,
+         {{2, L"error",
+           L"<!DOCTYPE> declares a document type, which the handler has Windows' XML service refuse, so on Windows "
+           L"the handler does not load this file and looks for its next copy instead",
+           L"Fix: remove the <!DOCTYPE ...> declaration."}}},
         {"a bare &: the advice first, the parser's words after it",
          Lines({"<menu>", "  <menuItem>", "    <name>A & B</name>", "  </menuItem>", "</menu>"}),
          1,
@@ -369,18 +438,39 @@ TEST(LvmenuCheck, EachKindOfFinding)
           {5, L"warning", L"<items> is not an entry",
            L"Fix: remove the <items> tags, so that the entries inside stand directly inside <menu>."},
           {6, L"error", L"<menuItem> inside <items> is not an entry", L"directly inside <menu>"}}},
-        {"a single & in a name marks a keyboard shortcut; && is a literal &",
+        {"a single & before a letter or digit marks a keyboard shortcut; any other vanishes; && is a literal &",
          Lines({"<menu>",
                 "  <menuItem><name>Copy &amp; rename</name><target>a</target></menuItem>",
                 "  <menuItem><name>Fish &amp;&amp; Chips</name><target>b</target></menuItem>",
                 "  <menuItem><name>Save &amp;&amp;&amp;Close</name><target>c</target></menuItem>",
+                "  <menuItem><name>&amp;Resize photos</name><target>d</target></menuItem>",
+                "  <menuItem><name>Page &amp;2</name><target>e</target></menuItem>",
+                "  <menuItem><name>Notes&amp;</name><target>f</target></menuItem>",
+                "  <menuItem><name>&amp;(draft)</name><target>g</target></menuItem>",
+                "  <menuItem><name>&amp;Save &amp;As</name><target>h</target></menuItem>",
                 "</menu>"}),
          0,
          {{2, L"warning",
-           L"name \"Copy & rename\" holds a single &: & makes the next letter a keyboard shortcut, shown "
-           L"underlined in its place",
-           L"Fix: write && for a literal & (&amp;&amp; in the file)."},
-          {4, L"warning", L"name \"Save &&&Close\" holds a single &", L"Fix: write && for a literal &"}}},
+           L"name \"Copy & rename\" holds a single & before a blank, which Windows does not show: it takes a single & "
+           L"as the mark of a keyboard shortcut, and the menu shows \"Copy  rename\"",
+           L"Fix: write && for a & that shows (&amp;&amp; in the file)."},
+          {7, L"warning", L"name \"Notes&\" holds a single & at its end", L"Fix: write && for a & that shows"},
+          {8, L"warning", L"name \"&(draft)\" holds a single & before (", L"Fix: write && for a & that shows"},
+          {9, L"warning", L"name \"&Save &As\" marks 2 keyboard shortcuts (S, A), but a menu item has one",
+           L"Fix: keep one & before the shortcut letter"}}},
+        // Windows then moves between the two on the key instead of picking one.
+        {"one shortcut letter for two entries of the popup, unless one is for files and the other for folders",
+         Lines({"<menu>",
+                "  <menuItem><name>&amp;Resize photos</name><target>a</target></menuItem>",
+                "  <menuItem><name>&amp;Open photos</name><target>b</target><scope>Files</scope></menuItem>",
+                "  <menuItem><name>&amp;Open folder</name><target>c</target><scope>Directories</scope></menuItem>",
+                "  <menuItem><name>&amp;rename</name><target>d</target></menuItem>",
+                "</menu>"}),
+         0,
+         {{5, L"warning",
+           L"shortcut r of \"&rename\" is also that of \"&Resize photos\" on line 2: where both show, pressing r "
+           L"moves between them instead of picking one",
+           L"Fix: give one of them another shortcut letter."}}},
         {"a backslash at the end of target or arguments escapes the handler's closing quote",
          Lines({"<menu>",
                 "  <menuItem><name>A</name>",
@@ -463,6 +553,8 @@ TEST(LvmenuCheck, StrictFailsOnWarningsToo)
         {"a warning", Lines({"<menu><menuItem><name>A</name><target>a</target><scope>files</scope></menuItem></menu>"}),
          0, 1},
         {"an error", Lines({"<menu><menuItem><name>A</name></menuItem></menu>"}), 1, 1},
+        {"a keyboard shortcut",
+         Lines({"<menu><menuItem><name>&amp;Resize photos</name><target>a</target></menuItem></menu>"}), 0, 0},
     };
     TempFolder folder;
     for (const auto& c : cases)
@@ -528,6 +620,82 @@ TEST(LvmenuCheck, SampleDefinitionIsClean)
     EXPECT_NE(std::wstring::npos, output.otherLines[0].find(L"0 errors, 0 warnings")) << output.otherLines[0];
 }
 
+// The XML examples of the guide to the definition file, each as a file to check: a
+// whole file as it is, entries inside a root, and each line of values in an entry of
+// its own. A block fenced with a second word ("```xml mistake", "```xml outline")
+// shows what not to write, or the shape alone.
+std::vector<std::string> GuideExamples(const std::string& guide)
+{
+    std::vector<std::string> files;
+    std::string block;
+    bool inExample = false;
+    bool inFence = false;
+    size_t start = 0;
+    while (start < guide.size())
+    {
+        size_t end = guide.find('\n', start);
+        if (end == std::string::npos)
+            end = guide.size();
+        const std::string line = guide.substr(start, end - start);
+        start = end + 1;
+        const size_t fence = line.find("```");
+        if (fence != std::string::npos && line.find_first_not_of(' ') == fence)
+        {
+            if (!inFence)
+            {
+                inFence = true;
+                inExample = line.substr(fence) == "```xml";
+                block.clear();
+                continue;
+            }
+            inFence = false;
+            if (!inExample)
+                continue;
+            const size_t first = block.find('<');
+            if (first == std::string::npos)
+                continue;
+            if (block.compare(first, 5, "<?xml") == 0 || block.compare(first, 6, "<menu>") == 0)
+                files.push_back(block);
+            else if (block.compare(first, 9, "<menuItem") == 0 || block.compare(first, 10, "<separator") == 0)
+                files.push_back("<menu>\n" + block + "</menu>\n");
+            else
+            {
+                for (size_t at = 0; at < block.size();)
+                {
+                    const size_t stop = std::min(block.find('\n', at), block.size());
+                    const std::string value = block.substr(at, stop - at);
+                    at = stop + 1;
+                    if (value.find('<') == std::string::npos)
+                        continue;
+                    files.push_back(std::string("<menu><menuItem>") +
+                                    (value.find("<name>") == std::string::npos ? "<name>Example</name>" : "") +
+                                    (value.find("<target>") == std::string::npos ? "<target>example</target>" : "") +
+                                    value + "</menuItem></menu>\n");
+                }
+            }
+            continue;
+        }
+        if (inFence)
+            block += line + "\n";
+    }
+    return files;
+}
+
+TEST(LvmenuCheck, TheGuidesExamplesPassStrict)
+{
+    const std::vector<std::string> examples = GuideExamples(ReadFileBytes(LV_DEFINITION_GUIDE));
+    ASSERT_FALSE(examples.empty());
+    TempFolder folder;
+    for (const std::string& example : examples)
+    {
+        SCOPED_TRACE(example);
+        const std::wstring file = folder.AddFile(L"ShellMenu.xml", example);
+        const CheckOutput output = RunCheck(file, L"--strict ");
+        EXPECT_EQ(0u, output.exitCode);
+        ExpectFindings(output, {});
+    }
+}
+
 TEST(LvmenuCheck, FilesThatCannotBeCheckedEndWithStatusTwo)
 {
     TempFolder folder;
@@ -543,6 +711,8 @@ TEST(LvmenuCheck, FilesThatCannotBeCheckedEndWithStatusTwo)
         {"two files named", L"check a.xml b.xml",
          L"lvmenu check: name one FILE only\nusage: lvmenu check [--strict] [--] FILE"},
         {"an unknown option", L"check --strcit a.xml", L"lvmenu check: unknown option --strcit"},
+        {"a Windows program's switch", L"check /strict a.xml",
+         L"lvmenu check: unknown option /strict\nusage: lvmenu check [--strict] [--] FILE"},
     };
     for (const auto& c : cases)
     {
