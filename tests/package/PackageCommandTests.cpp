@@ -126,7 +126,7 @@ class PackageCommand : public ::testing::Test
 protected:
     PackageCommand() : installation_(folder_.AddFolder(L"Program Files\\Lorvane")), log_(folder_ / L"deployment.log")
     {
-        CopyFileTo(ProgramDirectory() + L"lvmenu.exe", installation_ + kLvmenu);
+        CopyFileTo(ProgramDirectory() + L"lvmenu_seams.exe", installation_ + kLvmenu);
         CopyFileTo(FixturePath(kPackageFile), installation_ + L"\\" + kPackageFile);
         WriteFileBytes(installation_ + L"\\x64\\LVShellExt.dll", "MZ");
         for (const wchar_t* className : kStandInClasses)
