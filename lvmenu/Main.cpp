@@ -36,6 +36,19 @@ int ShowHelp(const std::vector<std::wstring>& arguments)
     return 0;
 }
 
+// Every DLL loaded by name from here on, by lvmenu or by the system for it, comes from
+// System32 alone, never from lvmenu's folder, which an installation may let users write
+// to. Looked up rather than imported: Windows 7 has the function only with KB2533623,
+// and lvmenu starts without it all the same.
+void LoadDllsFromSystem32Only()
+{
+    using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
+    const auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+    if (setDefaultDllDirectories)
+        setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 int Dispatch(const std::wstring& command, const std::vector<std::wstring>& arguments)
 {
     if (IsHelpWord(command))
@@ -94,6 +107,7 @@ int Dispatch(const std::wstring& command, const std::vector<std::wstring>& argum
 
 int wmain(int argc, wchar_t** argv)
 {
+    LoadDllsFromSystem32Only();
     if (argc < 2)
     {
         WriteError(ProgramUsage());

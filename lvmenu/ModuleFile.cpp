@@ -1,8 +1,7 @@
 #include "ModuleFile.h"
 
-#include <vector>
-
 #include "ExistingFile.h"
+#include "win/FileVersion.h"
 #include "win/Win32Handles.h"
 
 namespace
@@ -34,19 +33,11 @@ WORD ReadMachine(const std::wstring& path)
 
 std::wstring ReadVersion(const std::wstring& path)
 {
-    DWORD ignored = 0;
-    const DWORD size = ::GetFileVersionInfoSizeW(path.c_str(), &ignored);
-    if (size == 0)
+    VS_FIXEDFILEINFO info = {};
+    if (!ReadFileVersion(path.c_str(), info))
         return {};
-    std::vector<BYTE> data(size);
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    if (!::GetFileVersionInfoW(path.c_str(), 0, size, data.data()) ||
-        !::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || length < sizeof(*info))
-        return {};
-    return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
-           L"." + std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." +
-           std::to_wstring(LOWORD(info->dwFileVersionLS));
+    return std::to_wstring(HIWORD(info.dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info.dwFileVersionMS)) +
+           L"." + std::to_wstring(HIWORD(info.dwFileVersionLS)) + L"." + std::to_wstring(LOWORD(info.dwFileVersionLS));
 }
 }
 

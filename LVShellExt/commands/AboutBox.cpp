@@ -1,10 +1,8 @@
 #include "commands/AboutBox.h"
 
-#include <memory>
-#include <new>
-
 #include "commands/ProductNames.h"
 #include "commands/UserTexts.h"
+#include "win/FileVersion.h"
 #include "win/ThisModule.h"
 
 bool ReadModuleVersion(WORD& major, WORD& minor, WORD& build, WORD& revision) noexcept
@@ -13,28 +11,13 @@ bool ReadModuleVersion(WORD& major, WORD& minor, WORD& build, WORD& revision) no
     const DWORD pathLength = ::GetModuleFileNameW(ThisModule(), modulePath, MAX_PATH);
     if (pathLength == 0 || pathLength >= MAX_PATH)
         return false;
-
-    DWORD handle = 0;
-    const DWORD size = ::GetFileVersionInfoSizeW(modulePath, &handle);
-    if (size == 0)
+    VS_FIXEDFILEINFO fixed = {};
+    if (!ReadFileVersion(modulePath, fixed))
         return false;
-
-    // Without memory for the block the box simply shows no version.
-    std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[size]);
-    if (!block || !::GetFileVersionInfoW(modulePath, handle, size, block.get()))
-        return false;
-
-    void* value = nullptr;
-    UINT valueLength = 0;
-    if (!::VerQueryValueW(block.get(), L"\\", &value, &valueLength) || !value ||
-        valueLength < sizeof(VS_FIXEDFILEINFO))
-        return false;
-
-    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
-    major = HIWORD(fixed->dwFileVersionMS);
-    minor = LOWORD(fixed->dwFileVersionMS);
-    build = HIWORD(fixed->dwFileVersionLS);
-    revision = LOWORD(fixed->dwFileVersionLS);
+    major = HIWORD(fixed.dwFileVersionMS);
+    minor = LOWORD(fixed.dwFileVersionMS);
+    build = HIWORD(fixed.dwFileVersionLS);
+    revision = LOWORD(fixed.dwFileVersionLS);
     return true;
 }
 

@@ -281,7 +281,14 @@ int RunPackageCommand(const std::vector<std::wstring>& arguments)
                          L" and later) takes its first context menu's entries from packages\n");
         return 0;
     }
-    const RuntimeApartment apartment;
+    // Exits as on a Windows without the package manager, which that one also lacks.
+    const WindowsRuntime& runtime = WindowsRuntimeFunctions();
+    if (FAILED(runtime.Result()))
+    {
+        Problem(request, L"this Windows has no Windows Runtime (" + ResultText(runtime.Result()) + L")\n");
+        return StatusExitCode(PackageState::Verdict::NoPackageManager);
+    }
+    const RuntimeApartment apartment(runtime);
     if (FAILED(apartment.Result()))
         return Problem(request, L"RoInitialize failed: " + ResultText(apartment.Result()) + L"\n");
     switch (request.action)

@@ -5,8 +5,7 @@
 #include <shlwapi.h>
 #include <wininet.h>
 
-#include <cstdlib>
-
+#include "PackageSeams.h"
 #include "ResultText.h"
 #include "WinRtOwners.h"
 #include "win/LastError.h"
@@ -14,9 +13,7 @@
 
 namespace
 {
-constexpr DWORD kDefaultWait = 5 * 60 * 1000;
 constexpr DWORD kPollInterval = 20;
-constexpr wchar_t kWaitVariable[] = L"LVMENU_PACKAGE_WAIT_MS";
 
 const wchar_t* StatusName(INT32 status)
 {
@@ -40,18 +37,6 @@ std::wstring DurationText(DWORD milliseconds)
     return milliseconds < 10000 ? std::to_wstring(milliseconds) + L" ms" : std::to_wstring(milliseconds / 1000) + L" s";
 }
 
-// The longest wait for one operation: five minutes, or LVMENU_PACKAGE_WAIT_MS.
-DWORD WaitLimit()
-{
-    wchar_t text[16] = {};
-    const DWORD length = ::GetEnvironmentVariableW(kWaitVariable, text, 16);
-    if (length == 0 || length >= 16)
-        return kDefaultWait;
-    wchar_t* end = nullptr;
-    const unsigned long value = std::wcstoul(text, &end, 10);
-    return *end == L'\0' && value > 0 ? static_cast<DWORD>(value) : kDefaultWait;
-}
-
 template <class Factory>
 HRESULT GetFactory(const wchar_t* className, ComPtr<Factory>& factory)
 {
@@ -59,7 +44,7 @@ HRESULT GetFactory(const wchar_t* className, ComPtr<Factory>& factory)
     const HString name = MakeHString(className, result);
     if (FAILED(result))
         return result;
-    return ::RoGetActivationFactory(name.Get(), __uuidof(Factory), factory.PutVoid());
+    return WindowsRuntimeFunctions().getActivationFactory(name.Get(), __uuidof(Factory), factory.PutVoid());
 }
 
 template <class Interface>
@@ -70,7 +55,7 @@ HRESULT Activate(const wchar_t* className, ComPtr<Interface>& object)
     if (FAILED(result))
         return result;
     ComPtr<IInspectable> instance;
-    result = ::RoActivateInstance(name.Get(), instance.Put());
+    result = WindowsRuntimeFunctions().activateInstance(name.Get(), instance.Put());
     if (FAILED(result))
         return result;
     object = instance.Query<Interface>();
@@ -265,7 +250,7 @@ DeploymentOutcome PackageDeployment::Wait(const wchar_t* operationName, HRESULT 
 
     // Polled: the operation completes on the package manager's threads, and a wait
     // that ends must leave no handler behind for them to call.
-    const DWORD limit = WaitLimit();
+    const DWORD limit = DeploymentWaitLimit();
     const ULONGLONG start = ::GetTickCount64();
     AsyncStatus status = Started;
     HRESULT asked = S_OK;

@@ -53,7 +53,8 @@ class PackageDeployment
 {
 public:
     // Activates the package manager; REGDB_E_CLASSNOTREG or E_NOINTERFACE when this
-    // Windows has none that can register a package with an external location.
+    // Windows has none that can register a package with an external location, and why
+    // not when it has no Windows Runtime.
     HRESULT Open();
 
     DeploymentOutcome AddForUser(const std::wstring& packagePath, const std::wstring& externalFolder);

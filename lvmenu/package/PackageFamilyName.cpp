@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "win/SystemFunction.h"
 #include "win/Win32Handles.h"
 
 namespace
@@ -13,22 +14,56 @@ namespace
 constexpr wchar_t kAlphabet[] = L"0123456789abcdefghjkmnpqrstvwxyz";
 constexpr int kIdCharacters = 13;
 
+constexpr wchar_t kBcrypt[] = L"bcrypt.dll";
+
+// bcrypt.dll's hashing, taken from System32 at the first hash: it is no KnownDLL.
+struct Hashing
+{
+    SystemFunction<decltype(::BCryptOpenAlgorithmProvider)> openAlgorithmProvider{kBcrypt,
+                                                                                  "BCryptOpenAlgorithmProvider"};
+    SystemFunction<decltype(::BCryptCloseAlgorithmProvider)> closeAlgorithmProvider{kBcrypt,
+                                                                                    "BCryptCloseAlgorithmProvider"};
+    SystemFunction<decltype(::BCryptCreateHash)> createHash{kBcrypt, "BCryptCreateHash"};
+    SystemFunction<decltype(::BCryptDestroyHash)> destroyHash{kBcrypt, "BCryptDestroyHash"};
+    SystemFunction<decltype(::BCryptHashData)> hashData{kBcrypt, "BCryptHashData"};
+    SystemFunction<decltype(::BCryptFinishHash)> finishHash{kBcrypt, "BCryptFinishHash"};
+
+    bool Complete() const noexcept
+    {
+        return openAlgorithmProvider && closeAlgorithmProvider && createHash && destroyHash && hashData && finishHash;
+    }
+};
+
+const Hashing& HashingFunctions()
+{
+    static const Hashing functions;
+    return functions;
+}
+
+// Only functions that are there open the handles these close.
 void CloseAlgorithm(BCRYPT_ALG_HANDLE algorithm) noexcept
 {
-    ::BCryptCloseAlgorithmProvider(algorithm, 0);
+    HashingFunctions().closeAlgorithmProvider(algorithm, 0);
+}
+void DestroyHash(BCRYPT_HASH_HANDLE hash) noexcept
+{
+    HashingFunctions().destroyHash(hash);
 }
 using AlgorithmProvider = UniqueHandle<NullHandleTraits<BCRYPT_ALG_HANDLE, &CloseAlgorithm>>;
-using HashObject = UniqueHandle<NullHandleTraits<BCRYPT_HASH_HANDLE, &::BCryptDestroyHash>>;
+using HashObject = UniqueHandle<NullHandleTraits<BCRYPT_HASH_HANDLE, &DestroyHash>>;
 
 // BCryptHash would do it in one call, but lvmenu also runs on Windows before 10.
 bool Sha256(const void* data, ULONG size, uint8_t (&hash)[32])
 {
+    const Hashing& bcrypt = HashingFunctions();
+    if (!bcrypt.Complete())
+        return false;
     AlgorithmProvider algorithm;
     HashObject hasher;
-    return BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(algorithm.Put(), BCRYPT_SHA256_ALGORITHM, nullptr, 0)) &&
-           BCRYPT_SUCCESS(::BCryptCreateHash(algorithm.Get(), hasher.Put(), nullptr, 0, nullptr, 0, 0)) &&
-           BCRYPT_SUCCESS(::BCryptHashData(hasher.Get(), static_cast<PUCHAR>(const_cast<void*>(data)), size, 0)) &&
-           BCRYPT_SUCCESS(::BCryptFinishHash(hasher.Get(), hash, sizeof(hash), 0));
+    return BCRYPT_SUCCESS(bcrypt.openAlgorithmProvider(algorithm.Put(), BCRYPT_SHA256_ALGORITHM, nullptr, 0)) &&
+           BCRYPT_SUCCESS(bcrypt.createHash(algorithm.Get(), hasher.Put(), nullptr, 0, nullptr, 0, 0)) &&
+           BCRYPT_SUCCESS(bcrypt.hashData(hasher.Get(), static_cast<PUCHAR>(const_cast<void*>(data)), size, 0)) &&
+           BCRYPT_SUCCESS(bcrypt.finishHash(hasher.Get(), hash, sizeof(hash), 0));
 }
 }
 

@@ -1,7 +1,8 @@
 // lvmenu package against the package manager's stand-in (standin/): which calls reach
 // Windows' package manager, with which arguments, and what lvmenu makes of each way an
-// operation can end. lvmenu runs from an installation laid out as the MSI lays it out,
-// so that its defaults are the installation's package and folder.
+// operation can end. lvmenu (the tests' build of it, with their seams) runs from an
+// installation laid out as the MSI lays it out, so that its defaults are the
+// installation's package and folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "PackageLocations.h"
 #include "Version.h"
+#include "commands/EnvironmentOverride.h"
 #include "lvmenu/LvmenuRun.h"
 #include "package/DeploymentAbi.h"
 #include "package/Fixtures.h"
@@ -111,7 +113,7 @@ class PackageCommand : public ::testing::Test
 protected:
     PackageCommand() : installation_(folder_.AddFolder(L"Program Files\\Lorvane")), log_(folder_ / L"deployment.log")
     {
-        CopyFileTo(ProgramDirectory() + L"lvmenu.exe", installation_ + kLvmenu);
+        CopyFileTo(ProgramDirectory() + L"lvmenu_seams.exe", installation_ + kLvmenu);
         CopyFileTo(FixturePath(kPackageFile), installation_ + L"\\" + kPackageFile);
         WriteFileBytes(installation_ + L"\\x64\\LVShellExt.dll", "MZ");
         for (const wchar_t* className : kStandInClasses)
@@ -123,6 +125,7 @@ protected:
         SetVariable(L"LV_DEPLOYMENT_FAMILY", kTestFamilyName);
         SetVariable(L"LV_DEPLOYMENT_VERSION", L"" LV_VERSION_TEXT);
         SetVariable(L"LVMENU_PACKAGE_WAIT_MS", L"10000");
+        ::SetEnvironmentVariableW(L"LVMENU_RUNTIME_LIBRARY", nullptr);
     }
 
     SeparateRun Run(const std::vector<std::wstring>& arguments) const
@@ -386,6 +389,56 @@ TEST_F(PackageCommand, StatusSaysWhenThereIsNoPackageManager)
     EXPECT_TRUE(HasLineStarting(run.output, L"lvmenu package status: this Windows has no package manager that "
                                             L"registers packages with an external location (0x80040154"))
         << ToUtf8(run.output);
+}
+
+// The Runtime's functions taken from a DLL that is not there, and from one of System32
+// that lacks them, as Windows 7 has no Windows Runtime.
+TEST_F(PackageCommand, SaysWhenThereIsNoWindowsRuntime)
+{
+    const struct
+    {
+        const wchar_t* library;
+        const wchar_t* code;
+    } kCases[] = {
+        {L"LorvaneNoRuntime.dll", L"0x8007007E"},
+        {L"kernel32.dll", L"0x8007007F"},
+    };
+    for (const auto& test : kCases)
+    {
+        SetVariable(L"LVMENU_RUNTIME_LIBRARY", test.library);
+        for (const wchar_t* action : {L"register", L"unregister", L"status"})
+        {
+            const SeparateRun run = Run({L"package", action});
+            EXPECT_EQ(3u, run.exitCode) << ToUtf8(test.library) << " " << ToUtf8(action);
+            EXPECT_TRUE(HasLineStarting(run.errors, L"lvmenu package: this Windows has no Windows Runtime (" +
+                                                        std::wstring(test.code)))
+                << ToUtf8(test.library) << " " << ToUtf8(action) << "\n"
+                << ToUtf8(run.errors);
+        }
+    }
+    EXPECT_TRUE(Calls().empty());
+}
+
+// A bcrypt.dll put beside the shipped lvmenu, as whoever may write to an installation
+// folder can. Wine takes a DLL found there before its own only when told to prefer
+// native ones, as Windows knows no other kind. (Not so version.dll: Wine's own gdi32
+// imports it, and Wine takes it from the program's folder, where Windows takes a
+// KnownDLL's imports from System32.)
+TEST_F(PackageCommand, LoadsNoBcryptPutBesideIt)
+{
+    CopyFileTo(ProgramDirectory() + L"lvmenu.exe", installation_ + kLvmenu);
+    const std::wstring lvmenu = installation_ + kLvmenu;
+    CopyFileTo(ProgramDirectory() + L"PlantedDll.dll", lvmenu.substr(0, lvmenu.rfind(L'\\')) + L"\\bcrypt.dll");
+    const std::wstring loaded = folder_ / L"planted.log";
+    const EnvironmentOverride planted(L"LV_PLANTED_LOG", loaded.c_str());
+    const std::wstring appDefaults = L"Software\\Wine\\AppDefaults\\lvmenu.exe";
+    SetText(HKEY_CURRENT_USER, appDefaults + L"\\DllOverrides", L"bcrypt", L"native,builtin", 0);
+
+    // The family name is bcrypt's hash of the publisher.
+    const SeparateRun run = Run({L"package", L"status"});
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, appDefaults.c_str());
+    EXPECT_TRUE(HasLine(run.output, L"  family name: " + std::wstring(kTestFamilyName))) << ToUtf8(run.output);
+    EXPECT_EQ("", ReadFileBytes(loaded));
 }
 
 TEST_F(PackageCommand, DoctorReportsThePackageOnWindows11)

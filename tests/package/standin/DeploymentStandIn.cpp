@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "package/DeploymentAbi.h"
-#include "package/WinRtOwners.h"
 #include "win/ComPtr.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"
@@ -51,6 +50,8 @@ void Log(const std::wstring& line)
     DWORD written = 0;
     ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
+
+using OwnedString = UniqueHandle<NullHandleTraits<HSTRING, &::WindowsDeleteString>>;
 
 std::wstring Text(HSTRING string)
 {
@@ -142,8 +143,8 @@ std::wstring UriText(Abi::IUriRuntimeClass* uri)
 {
     if (!uri)
         return L"(null)";
-    HString text;
-    return SUCCEEDED(uri->get_AbsoluteUri(text.Put())) ? HStringText(text.Get()) : L"(unreadable)";
+    OwnedString text;
+    return SUCCEEDED(uri->get_AbsoluteUri(text.Put())) ? Text(text.Get()) : L"(unreadable)";
 }
 
 // Both options classes: the stand-in needs their external location alone.
