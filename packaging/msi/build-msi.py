@@ -18,6 +18,8 @@ Every registry row comes from the one place its fact lives:
   FILES_DIR's x86 DLL, run under Wine; a class that the DLL comes to serve is thereby
   registered by the packages as well;
 - the shell entries: examples/LVShellExt-ShellEntries.reg.
+Each DLL's component takes both sets, in that DLL's own view: what registering the DLL
+by hand writes there, regsvr32 and the .reg file imported in the same view.
 """
 import argparse
 import pathlib
