@@ -203,6 +203,16 @@ package_files() {
         echo "$folder/$arch/lvmenu.exe"
     done
 }
+# The folder of lvmenu's log that the x64 package makes per machine, and the folders
+# above it, as files lists them; the log in it, as a Windows path.
+readonly MACHINE_LOG='C:\ProgramData\Kestrane Software\Lorvane Dynamic Shell Menu\Logs\Lorvane-package.log'
+machine_log_folders() {
+    local folder=./ProgramData name
+    for name in 'Kestrane Software' 'Lorvane Dynamic Shell Menu' Logs; do
+        folder=$folder/$name
+        echo "$folder"
+    done
+}
 # What the install per user for ARCHES adds to drive C:: the user's programs folder
 # and the folders in it, with the DLLs.
 user_package_files() {

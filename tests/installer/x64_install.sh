@@ -29,6 +29,9 @@ cat >"$work/expected-files" <<'FILES'
 ./Program Files/Kestrane Software/Lorvane/x86
 ./Program Files/Kestrane Software/Lorvane/x86/LVShellExt.dll
 ./Program Files/Kestrane Software/Lorvane/x86/lvmenu.exe
+./ProgramData/Kestrane Software
+./ProgramData/Kestrane Software/Lorvane Dynamic Shell Menu
+./ProgramData/Kestrane Software/Lorvane Dynamic Shell Menu/Logs
 FILES
 expect_same "the files the package added" "$work/expected-files" "$work/new-files"
 for file in Lorvane.msix x64/LVShellExt.dll x64/lvmenu.exe x86/LVShellExt.dll x86/lvmenu.exe; do
