@@ -20,6 +20,7 @@
 #include "commands/InstallLocation.h"
 #include "commands/ProductNames.h"
 #include "shellhost/RegistryView.h"
+#include "shellhost/WineDetection.h"
 #include "win/Text.h"
 
 namespace
@@ -336,10 +337,14 @@ private:
             Ok(L"Architecture", MachineText(dllFile_.machine) + L", as the " + view_ + L" view needs");
             return true;
         }
-        Problem(L"Architecture",
-                registration_.Effective() + L" is " + MachineText(dllFile_.machine) + L", but the " + view_ +
-                    L" view needs the " + view_ + L" DLL: the programs of this view cannot load it",
-                RegisterFix());
+        std::wstring text = registration_.Effective() + L" is " + MachineText(dllFile_.machine) + L", but the " +
+                            view_ + L" view needs the " + view_ + L" DLL: the programs of this view cannot load it";
+        // Windows keeps the user's classes apart for each view; Wine keeps one for both.
+        if (RunningUnderWine() && WindowsIs64Bit() && !registration_.perUser.empty())
+            text += L"; under Wine alone this is what an install for the user of the x64 package leaves: Wine keeps "
+                    L"one HKCU\\Software\\Classes\\CLSID for both views, where the class of the DLL written last "
+                    L"stands for both, and Windows keeps one for each view";
+        Problem(L"Architecture", text, RegisterFix());
         return false;
     }
 
