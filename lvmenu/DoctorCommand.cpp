@@ -182,10 +182,7 @@ private:
     }
 
     // "msiexec /i PACKAGE" or "/x", per user with ALLUSERS="".
-    std::wstring PackageCommand(const wchar_t* action) const
-    {
-        return L"msiexec " + std::wstring(action) + L" " + PackageFileName() + (perUser_ ? L" ALLUSERS=\"\"" : L"");
-    }
+    std::wstring PackageCommand(const wchar_t* action) const { return PackageCommandLine(action, perUser_); }
 
     std::wstring RegisterCommand(const std::wstring& dll, bool undo = false) const
     {
@@ -210,7 +207,7 @@ private:
                 return RegisterCommand(dll);
         }
         if (package_)
-            return L"install the package again, which repairs it: " + PackageCommand(L"/i");
+            return RepairAdvice(perUser_);
         return L"install the shell extension's package: " + PackageCommand(L"/i") +
                L" (add ALLUSERS=\"\" for this user alone)";
     }
@@ -546,7 +543,7 @@ private:
             return;
         const PackageState state =
             CheckPackageState(package_ ? PackageLocationsIn(package_->folder) : DefaultPackageLocations(), version_,
-                              package_ && package_->perUser);
+                              package_ && package_->perUser, RepairAdvice(package_ && package_->perUser));
         const wchar_t* topic = L"Windows 11 package";
         switch (state.verdict)
         {

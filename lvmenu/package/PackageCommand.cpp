@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "Console.h"
 #include "ExistingFile.h"
+#include "InstalledPackage.h"
 #include "LogFile.h"
 #include "PackageDeployment.h"
 #include "PackageLocations.h"
@@ -279,7 +280,7 @@ int Status(const PackageRequest& request, const WindowsVersion& windows)
 {
     // Which kind of installation this lvmenu belongs to is the installer's record, which
     // doctor reads; status advises the per-machine registration.
-    const PackageState state = CheckPackageState(request.locations, windows, false);
+    const PackageState state = CheckPackageState(request.locations, windows, false, RepairAdvice(false));
     std::wstring text = L"lvmenu package status: " + state.summary + L"\n" + state.details;
     if (!state.fix.empty())
         text += L"  fix: " + state.fix + L"\n";

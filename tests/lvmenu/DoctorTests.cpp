@@ -67,12 +67,6 @@ std::wstring OwnArchitecture()
     return sizeof(void*) == 8 ? L"x64" : L"x86";
 }
 
-std::wstring PackageFile()
-{
-    return L"LVShellExt-" + std::to_wstring(LV_VERSION_MAJOR) + L"." + std::to_wstring(LV_VERSION_MINOR) + L"." +
-           std::to_wstring(LV_VERSION_PATCH) + L"-" + (WindowsIs64Bit() ? L"x64" : L"x86") + L".msi";
-}
-
 struct DoctorLine
 {
     std::wstring status; // OK, PROBLEM or --

@@ -120,6 +120,13 @@ void CopyFileTo(const std::wstring& from, const std::wstring& to)
     ASSERT_TRUE(::CopyFileW(from.c_str(), to.c_str(), FALSE)) << ToUtf8(from) << " to " << ToUtf8(to);
 }
 
+// The repair that lvmenu advises: the package installed again, which writes the
+// registry rows anew as well as the files.
+std::wstring Repair(const std::wstring& forWhom = L"")
+{
+    return L"install the package again, which repairs it: msiexec /i " + PackageFile() + forWhom;
+}
+
 void SetVariable(const wchar_t* name, const std::wstring& value)
 {
     ::SetEnvironmentVariableW(name, value.c_str());
@@ -366,12 +373,12 @@ TEST_F(PackageCommand, StatusReportsThePackagesState)
          L"",
          1,
          {L"  for all users: not provisioned", L"  for this user: not registered",
-          L"  fix: lvmenu package register --all-users (as administrator), or repair the Lorvane installation"}},
+          L"  fix: lvmenu package register --all-users (as administrator), or " + Repair()}},
         {L"provisioned, not yet registered for this user",
          L"",
          L"1",
          1,
-         {L"  for this user: not registered", L"  fix: sign out and in again, or repair the Lorvane installation"}},
+         {L"  for this user: not registered", L"  fix: sign out and in again, or " + Repair()}},
         {L"pointing at a folder without the DLL",
          withoutDll,
          L"",
@@ -435,14 +442,14 @@ TEST_F(PackageCommand, DoctorReportsThePackageOnWindows11)
     const std::vector<std::wstring> expected = {
         L"PROBLEM  Windows 11 package: the package " + std::wstring(kTestFamilyName) +
             L" is not registered for this user",
-        L"         fix: lvmenu package register --all-users (as administrator), or repair the Lorvane installation"};
+        L"         fix: lvmenu package register --all-users (as administrator), or " + Repair()};
     EXPECT_EQ(expected, Block(Run({L"doctor"}).output, L"PROBLEM  Windows 11 package:", 2));
 
     // Installed for this user alone: registered the way that installation registers it.
     const std::wstring record = L"Software\\Kestrane Software\\Lorvane Dynamic Shell Menu";
     SetText(HKEY_CURRENT_USER, record, L"InstallFolder", installation_, KEY_WOW64_64KEY);
     const std::vector<std::wstring> perUser = {
-        expected[0], L"         fix: lvmenu package register, or repair the Lorvane installation"};
+        expected[0], L"         fix: lvmenu package register, or " + Repair(L" ALLUSERS=\"\"")};
     EXPECT_EQ(perUser, Block(Run({L"doctor"}).output, L"PROBLEM  Windows 11 package:", 2));
     ::RegDeleteKeyExW(HKEY_CURRENT_USER, record.c_str(), KEY_WOW64_64KEY, 0);
 
