@@ -103,8 +103,9 @@ PackageState CheckPackageState(const PackageLocations& locations, const WindowsV
         state.summary = L"the package " + state.familyName + L" is not registered for this user" +
                         (provisioned ? L" (it is provisioned: the user gets it at the next sign-in)" : L"");
         // Windows registers a provisioned package for each user as the user signs in.
-        state.fix = provisioned ? L"sign out and in again" + orRepair
-                                : RegisterCommand(perUserInstallation) + AsAdministrator(perUserInstallation) + orRepair;
+        state.fix = provisioned
+                        ? L"sign out and in again" + orRepair
+                        : RegisterCommand(perUserInstallation) + AsAdministrator(perUserInstallation) + orRepair;
         return state;
     }
 

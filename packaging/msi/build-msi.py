@@ -199,7 +199,8 @@ def mend_tables(package):
     # The root HKMU, which wixl writes as 4; Windows Installer's number for it is -1.
     queries = ["UPDATE `Registry` SET `Root` = -1 WHERE `Root` = 4"]
     # Execute="rollback", which wixl leaves out of the custom action's type.
-    rollback = {action.get("Id") for action in source.iter(WIX + "CustomAction") if action.get("Execute") == "rollback"}
+    rollback = {action.get("Id") for action in source.iter(WIX + "CustomAction")
+                if action.get("Execute") == "rollback"}
     for action, kind, *_ in rows_of(package, "CustomAction"):
         if action in rollback:
             queries.append(f"UPDATE `CustomAction` SET `Type` = {int(kind) | IN_SCRIPT | ROLLBACK} "
@@ -222,7 +223,6 @@ def mend_tables(package):
     for query in queries:
         command += ["-q", query]
     subprocess.run(command, check=True)
-
 
 
 def build(out_dir, files_dir, x86_build, version):

@@ -271,7 +271,8 @@ std::wstring OtherArchitectureDll(const Chain& chain)
 {
     std::string bytes = ReadFileBytes(ServerDllFullPath());
     const DWORD header = *reinterpret_cast<const DWORD*>(&bytes[0x3C]);
-    *reinterpret_cast<WORD*>(&bytes[header + 4]) = sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64;
+    *reinterpret_cast<WORD*>(&bytes[header + 4]) =
+        sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64;
     return chain.sandbox.Folder().AddFile(L"other\\LVShellExt.dll", bytes);
 }
 

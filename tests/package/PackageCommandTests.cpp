@@ -244,7 +244,8 @@ TEST_F(PackageCommand, UnregistersForAllUsersByDeprovisioningAndRemovingEverywhe
         L"RemovePackageWithOptionsAsync|" + std::wstring(kFullName) + L"|0x80000",
     };
     EXPECT_EQ(expected, Calls());
-    EXPECT_TRUE(HasLine(run.output, L"lvmenu package unregister: " + std::wstring(kFullName) + L" removed for all users"))
+    EXPECT_TRUE(
+        HasLine(run.output, L"lvmenu package unregister: " + std::wstring(kFullName) + L" removed for all users"))
         << ToUtf8(run.output);
 }
 
