@@ -157,7 +157,8 @@ bool OpenDeployment(const PackageRequest& request, PackageDeployment& deployment
 
 // Whether no untrusted account can change the files that the system would run or read
 // for all users: lvmenu's own folder, where Windows looks for the DLLs a program loads,
-// the package and the DLL its manifest names. False, with the reason in the log, when one can.
+// the package, checked before it is read, and the DLL its manifest names. False, with
+// the reason in the log, when one can.
 bool NoneCanBeReplaced(const PackageRequest& request, const std::vector<std::wstring>& paths)
 {
     for (const std::wstring& path : paths)
@@ -181,6 +182,8 @@ int Failed(const PackageRequest& request, const DeploymentOutcome& outcome)
 
 int Register(const PackageRequest& request)
 {
+    if (request.allUsers && !NoneCanBeReplaced(request, {ProgramDirectory(), request.locations.package}))
+        return 1;
     PackageManifest manifest;
     if (!ReadIdentity(request, manifest))
         return 1;
@@ -190,7 +193,7 @@ int Register(const PackageRequest& request)
                                     manifest.dllPath +
                                     L", which the package's manifest names\n  name the installation folder "
                                     L"with --external FOLDER\n");
-    if (request.allUsers && !NoneCanBeReplaced(request, {ProgramDirectory(), request.locations.package, dll}))
+    if (request.allUsers && !NoneCanBeReplaced(request, {dll}))
         return 1;
     const std::wstring& familyName = manifest.familyName;
     PackageDeployment deployment;
@@ -241,7 +244,8 @@ int RemoveAll(const PackageRequest& request, PackageDeployment& deployment,
 
 int Unregister(const PackageRequest& request)
 {
-    // The package's identity says what the system takes away for every user.
+    // Read before anything else: the package's identity says what the system takes away
+    // for every user.
     if (request.allUsers && !NoneCanBeReplaced(request, {ProgramDirectory(), request.locations.package}))
         return 1;
     PackageManifest manifest;

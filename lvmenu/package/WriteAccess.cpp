@@ -169,8 +169,16 @@ std::wstring OthersCanChange(const std::wstring& path)
     const size_t rootLength = RootLength(place);
     while (place.size() > rootLength && place.back() == L'\\')
         place.pop_back();
+    // What is not there yet may be made by whoever may change the first folder that is.
+    DWORD attributes = ::GetFileAttributesW(place.c_str());
+    DWORD error = attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_SUCCESS;
+    while ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) && !FolderAbove(place).empty())
+    {
+        place = FolderAbove(place);
+        attributes = ::GetFileAttributesW(place.c_str());
+        error = attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_SUCCESS;
+    }
     // A file is as open to change as the folder that holds it.
-    const DWORD attributes = ::GetFileAttributesW(place.c_str());
     bool holderToo = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     Reach reach = Reach::Object;
     for (; !place.empty(); place = FolderAbove(place))

@@ -28,7 +28,8 @@ std::wstring UntrustedAccess(PSECURITY_DESCRIPTOR descriptor, PSID runningAccoun
 
 // Empty when no untrusted account can change the file or folder at the path: neither
 // the object, nor (for a file) the folder that holds it, nor any folder above that
-// could let it be replaced, and none of them is a link. Else the place and why, as
+// could let it be replaced, and none of them is a link; for a path that is not there,
+// the first folder above it that is stands for it. Else the place and why, as
 // "C:\Tools: Authenticated Users (S-1-5-11) may change it".
 std::wstring OthersCanChange(const std::wstring& path);
 
