@@ -595,6 +595,9 @@ TEST_F(PackageCommand, WritesItsLogIntoAPlainFileOfThatNameAloneNeverThroughALin
     const std::wstring target = folder_ / L"elsewhere\\secret.txt";
     const std::wstring missing = folder_ / L"elsewhere\\made.txt";
     WriteFileBytes(target, "secret\n");
+    // Windows opens the link itself; Wine follows it, to another file or to none.
+    const bool followed = RunningUnderWine();
+    const wchar_t* const kLink = L"it is a link (a reparse point)";
     const struct
     {
         const char* name;
@@ -608,10 +611,10 @@ TEST_F(PackageCommand, WritesItsLogIntoAPlainFileOfThatNameAloneNeverThroughALin
          }, "earlier\n", nullptr},
         {"a link to another file", [](const std::wstring& log, const std::wstring& target, const std::wstring&) {
              MakeSymbolicLink(log, target);
-         }, nullptr, L"it is a link to another file"},
+         }, nullptr, followed ? L"it is a link to another file" : kLink},
         {"a link that leads nowhere", [](const std::wstring& log, const std::wstring&, const std::wstring& missing) {
              MakeSymbolicLink(log, missing);
-         }, nullptr, L"it cannot be opened"},
+         }, nullptr, followed ? L"it cannot be opened" : kLink},
         {"a second name of another file", [](const std::wstring& log, const std::wstring& target,
                                               const std::wstring&) {
              ASSERT_TRUE(::CreateHardLinkW(log.c_str(), target.c_str(), nullptr));
