@@ -20,6 +20,7 @@
 #include "commands/InstallLocation.h"
 #include "commands/ProductNames.h"
 #include "shellhost/RegistryView.h"
+#include "shellhost/WineDetection.h"
 #include "win/Text.h"
 
 namespace
@@ -182,10 +183,7 @@ private:
     }
 
     // "msiexec /i PACKAGE" or "/x", per user with ALLUSERS="".
-    std::wstring PackageCommand(const wchar_t* action) const
-    {
-        return L"msiexec " + std::wstring(action) + L" " + PackageFileName() + (perUser_ ? L" ALLUSERS=\"\"" : L"");
-    }
+    std::wstring PackageCommand(const wchar_t* action) const { return PackageCommandLine(action, perUser_); }
 
     std::wstring RegisterCommand(const std::wstring& dll, bool undo = false) const
     {
@@ -210,7 +208,7 @@ private:
                 return RegisterCommand(dll);
         }
         if (package_)
-            return L"install the package again, which repairs it: " + PackageCommand(L"/i");
+            return RepairAdvice(perUser_);
         return L"install the shell extension's package: " + PackageCommand(L"/i") +
                L" (add ALLUSERS=\"\" for this user alone)";
     }
@@ -337,10 +335,14 @@ private:
             Ok(L"Architecture", MachineText(dllFile_.machine) + L", as the " + view_ + L" view needs");
             return true;
         }
-        Problem(L"Architecture",
-                registration_.Effective() + L" is " + MachineText(dllFile_.machine) + L", but the " + view_ +
-                    L" view needs the " + view_ + L" DLL: the programs of this view cannot load it",
-                RegisterFix());
+        std::wstring text = registration_.Effective() + L" is " + MachineText(dllFile_.machine) + L", but the " +
+                            view_ + L" view needs the " + view_ + L" DLL: the programs of this view cannot load it";
+        // Windows keeps the user's classes apart for each view; Wine keeps one for both.
+        if (RunningUnderWine() && WindowsIs64Bit() && !registration_.perUser.empty())
+            text += L"; under Wine alone this is what an install for the user of the x64 package leaves: Wine keeps "
+                    L"one HKCU\\Software\\Classes\\CLSID for both views, where the class of the DLL written last "
+                    L"stands for both, and Windows keeps one for each view";
+        Problem(L"Architecture", text, RegisterFix());
         return false;
     }
 
@@ -547,7 +549,7 @@ private:
     PackageState Windows11PackageState() const
     {
         return CheckPackageState(package_ ? PackageLocationsIn(package_->folder) : DefaultPackageLocations(), version_,
-                                 package_ && package_->perUser);
+                                 package_ && package_->perUser, RepairAdvice(package_ && package_->perUser));
     }
 
     void CheckWindows11Package(const PackageState& state)

@@ -49,3 +49,13 @@ std::wstring PackageFileName()
     return L"LVShellExt-" + std::to_wstring(LV_VERSION_MAJOR) + L"." + std::to_wstring(LV_VERSION_MINOR) + L"." +
            std::to_wstring(LV_VERSION_PATCH) + (WindowsIs64Bit() ? L"-x64.msi" : L"-x86.msi");
 }
+
+std::wstring PackageCommandLine(const wchar_t* action, bool perUser)
+{
+    return L"msiexec " + std::wstring(action) + L" " + PackageFileName() + (perUser ? L" ALLUSERS=\"\"" : L"");
+}
+
+std::wstring RepairAdvice(bool perUser)
+{
+    return L"install the package again, which repairs it: " + PackageCommandLine(L"/i", perUser);
+}

@@ -31,3 +31,10 @@ std::wstring PackageLvmenuPath(const std::wstring& folder, WORD machine);
 // The package for this Windows, as it is built: "LVShellExt-2.1.0-x64.msi" on
 // 64-bit Windows (both DLLs), "LVShellExt-2.1.0-x86.msi" on 32-bit Windows.
 std::wstring PackageFileName();
+
+// "msiexec ACTION PACKAGE", with ALLUSERS="" for an installation for the user alone.
+std::wstring PackageCommandLine(const wchar_t* action, bool perUser);
+
+// The repair to advise: the package installed again, which writes every file and
+// registry row anew (msiexec /fa would copy the files alone, not a lost entry).
+std::wstring RepairAdvice(bool perUser);

@@ -5,6 +5,8 @@
 #include "CommandLine.h"
 #include "Console.h"
 #include "ExistingFile.h"
+#include "InstalledPackage.h"
+#include "LogFile.h"
 #include "PackageDeployment.h"
 #include "PackageLocations.h"
 #include "PackageManifest.h"
@@ -12,6 +14,8 @@
 #include "ResultText.h"
 #include "WinRtOwners.h"
 #include "WindowsVersion.h"
+#include "WriteAccess.h"
+#include "shellhost/ServerDll.h"
 #include "win/FullPath.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"
@@ -37,18 +41,15 @@ struct PackageRequest
     Action action = Action::Status;
     bool allUsers = false;
     PackageLocations locations;
-    std::wstring log; // --log: where an installer keeps what lvmenu said
+    std::wstring log;   // --log: where an installer keeps what lvmenu said
+    FileHandle logFile; // that log, opened for appending, unless it was refused
 };
 
 // Appends the text to the request's log, with the time, as an installer's custom
 // action has no console to show it on.
 void AppendToLog(const PackageRequest& request, const std::wstring& text)
 {
-    if (request.log.empty())
-        return;
-    const FileHandle file(::CreateFileW(request.log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
+    if (!request.logFile)
         return;
     SYSTEMTIME now = {};
     ::GetSystemTime(&now);
@@ -57,7 +58,7 @@ void AppendToLog(const PackageRequest& request, const std::wstring& text)
                 now.wSecond);
     const std::string bytes = ToUtf8(stamp + text);
     DWORD written = 0;
-    ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::WriteFile(request.logFile.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 void Say(const PackageRequest& request, const std::wstring& text)
@@ -154,6 +155,26 @@ bool OpenDeployment(const PackageRequest& request, PackageDeployment& deployment
     return false;
 }
 
+// Whether no untrusted account can change the files that the system would run or read
+// for all users: lvmenu's own folder, where Windows looks for the DLLs a program loads,
+// the package, checked before it is read, and the DLL its manifest names. False, with
+// the reason in the log, when one can.
+bool NoneCanBeReplaced(const PackageRequest& request, const std::vector<std::wstring>& paths)
+{
+    for (const std::wstring& path : paths)
+    {
+        const std::wstring reason = OthersCanChange(path);
+        if (reason.empty())
+            continue;
+        Problem(request, L"nothing is done for all users: " + reason +
+                             L"\n  an account that may change what lvmenu runs or reads would have the system run or "
+                             L"read its own files; install into a folder that only administrators may change, such as "
+                             L"Program Files\n");
+        return false;
+    }
+    return true;
+}
+
 int Failed(const PackageRequest& request, const DeploymentOutcome& outcome)
 {
     return Problem(request, OutcomeText(outcome) + kFailureAdvice);
@@ -161,6 +182,8 @@ int Failed(const PackageRequest& request, const DeploymentOutcome& outcome)
 
 int Register(const PackageRequest& request)
 {
+    if (request.allUsers && !NoneCanBeReplaced(request, {ProgramDirectory(), request.locations.package}))
+        return 1;
     PackageManifest manifest;
     if (!ReadIdentity(request, manifest))
         return 1;
@@ -170,6 +193,8 @@ int Register(const PackageRequest& request)
                                     manifest.dllPath +
                                     L", which the package's manifest names\n  name the installation folder "
                                     L"with --external FOLDER\n");
+    if (request.allUsers && !NoneCanBeReplaced(request, {dll}))
+        return 1;
     const std::wstring& familyName = manifest.familyName;
     PackageDeployment deployment;
     if (!OpenDeployment(request, deployment))
@@ -208,14 +233,21 @@ int RemoveAll(const PackageRequest& request, PackageDeployment& deployment,
         const DeploymentOutcome removed = deployment.Remove(package.fullName, request.allUsers);
         if (!removed.Succeeded() && !MeansNoSuchPackage(removed))
             return Failed(request, removed);
-        Say(request,
-            L"lvmenu package unregister: " + package.fullName + L" removed for " + ForWhom(request.allUsers) + L"\n");
+        Say(request, L"lvmenu package unregister: " + package.fullName +
+                         (removed.Succeeded() ? L" removed for " + ForWhom(request.allUsers)
+                                              : L" was gone already: the package manager found no such package to "
+                                                L"remove for " + ForWhom(request.allUsers)) +
+                         L"\n");
     }
     return 0;
 }
 
 int Unregister(const PackageRequest& request)
 {
+    // Read before anything else: the package's identity says what the system takes away
+    // for every user.
+    if (request.allUsers && !NoneCanBeReplaced(request, {ProgramDirectory(), request.locations.package}))
+        return 1;
     PackageManifest manifest;
     if (!ReadIdentity(request, manifest))
         return 1;
@@ -252,7 +284,7 @@ int Status(const PackageRequest& request, const WindowsVersion& windows)
 {
     // Which kind of installation this lvmenu belongs to is the installer's record, which
     // doctor reads; status advises the per-machine registration.
-    const PackageState state = CheckPackageState(request.locations, windows, false);
+    const PackageState state = CheckPackageState(request.locations, windows, false, RepairAdvice(false));
     std::wstring text = L"lvmenu package status: " + state.summary + L"\n" + state.details;
     if (!state.fix.empty())
         text += L"  fix: " + state.fix + L"\n";
@@ -266,6 +298,13 @@ int RunPackageCommand(const std::vector<std::wstring>& arguments)
     PackageRequest request;
     if (!ParseRequest(arguments, request))
         return kUsageStatus;
+    if (!request.log.empty())
+    {
+        std::wstring refusal;
+        request.logFile = OpenLogFile(request.log, refusal);
+        if (!request.logFile)
+            WriteError(L"lvmenu package: nothing is written to the log " + request.log + L": " + refusal + L"\n");
+    }
 
     std::wstring commandLine = L"lvmenu package";
     for (const std::wstring& argument : arguments)

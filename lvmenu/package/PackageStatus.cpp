@@ -8,8 +8,6 @@
 
 namespace
 {
-constexpr wchar_t kRepair[] = L", or repair the Lorvane installation";
-
 // The registration as the installation made it: for every user, or for this one alone.
 std::wstring RegisterCommand(bool perUserInstallation)
 {
@@ -47,8 +45,9 @@ int StatusExitCode(PackageState::Verdict verdict)
 }
 
 PackageState CheckPackageState(const PackageLocations& locations, const WindowsVersion& windows,
-                               bool perUserInstallation)
+                               bool perUserInstallation, const std::wstring& repair)
 {
+    const std::wstring orRepair = L", or " + repair;
     PackageState state;
     if (windows.build < kWindows11Build)
     {
@@ -64,7 +63,7 @@ PackageState CheckPackageState(const PackageLocations& locations, const WindowsV
     {
         state.verdict = PackageState::Verdict::NoPackageFile;
         state.summary = L"the package " + locations.package + L" " + problem + L", so its identity is unknown";
-        state.fix = L"repair the Lorvane installation, or name the package with --package FILE";
+        state.fix = repair + L", or name the package with --package FILE";
         return state;
     }
     state.familyName = manifest.familyName;
@@ -104,8 +103,9 @@ PackageState CheckPackageState(const PackageLocations& locations, const WindowsV
         state.summary = L"the package " + state.familyName + L" is not registered for this user" +
                         (provisioned ? L" (it is provisioned: the user gets it at the next sign-in)" : L"");
         // Windows registers a provisioned package for each user as the user signs in.
-        state.fix = provisioned ? L"sign out and in again" + std::wstring(kRepair)
-                                : RegisterCommand(perUserInstallation) + AsAdministrator(perUserInstallation) + kRepair;
+        state.fix = provisioned
+                        ? L"sign out and in again" + orRepair
+                        : RegisterCommand(perUserInstallation) + AsAdministrator(perUserInstallation) + orRepair;
         return state;
     }
 
@@ -126,7 +126,7 @@ PackageState CheckPackageState(const PackageLocations& locations, const WindowsV
         state.fix = (perUserInstallation ? L"lvmenu package unregister, then "
                                          : L"lvmenu package unregister --all-users, then ") +
                     RegisterCommand(perUserInstallation) + L" from the installation" +
-                    AsAdministrator(perUserInstallation) + kRepair;
+                    AsAdministrator(perUserInstallation) + orRepair;
         return state;
     }
     state.verdict = PackageState::Verdict::Registered;

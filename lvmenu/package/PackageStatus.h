@@ -30,9 +30,9 @@ struct PackageState
 };
 
 // The fixes name the registration that an installation of that kind makes: for this
-// user alone, or for every user.
+// user alone, or for every user; and `repair`, what repairs that installation.
 PackageState CheckPackageState(const PackageLocations& locations, const WindowsVersion& windows,
-                               bool perUserInstallation);
+                               bool perUserInstallation, const std::wstring& repair);
 
 // 0 registered and consistent, 3 no package manager or older Windows, 1 otherwise.
 int StatusExitCode(PackageState::Verdict verdict);

@@ -18,6 +18,8 @@ Every registry row comes from the one place its fact lives:
   FILES_DIR's x86 DLL, run under Wine; a class that the DLL comes to serve is thereby
   registered by the packages as well;
 - the shell entries: examples/LVShellExt-ShellEntries.reg.
+Each DLL's component takes both sets, in that DLL's own view: what registering the DLL
+by hand writes there, regsvr32 and the .reg file imported in the same view.
 """
 import argparse
 import pathlib
@@ -25,6 +27,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass
 from xml.sax.saxutils import quoteattr
 
@@ -158,6 +161,68 @@ def wix_include(rows, origin):
 
 
 ARCHES = ("x64", "x86")
+WIX = "{http://schemas.microsoft.com/wix/2006/wi}"
+
+# The folder of lvmenu's log where lvmenu runs as the system (LVShellExt.wxs): the
+# system and administrators alone may change it, users may read it. Its access list is
+# protected, so that it inherits nothing from [CommonAppDataFolder], where users may
+# create files and folders; and the folder is the system's own, so that one a user made
+# there beforehand is no longer theirs to open up again.
+LOG_FOLDER = "PackageLogFolder"
+LOG_FOLDER_SDDL = "O:SYG:SYD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FRFX;;;BU)"
+MACHINE_ONLY = "NOT PERUSERINSTALL"
+LOCK_TABLE = ("CREATE TABLE `MsiLockPermissionsEx` (`MsiLockPermissionsEx` CHAR(72) NOT NULL, "
+              "`LockObject` CHAR(72) NOT NULL, `Table` CHAR(32) NOT NULL, `SDDLText` CHAR(0) NOT NULL, "
+              "`Condition` CHAR(255) PRIMARY KEY `MsiLockPermissionsEx`)")
+# Custom action type bits: run from the script, and only when the script is rolled back.
+IN_SCRIPT = 0x400
+ROLLBACK = 0x100
+
+
+def sql_text(text):
+    return "'" + text.replace("'", "''") + "'"
+
+
+def package_source():
+    return ElementTree.parse(HERE / "LVShellExt.wxs").getroot()
+
+
+def rows_of(package, table):
+    """The rows of a table as msiinfo exports it, each a list of its fields."""
+    done = subprocess.run(["msiinfo", "export", str(package), table], capture_output=True, text=True, check=True)
+    return [line.split("\t") for line in done.stdout.replace("\r", "").splitlines()[3:]]
+
+
+def mend_tables(package):
+    """Writes into the package what its source says and wixl 0.101 does not write."""
+    source = package_source()
+    # The root HKMU, which wixl writes as 4; Windows Installer's number for it is -1.
+    queries = ["UPDATE `Registry` SET `Root` = -1 WHERE `Root` = 4"]
+    # Execute="rollback", which wixl leaves out of the custom action's type.
+    rollback = {action.get("Id") for action in source.iter(WIX + "CustomAction")
+                if action.get("Execute") == "rollback"}
+    for action, kind, *_ in rows_of(package, "CustomAction"):
+        if action in rollback:
+            queries.append(f"UPDATE `CustomAction` SET `Type` = {int(kind) | IN_SCRIPT | ROLLBACK} "
+                           f"WHERE `Action` = {sql_text(action)}")
+    # What is below [CommonAppDataFolder], the log folder, belongs to the install per
+    # machine alone (wixl takes no Condition in a Component), with its access list.
+    machine_data = [component.get("Id") for folder in source.iter(WIX + "Directory")
+                    if folder.get("Id") == "CommonAppDataFolder" for component in folder.iter(WIX + "Component")]
+    installed = {row[0] for row in rows_of(package, "Component")}
+    for component in machine_data:
+        if component in installed:
+            queries.append(f"UPDATE `Component` SET `Condition` = {sql_text(MACHINE_ONLY)} "
+                           f"WHERE `Component` = {sql_text(component)}")
+    if LOG_FOLDER in installed:
+        queries += [LOCK_TABLE,
+                    "INSERT INTO `MsiLockPermissionsEx` (`MsiLockPermissionsEx`, `LockObject`, `Table`, `SDDLText`, "
+                    f"`Condition`) VALUES ({sql_text(LOG_FOLDER)}, {sql_text(LOG_FOLDER)}, 'CreateFolder', "
+                    f"{sql_text(LOG_FOLDER_SDDL)}, {sql_text(MACHINE_ONLY)})"]
+    command = ["msibuild", str(package)]
+    for query in queries:
+        command += ["-q", query]
+    subprocess.run(command, check=True)
 
 
 def build(out_dir, files_dir, x86_build, version):
@@ -187,8 +252,7 @@ def build(out_dir, files_dir, x86_build, version):
                 command += ["-D", f"{name}={value}"]
             # wixl takes each File's Source relative to the folder it runs in.
             subprocess.run(command + [str(HERE / "LVShellExt.wxs")], cwd=files_dir, check=True)
-        # wixl 0.101 writes the root HKMU as 4; Windows Installer's number for it is -1.
-        subprocess.run(["msibuild", str(out), "-q", "UPDATE `Registry` SET `Root` = -1 WHERE `Root` = 4"], check=True)
+        mend_tables(out)
         built.append(out)
     return built
 

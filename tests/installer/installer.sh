@@ -49,8 +49,8 @@ fresh_prefix() {
 # machine_in_use DIR: a copy of the template, started once, so that Wine's own changes
 # at the first start are made before a case looks, with a file to right-click,
 # C:\Work\notes.txt. As on any Windows in use, another program's handler and
-# approval are there already: in a fresh prefix these keys are empty, and Wine's
-# uninstall removes every key that it leaves empty.
+# approval are there already, in both views: in a fresh prefix these keys are empty,
+# and Wine's uninstall removes every key that it leaves empty.
 machine_in_use() {
     "$LV_SOURCE/tools/wine-prefix-copy.sh" "$template" "$1" || exit 1
     export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -68,14 +68,16 @@ Windows Registry Editor Version 5.00
 [HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Shell Extensions\Approved]
 "{0D1E2F30-4152-6374-8596-A7B8C9DAEBFC}"="Other program's handler"
 REG
-    wine reg import "$(windows_path "$work/other-program.reg")" $(native_view) >/dev/null 2>&1 ||
+    wine reg import "$(windows_path "$work/other-program.reg")" $(view_of x64) >/dev/null 2>&1 ||
         fail "the other program's entries"
+    if [ -n "$(view_of x86)" ]; then
+        wine reg import "$(windows_path "$work/other-program.reg")" $(view_of x86) >/dev/null 2>&1 ||
+            fail "the other program's entries in the 32-bit view"
+    fi
 }
 # The user's folders, as Windows paths.
 user_folder() { printf 'C:\\users\\%s' "$(ls "$drive_c/users" | grep -vx Public)"; }
 user_programs() { printf '%s\\AppData\\Local\\Programs\\Kestrane Software\\Lorvane' "$(user_folder)"; }
-# reg's switch for the view of the prefix's own architecture.
-native_view() { [ -d "$drive_c/windows/syswow64" ] && echo /reg:64; }
 
 # Z:\ maps the Linux root; C:\ is the prefix's drive_c.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
@@ -201,6 +203,16 @@ package_files() {
         echo "$folder/$arch/lvmenu.exe"
     done
 }
+# The folder of lvmenu's log that the x64 package makes per machine, and the folders
+# above it, as files lists them; the log in it, as a Windows path.
+readonly MACHINE_LOG='C:\ProgramData\Kestrane Software\Lorvane Dynamic Shell Menu\Logs\Lorvane-package.log'
+machine_log_folders() {
+    local folder=./ProgramData name
+    for name in 'Kestrane Software' 'Lorvane Dynamic Shell Menu' Logs; do
+        folder=$folder/$name
+        echo "$folder"
+    done
+}
 # What the install per user for ARCHES adds to drive C:: the user's programs folder
 # and the folders in it, with the DLLs.
 user_package_files() {
@@ -242,23 +254,16 @@ expect_same_file() {
     cmp -s "$2" "$3" || fail "$1: $3 is not $2"
 }
 
-# The registry lines that the shell entries and the record of the folder give,
-# below HIVE (HKLM for the install per machine, HKCU per user), with every key.
-shell_entries() {
-    local type
-    for type in '*' Directory Drive; do
-        echo "$1\\Software\\Classes\\$type\\shellex\\ContextMenuHandlers\\Lorvane: @=\"$CLSID\""
-    done
-    echo "$1\\Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved: \"$CLSID\"=\"$HANDLER_NAME\""
-}
+# The registry line of the record of FOLDER that the package keeps, below HIVE (HKLM
+# for the install per machine, HKCU per user).
 folder_record() {
     echo "$1\\Software\\Kestrane Software\\$PRODUCT_TITLE: \"InstallFolder\"=\"$(reg_text "$2")\\\\\""
 }
 # expected_registry HIVE FOLDER BEFORE REGISTERED: the registry lines of BEFORE (a
-# snapshot's file) with what regsvr32 registered (the file REGISTERED), the shell
-# entries and the record of FOLDER, below HIVE.
+# snapshot's file) with what the registration by hand wrote (the file REGISTERED)
+# and the record of FOLDER, below HIVE.
 expected_registry() {
-    { shell_entries "$1"; folder_record "$1" "$2"; } | with_keys | union "$3" "$4" -
+    folder_record "$1" "$2" | with_keys | union "$3" "$4" -
 }
 # regsvr32 of the prefix for a DLL of ARCH (x86 or x64).
 regsvr32_for() {
@@ -266,6 +271,13 @@ regsvr32_for() {
         echo 'C:\windows\syswow64\regsvr32.exe'
     else
         echo 'C:\windows\system32\regsvr32.exe'
+    fi
+}
+# reg's switch for the view of a DLL of ARCH, on 64-bit Windows; x64's is the view of
+# the prefix's own architecture on either.
+view_of() {
+    if [ -d "$drive_c/windows/syswow64" ]; then
+        [ "$1" = x64 ] && echo /reg:64 || echo /reg:32
     fi
 }
 built_dll() { echo "$signed_files/$1/LVShellExt.dll"; }
@@ -279,24 +291,35 @@ expect_built_dlls() {
     done
 }
 
-# registered_by_regsvr32 [--user] FOLDER ARCH...: the lines that regsvr32 (with /n
-# /i:user for --user) adds for the built DLLs placed at FOLDER\ARCH\LVShellExt.dll,
-# as the package places them, in a twin of the case's fresh prefix.
-registered_by_regsvr32() (
+# registered_by_hand [--user] FOLDER ARCH...: the lines that the registration by hand
+# of docs/Install.md adds, in every view, for the built DLLs placed at
+# FOLDER\ARCH\LVShellExt.dll, as the package places them, in a twin of the case's fresh
+# prefix: regsvr32 (with /n /i:user for --user) of each DLL, and the shell entries of
+# examples/LVShellExt-ShellEntries.reg imported in that DLL's view (for --user, the
+# same entries below HKCU, as the package writes them per user).
+registered_by_hand() (
     switches=/s
-    [ "$1" = --user ] && switches="/s /n /i:user" && shift
+    entries=$LV_SOURCE/examples/LVShellExt-ShellEntries.reg
+    if [ "$1" = --user ]; then
+        switches="/s /n /i:user"
+        sed -e 's/^\[HKEY_CLASSES_ROOT\\/[HKEY_CURRENT_USER\\Software\\Classes\\/' \
+            -e 's/^\[HKEY_LOCAL_MACHINE\\/[HKEY_CURRENT_USER\\/' "$entries" >"$work/user-entries.reg"
+        entries=$work/user-entries.reg
+        shift
+    fi
     folder=$1
     shift
     machine_in_use "$work/twin"
-    registry >"$work/regsvr32-before"
+    registry >"$work/by-hand-before"
     status=0
     for arch in "$@"; do
         mkdir -p "$(linux_path "$folder\\$arch")"
         cp "$(built_dll "$arch")" "$(linux_path "$folder\\$arch\\LVShellExt.dll")"
         wine "$(regsvr32_for "$arch")" $switches "$folder\\$arch\\LVShellExt.dll" || status=1
+        wine reg import "$(windows_path "$entries")" $(view_of "$arch") >/dev/null 2>&1 || status=1
     done
-    registry >"$work/regsvr32-after"
-    added "$work/regsvr32-before" "$work/regsvr32-after"
+    registry >"$work/by-hand-after"
+    added "$work/by-hand-before" "$work/by-hand-after"
     rm -rf "$WINEPREFIX"
     exit $status
 )

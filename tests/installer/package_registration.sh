@@ -4,7 +4,10 @@
 # takes it back before they go: for every user of an install per machine, for the user
 # alone of an install per user, and across a major upgrade. The prefix reports Windows
 # 11; the package manager is first missing, as in any Wine, then the stand-in of
-# tests/package, which records the calls that reach it.
+# tests/package, which records the calls that reach it. An uninstall rolled back after
+# the package was taken back registers it again, and lvmenu's log is never written
+# through a link planted at its name. (Wine rolls an install back with its files gone
+# first, so the rollback of a registration is seen in package_tables alone.)
 source "$(dirname "$0")/installer.sh"
 fresh_prefix "$LV_WIN64_TEMPLATE"
 
@@ -44,10 +47,11 @@ expect_calls() {
     expect_same "the package manager's calls $what" "$work/expected-calls" "$work/calls"
     rm -f "$calls"
 }
-# The log that lvmenu keeps in the temporary folder, without the times its records start with.
+# The log that lvmenu keeps: as the system in the package's log folder, as the user in
+# the user's temporary folder; without the times its records start with.
+user_log() { printf '%s\\Lorvane-package.log' "$(wine cmd /c echo %TEMP% | tr -d '\r')"; }
 lvmenu_log() {
-    find "$drive_c/users" -name Lorvane-package.log -exec cat {} + 2>/dev/null | tr -d '\r' |
-        sed -E 's/^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} UTC //'
+    cat "$(linux_path "$1")" 2>/dev/null | tr -d '\r' | sed -E 's/^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} UTC //'
 }
 # expect_logged PATTERN: a line of lvmenu's log matches the extended regular expression.
 expect_logged() {
@@ -62,11 +66,11 @@ step "Windows 11 without a package manager: the install and the uninstall succee
 windows_build 22631
 expect_msiexec 0 /i "$x64_package"
 expect_msiexec 0 /x "$x64_package"
-lvmenu_log >"$work/lvmenu.log"
+lvmenu_log "$MACHINE_LOG" >"$work/lvmenu.log"
 sed 's/^/   /' "$work/lvmenu.log"
-expect_logged '^lvmenu package register --all-users --log C:\\.*\\Lorvane-package\.log$'
+expect_logged "^lvmenu package register --all-users --log ${MACHINE_LOG//\\/\\\\}\$"
 expect_logged '^lvmenu package: this Windows has no package manager that registers packages with an external location'
-expect_logged '^lvmenu package unregister --all-users --log C:\\.*\\Lorvane-package\.log$'
+expect_logged "^lvmenu package unregister --all-users --log ${MACHINE_LOG//\\/\\\\}\$"
 
 register_standin
 step "Per machine: staged and provisioned for all users, then deprovisioned and removed"
@@ -86,7 +90,7 @@ expect_calls "at the upgrade" "DeprovisionPackageForAllUsersAsync|$family" "Find
 step "A failed registration is in lvmenu's log, and the install succeeds"
 LV_DEPLOYMENT_FAIL=StagePackageByUriAsync LV_DEPLOYMENT_ERROR_CODE=800B0109 \
     LV_DEPLOYMENT_ERROR_TEXT="The root certificate is not trusted." expect_msiexec 0 /i "$x64_package" REINSTALL=ALL
-lvmenu_log >"$work/lvmenu.log"
+lvmenu_log "$MACHINE_LOG" >"$work/lvmenu.log"
 expect_logged '^lvmenu package: StagePackageByUriAsync failed \(status Error, error code 0x800B0109'
 expect_logged '^  ErrorText: The root certificate is not trusted\.$'
 grep -a 'RegisterPackageForMachine' "$work/msiexec-$msi_runs.log" | tr -d '\r' | sed 's/^/   installer log: /' | tail -n 3
@@ -95,13 +99,51 @@ grep -aq 'RegisterPackageForMachine' "$work/msiexec-$msi_runs.log" || fail "the 
 expect_msiexec 0 /x "$x64_package"
 rm -f "$calls"
 
-step "Per user: added for the user alone, then removed"
+step "An uninstall that fails after the package was taken back registers it again"
+failing=$work/failing.msi
+cp "$x64_package" "$failing"
+msibuild "$failing" -q "INSERT INTO \`CustomAction\` (\`Action\`, \`Type\`, \`Source\`, \`Target\`) VALUES
+    ('FailAfterUnregistering', 1058, 'TARGETDIR', '\"[SystemFolder]cmd.exe\" /c exit 1')" \
+    -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Condition\`, \`Sequence\`) VALUES
+    ('FailAfterUnregistering', 'REMOVE~=\"ALL\"', 3495)" || fail "the failing package"
+expect_msiexec 0 /i "$failing"
+rm -f "$calls"
+step "msiexec /x $(basename "$failing") /qn: fails"
+LV_DEPLOYMENT_REGISTERED=$DEFAULT_FOLDER wine msiexec /x "$(windows_path "$failing")" /qn && fail "the uninstall succeeded"
+expect_calls "at the failed uninstall" "DeprovisionPackageForAllUsersAsync|$family" "FindPackagesByPackageFamilyName|$family" \
+    "RemovePackageWithOptionsAsync|${family%_*}_$version.0_neutral__${family##*_}|0x80000" \
+    "StagePackageByUriAsync|$package_uri|$folder_uri" "ProvisionPackageForAllUsersAsync|$family"
+expect_msiexec 0 /x "$x64_package"
+rm -f "$calls"
+
+step "The system writes its log through no link, in the old place or the new one"
+target=$work/target.log
+printf 'not the log\n' >"$target"
+mkdir -p "$(dirname "$(linux_path "$MACHINE_LOG")")"
+ln -sf "$target" "$(linux_path "$MACHINE_LOG")" || fail "the link at the log's place"
+old_place=$(user_log)
+ln -sf "$work/made-through-a-link.log" "$(linux_path "$old_place")" || fail "the link at the old log's place"
+expect_msiexec 0 /i "$x64_package"
+expect_calls "with links at the log's places" "StagePackageByUriAsync|$package_uri|$folder_uri" \
+    "ProvisionPackageForAllUsersAsync|$family"
+expect_equal "the file the link at the log's place leads to" "not the log" "$(cat "$target")"
+[ ! -e "$work/made-through-a-link.log" ] || fail "the install made a file through the link at the old log's place"
+ln -sf "$work/made-through-a-link.log" "$(linux_path "$MACHINE_LOG")" || fail "the dangling link at the log's place"
+expect_msiexec 0 /x "$x64_package"
+[ ! -e "$work/made-through-a-link.log" ] || fail "the uninstall made a file through the link at the log's place"
+rm -f "$calls" "$(linux_path "$MACHINE_LOG")" "$(linux_path "$old_place")"
+
+step "Per user: added for the user alone, then removed; the log in the user's temporary folder, never through a link"
 user_folder_uri=$(file_uri "$(user_programs)")
 expect_msiexec 0 /i "$x64_package" ALLUSERS=
 expect_calls "at the install per user" "AddPackageByUriAsync|$(file_uri "$(user_programs)\\Lorvane.msix")|$user_folder_uri"
+lvmenu_log "$(user_log)" >"$work/lvmenu.log"
+expect_logged "^lvmenu package register --log $(user_log | sed 's/\\/\\\\/g')\$"
+ln -sf "$target" "$(linux_path "$(user_log)")" || fail "the link at the user's log"
 expect_msiexec 0 /x "$x64_package" ALLUSERS=
 tr -d '\r' <"$calls" >"$work/calls"
 grep -qxE "FindPackagesByUserSecurityIdPackageFamilyName\|S-1-5-[-0-9]+\|$family" "$work/calls" ||
     fail "the uninstall per user does not look for the user's package: $(cat "$work/calls")"
+expect_equal "the file the link at the user's log leads to" "not the log" "$(cat "$target")"
 
 finish

@@ -18,7 +18,7 @@ plant_lorvane 'C:\Apps\Lorvane 32' 32
 snapshot before
 expect_msiexec 0 /i "$x64_package"
 new_files before >"$work/new-files"
-package_files "./Apps/Lorvane 64" x64 x86 >"$work/expected"
+{ package_files "./Apps/Lorvane 64" x64 x86; machine_log_folders; } >"$work/expected"
 expect_same "the files the package added" "$work/expected" "$work/new-files"
 
 step "Lorvane removed with its InstallLocation, then the package"

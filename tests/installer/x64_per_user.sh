@@ -9,7 +9,7 @@ folder=$(user_programs)
 step "Lorvane installed for the machine; its folder is not the user's to write"
 plant_lorvane "$DEFAULT_FOLDER" 32 64
 for arch in x64 x86; do
-    registered_by_regsvr32 --user "$folder" $arch >"$work/by-regsvr32-$arch" || fail "regsvr32 $arch"
+    registered_by_hand --user "$folder" $arch >"$work/by-hand-$arch" || fail "the registration by hand $arch"
 done
 snapshot before
 
@@ -28,7 +28,7 @@ expect_same "HKLM after the install per user" "$work/machine-before" "$work/mach
 # Wine keeps one HKCU\Software\Classes\CLSID for both views, where Windows keeps one
 # for each: there the class of one DLL takes the other's place.
 for arch in x64 x86; do
-    expected_registry HKCU "$folder" "$work/before.registry" "$work/by-regsvr32-$arch" >"$work/expected-$arch"
+    expected_registry HKCU "$folder" "$work/before.registry" "$work/by-hand-$arch" >"$work/expected-$arch"
 done
 if cmp -s "$work/expected-x64" "$work/after.registry"; then
     echo "   the user's class names the x64 DLL"

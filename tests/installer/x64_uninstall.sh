@@ -25,8 +25,8 @@ expect_msiexec 0 /x "$x64_package"
 snapshot after
 expect_same "the registry after the uninstall, against the one before the install" \
     "$work/before.registry" "$work/after.registry"
-package_files "./Program Files/Kestrane Software/Lorvane" x64 x86 | grep -vxF -f - "$work/installed.files" \
-    >"$work/expected-files"
+{ package_files "./Program Files/Kestrane Software/Lorvane" x64 x86; machine_log_folders; } |
+    grep -vxF -f - "$work/installed.files" >"$work/expected-files"
 expect_same "the files after the uninstall" "$work/expected-files" "$work/after.files"
 
 finish

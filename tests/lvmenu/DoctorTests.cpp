@@ -16,6 +16,7 @@
 #include "Version.h"
 #include "lvmenu/LvmenuRun.h"
 #include "shellhost/RegistryView.h"
+#include "shellhost/WineDetection.h"
 #include "support/Sandbox.h"
 #include "win/Win32Handles.h"
 
@@ -66,12 +67,6 @@ void RemovePackageFolder(HKEY root)
 std::wstring OwnArchitecture()
 {
     return sizeof(void*) == 8 ? L"x64" : L"x86";
-}
-
-std::wstring PackageFile()
-{
-    return L"LVShellExt-" + std::to_wstring(LV_VERSION_MAJOR) + L"." + std::to_wstring(LV_VERSION_MINOR) + L"." +
-           std::to_wstring(LV_VERSION_PATCH) + L"-" + (WindowsIs64Bit() ? L"x64" : L"x86") + L".msi";
 }
 
 struct DoctorLine
@@ -290,6 +285,16 @@ TEST(LvmenuDoctor, AWholeChainHolds)
         << version.output;
 }
 
+// A copy of the built DLL that says it is of the other architecture.
+std::wstring OtherArchitectureDll(const Chain& chain)
+{
+    std::string bytes = ReadFileBytes(ServerDllFullPath());
+    const DWORD header = *reinterpret_cast<const DWORD*>(&bytes[0x3C]);
+    *reinterpret_cast<WORD*>(&bytes[header + 4]) =
+        sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64;
+    return chain.sandbox.Folder().AddFile(L"other\\LVShellExt.dll", bytes);
+}
+
 // The fixes name the installed files: the package's DLL and lvmenu, the package
 // itself, or Lorvane's installer; never a build tree.
 TEST(LvmenuDoctor, EachBrokenLinkIsItsOwnProblem)
@@ -329,15 +334,20 @@ TEST(LvmenuDoctor, EachBrokenLinkIsItsOwnProblem)
         {"the DLL file missing",
          [](Chain& chain) { chain.SetServer(chain.sandbox.Folder() / L"gone\\LVShellExt.dll"); }, {L"DLL file"},
          Regsvr32(L"", dll), L"DLL file", L"SANDBOX\\gone\\LVShellExt.dll is missing"},
-        {"the wrong architecture",
-         [](Chain& chain) {
-             std::string bytes = ReadFileBytes(ServerDllFullPath());
-             const DWORD header = *reinterpret_cast<const DWORD*>(&bytes[0x3C]);
-             *reinterpret_cast<WORD*>(&bytes[header + 4]) =
-                 sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64;
-             chain.SetServer(chain.sandbox.Folder().AddFile(L"other\\LVShellExt.dll", bytes));
-         },
+        {"the wrong architecture", [](Chain& chain) { chain.SetServer(OtherArchitectureDll(chain)); },
          {L"Architecture"}, Regsvr32(L"", dll)},
+        {"the user's class names the DLL of the other architecture, as Wine's one HKCU class key for both views "
+         "holds it after an install for the user of the x64 package",
+         [](Chain& chain) {
+             SetText(HKEY_CURRENT_USER, std::wstring(kClassKey) + L"\\InprocServer32", nullptr,
+                     OtherArchitectureDll(chain));
+         },
+         {L"Architecture"}, Regsvr32(L"", dll), L"Architecture",
+         RunningUnderWine() && WindowsIs64Bit()
+             ? L"; under Wine alone this is what an install for the user of the x64 package leaves: Wine keeps one "
+               L"HKCU\\Software\\Classes\\CLSID for both views, where the class of the DLL written last stands for "
+               L"both, and Windows keeps one for each view"
+             : L""},
         {"no shell entry for *", [](Chain&) { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, ShellEntryKey(L"*").c_str()); },
          {L"Shell entry *"},
          L"reg add \"HKLM\\Software\\Classes\\*\\shellex\\ContextMenuHandlers\\Lorvane\" /ve /d \"" +

@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <utility>
 
+#include "Version.h"
+#include "shellhost/RegistryView.h"
 #include "shellhost/ServerDll.h"
 #include "win/FullPath.h"
 #include "win/Win32Handles.h"
@@ -41,6 +43,12 @@ ProgramRun Lvmenu(const std::vector<std::wstring>& arguments)
 SeparateRun LvmenuSeparately(const std::vector<std::wstring>& arguments)
 {
     return RunConsoleProgramSeparately(L"lvmenu.exe", CommandLine(arguments));
+}
+
+std::wstring PackageFile()
+{
+    return L"LVShellExt-" + std::to_wstring(LV_VERSION_MAJOR) + L"." + std::to_wstring(LV_VERSION_MINOR) + L"." +
+           std::to_wstring(LV_VERSION_PATCH) + L"-" + (WindowsIs64Bit() ? L"x64" : L"x86") + L".msi";
 }
 
 std::vector<std::wstring> WithDll(std::vector<std::wstring> arguments)

@@ -28,6 +28,9 @@ bool HasLineStarting(const std::wstring& output, const std::wstring& prefix);
 // The lines from the first that starts with `first` on, at most `count` of them.
 std::vector<std::wstring> Block(const std::wstring& output, const std::wstring& first, size_t count);
 
+// The installer package of this Windows, by the file name the release gives it.
+std::wstring PackageFile();
+
 // The built DLL's path as the loader names it.
 std::wstring ServerDllFullPath();
 

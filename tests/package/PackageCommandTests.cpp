@@ -4,6 +4,8 @@
 // installation laid out as the MSI lays it out, so that its defaults are the
 // installation's package and folder.
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
@@ -13,11 +15,13 @@
 #include "PackageLocations.h"
 #include "Version.h"
 #include "commands/EnvironmentOverride.h"
+#include "WriteAccess.h"
 #include "lvmenu/LvmenuRun.h"
 #include "package/DeploymentAbi.h"
 #include "package/Fixtures.h"
 #include "shellhost/ServerDll.h"
 #include "shellhost/TempFolder.h"
+#include "shellhost/WineDetection.h"
 #include "support/ConsoleProgram.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"
@@ -101,6 +105,13 @@ void CopyFileTo(const std::wstring& from, const std::wstring& to)
 {
     CreateFolders(to.substr(0, to.find_last_of(L'\\')));
     ASSERT_TRUE(::CopyFileW(from.c_str(), to.c_str(), FALSE)) << ToUtf8(from) << " to " << ToUtf8(to);
+}
+
+// The repair that lvmenu advises: the package installed again, which writes the
+// registry rows anew as well as the files.
+std::wstring Repair(const std::wstring& forWhom = L"")
+{
+    return L"install the package again, which repairs it: msiexec /i " + PackageFile() + forWhom;
 }
 
 void SetVariable(const wchar_t* name, const std::wstring& value)
@@ -221,6 +232,9 @@ TEST_F(PackageCommand, UnregistersForAllUsersByDeprovisioningAndRemovingEverywhe
         L"RemovePackageWithOptionsAsync|" + std::wstring(kFullName) + L"|0x80000",
     };
     EXPECT_EQ(expected, Calls());
+    EXPECT_TRUE(
+        HasLine(run.output, L"lvmenu package unregister: " + std::wstring(kFullName) + L" removed for all users"))
+        << ToUtf8(run.output);
 }
 
 TEST_F(PackageCommand, UnregistersNothingSuccessfullyWhenThePackageIsNotThere)
@@ -236,6 +250,18 @@ TEST_F(PackageCommand, UnregistersNothingSuccessfullyWhenThePackageIsNotThere)
     EXPECT_EQ(0u, all.exitCode) << ToUtf8(all.errors);
     for (const std::wstring& call : Calls())
         EXPECT_EQ(std::wstring::npos, call.find(L"Remove")) << ToUtf8(call);
+
+    // Listed, but gone when it is removed: said as it is, not as a removal.
+    SetVariable(L"LV_DEPLOYMENT_REGISTERED", installation_);
+    SetVariable(L"LV_DEPLOYMENT_FAIL", L"RemovePackageAsync");
+    const SeparateRun gone = Run({L"package", L"unregister"});
+    EXPECT_EQ(0u, gone.exitCode) << ToUtf8(gone.errors);
+    EXPECT_EQ(L"RemovePackageAsync|" + std::wstring(kFullName), Calls().back());
+    EXPECT_TRUE(HasLine(gone.output, L"lvmenu package unregister: " + std::wstring(kFullName) +
+                                         L" was gone already: the package manager found no such package to remove "
+                                         L"for this user"))
+        << ToUtf8(gone.output);
+    EXPECT_EQ(std::wstring::npos, gone.output.find(L" removed for ")) << ToUtf8(gone.output);
 }
 
 TEST_F(PackageCommand, ReportsAFailedOperationsTextAndCodes)
@@ -336,12 +362,12 @@ TEST_F(PackageCommand, StatusReportsThePackagesState)
          L"",
          1,
          {L"  for all users: not provisioned", L"  for this user: not registered",
-          L"  fix: lvmenu package register --all-users (as administrator), or repair the Lorvane installation"}},
+          L"  fix: lvmenu package register --all-users (as administrator), or " + Repair()}},
         {L"provisioned, not yet registered for this user",
          L"",
          L"1",
          1,
-         {L"  for this user: not registered", L"  fix: sign out and in again, or repair the Lorvane installation"}},
+         {L"  for this user: not registered", L"  fix: sign out and in again, or " + Repair()}},
         {L"pointing at a folder without the DLL",
          withoutDll,
          L"",
@@ -469,7 +495,7 @@ TEST_F(PackageCommand, DoctorReportsThePackageOnWindows11)
     const std::vector<std::wstring> expected = {
         L"PROBLEM  Windows 11 package: the package " + std::wstring(kTestFamilyName) +
             L" is not registered for this user",
-        L"         fix: lvmenu package register --all-users (as administrator), or repair the Lorvane installation"};
+        L"         fix: lvmenu package register --all-users (as administrator), or " + Repair()};
     const SeparateRun unregistered = Run({L"doctor"});
     EXPECT_EQ(expected, Block(unregistered.output, L"PROBLEM  Windows 11 package:", 2));
     EXPECT_TRUE(HasLineStarting(unregistered.output,
@@ -482,7 +508,7 @@ TEST_F(PackageCommand, DoctorReportsThePackageOnWindows11)
     const std::wstring record = L"Software\\Kestrane Software\\Lorvane Dynamic Shell Menu";
     SetText(HKEY_CURRENT_USER, record, L"InstallFolder", installation_, KEY_WOW64_64KEY);
     const std::vector<std::wstring> perUser = {
-        expected[0], L"         fix: lvmenu package register, or repair the Lorvane installation"};
+        expected[0], L"         fix: lvmenu package register, or " + Repair(L" ALLUSERS=\"\"")};
     EXPECT_EQ(perUser, Block(Run({L"doctor"}).output, L"PROBLEM  Windows 11 package:", 2));
     ::RegDeleteKeyExW(HKEY_CURRENT_USER, record.c_str(), KEY_WOW64_64KEY, 0);
 
@@ -504,5 +530,229 @@ TEST_F(PackageCommand, RefusesCommandLinesItCannotRun)
         EXPECT_TRUE(HasLineStarting(run.errors, L"usage: lvmenu package")) << ToUtf8(run.errors);
     }
     EXPECT_TRUE(Calls().empty());
+}
+
+TEST(UntrustedAccess, NamesTheFirstAccountThatMayChangeTheObjectOrReplaceWhatItHolds)
+{
+    constexpr wchar_t kRunning[] = L"S-1-5-21-1-2-3-1001";
+    const struct
+    {
+        const char* name;
+        const wchar_t* descriptor;
+        Reach reach;
+        const wchar_t* verdict;
+    } kCases[] = {
+        {"Program Files", L"O:S-1-5-80-956008885-3418522649-1831038044-1850970231-2045978651D:PAI"
+         L"(A;;FA;;;S-1-5-80-956008885-3418522649-1831038044-1850970231-2045978651)(A;OICIIO;GA;;;CO)"
+         L"(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)",
+         Reach::Object, L""},
+        {"a folder of C:\\ that inherits Authenticated Users: modify",
+         L"O:BAD:AI(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;0x1301bf;;;AU)(A;OICIID;0x1200a9;;;BU)",
+         Reach::Object, L"Authenticated Users (S-1-5-11) may change it"},
+        {"Users: write", L"O:SYD:(A;;FA;;;SY)(A;;FW;;;BU)", Reach::Object, L"Users (S-1-5-32-545) may change it"},
+        {"Everyone: generic write", L"O:SYD:(A;;GW;;;WD)", Reach::Object, L"Everyone (S-1-1-0) may change it"},
+        {"Users: write, for what is made inside alone", L"O:SYD:(A;;FA;;;SY)(A;OICIIO;FW;;;BU)", Reach::Object, L""},
+        {"Users: write attributes", L"O:SYD:(A;;FA;;;SY)(A;;0x1200a9;;;BU)(A;;0x100;;;BU)", Reach::Object, L""},
+        {"Users denied all", L"O:SYD:(D;;FA;;;BU)(A;;FA;;;SY)", Reach::Object, L""},
+        {"ProgramData, above: Users may create files and folders", L"O:SYD:(A;OICI;FA;;;SY)(A;CI;0x116;;;BU)",
+         Reach::Above, L""},
+        {"ProgramData, as the object", L"O:SYD:(A;OICI;FA;;;SY)(A;CI;0x116;;;BU)", Reach::Object,
+         L"Users (S-1-5-32-545) may change it"},
+        {"above: Users may delete entries", L"O:SYD:(A;;FA;;;SY)(A;;0x40;;;BU)", Reach::Above,
+         L"Users (S-1-5-32-545) may take away or replace what it holds"},
+        {"above: Users may change the access list", L"O:SYD:(A;;FA;;;SY)(A;;WD;;;BU)", Reach::Above,
+         L"Users (S-1-5-32-545) may take away or replace what it holds"},
+        {"owned by another user", L"O:S-1-5-21-1-2-3-1002D:(A;;FA;;;SY)", Reach::Above,
+         L"it is owned by S-1-5-21-1-2-3-1002, who may change who else may change it"},
+        {"owned by and open to the account lvmenu runs as",
+         L"O:S-1-5-21-1-2-3-1001D:(A;;FA;;;S-1-5-21-1-2-3-1001)(A;;FA;;;SY)", Reach::Object, L""},
+        {"no access list", L"O:SY", Reach::Above, L"it has no access list, so everyone may change it"},
+    };
+    PSID running = nullptr;
+    ASSERT_TRUE(::ConvertStringSidToSidW(kRunning, &running));
+    const LocalMemory ownedRunning(running);
+    for (const auto& test : kCases)
+    {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(test.descriptor, SDDL_REVISION_1,
+                                                                           &descriptor, nullptr))
+            << test.name;
+        const LocalMemory owned(descriptor);
+        EXPECT_EQ(test.verdict, UntrustedAccess(descriptor, running, test.reach)) << test.name;
+    }
+}
+
+// A symbolic link at `link` to `target`. Wine's CreateSymbolicLinkW makes none, but Wine
+// follows its host's links as though they were the files they lead to, so there the
+// host's ln makes one.
+void MakeSymbolicLink(const std::wstring& link, const std::wstring& target)
+{
+    if (!RunningUnderWine())
+    {
+        ASSERT_TRUE(::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE));
+        return;
+    }
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    using Spawn = LONG(CDECL*)(char* const*, int);
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    const auto spawn = reinterpret_cast<Spawn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
+    ASSERT_TRUE(unixName && spawn);
+    char* from = unixName(link.c_str());
+    char* to = unixName(target.c_str());
+    ASSERT_TRUE(from && to);
+    char program[] = "/bin/ln";
+    char symbolic[] = "-s";
+    char* const argv[] = {program, symbolic, to, from, nullptr};
+    EXPECT_EQ(0, spawn(argv, 1)) << ToUtf8(link);
+    ::HeapFree(::GetProcessHeap(), 0, from);
+    ::HeapFree(::GetProcessHeap(), 0, to);
+}
+
+// While it lives, Everyone may change the file or folder too.
+class EveryoneMayChange
+{
+public:
+    explicit EveryoneMayChange(std::wstring path) : path_(std::move(path))
+    {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        EXPECT_EQ(DWORD{ERROR_SUCCESS}, ::GetNamedSecurityInfoW(path_.c_str(), SE_FILE_OBJECT,
+                                                                DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                                                &original_, nullptr, &descriptor));
+        descriptor_.Reset(descriptor);
+        EXPLICIT_ACCESSW everyone = {};
+        everyone.grfAccessPermissions = FILE_GENERIC_WRITE | DELETE;
+        everyone.grfAccessMode = GRANT_ACCESS;
+        everyone.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+        everyone.Trustee.ptstrName = const_cast<wchar_t*>(L"Everyone");
+        PACL changed = nullptr;
+        EXPECT_EQ(DWORD{ERROR_SUCCESS}, ::SetEntriesInAclW(1, &everyone, original_, &changed));
+        changed_.Reset(changed);
+        EXPECT_EQ(DWORD{ERROR_SUCCESS}, Set(changed));
+    }
+    ~EveryoneMayChange() { Set(original_); }
+    EveryoneMayChange(const EveryoneMayChange&) = delete;
+    EveryoneMayChange& operator=(const EveryoneMayChange&) = delete;
+
+private:
+    DWORD Set(PACL list)
+    {
+        return ::SetNamedSecurityInfoW(const_cast<wchar_t*>(path_.c_str()), SE_FILE_OBJECT,
+                                       DACL_SECURITY_INFORMATION, nullptr, nullptr, list, nullptr);
+    }
+
+    std::wstring path_;
+    PACL original_ = nullptr;
+    LocalMemory descriptor_;
+    LocalMemory changed_;
+};
+
+TEST_F(PackageCommand, WritesItsLogIntoAPlainFileOfThatNameAloneNeverThroughALink)
+{
+    const std::wstring target = folder_ / L"elsewhere\\secret.txt";
+    const std::wstring missing = folder_ / L"elsewhere\\made.txt";
+    WriteFileBytes(target, "secret\n");
+    // Windows opens the link itself; Wine follows it, to another file or to none.
+    const bool followed = RunningUnderWine();
+    const wchar_t* const kLink = L"it is a link (a reparse point)";
+    const struct
+    {
+        const char* name;
+        void (*plant)(const std::wstring& log, const std::wstring& target, const std::wstring& missing);
+        const char* before; // the log's bytes before the run, where it is written
+        const wchar_t* refusal;
+    } kCases[] = {
+        {"nothing there", [](const std::wstring&, const std::wstring&, const std::wstring&) {}, "", nullptr},
+        {"a plain file", [](const std::wstring& log, const std::wstring&, const std::wstring&) {
+             WriteFileBytes(log, "earlier\n");
+         }, "earlier\n", nullptr},
+        {"a link to another file", [](const std::wstring& log, const std::wstring& target, const std::wstring&) {
+             MakeSymbolicLink(log, target);
+         }, nullptr, followed ? L"it is a link to another file" : kLink},
+        {"a link that leads nowhere", [](const std::wstring& log, const std::wstring&, const std::wstring& missing) {
+             MakeSymbolicLink(log, missing);
+         }, nullptr, followed ? L"it cannot be opened" : kLink},
+        {"a second name of another file", [](const std::wstring& log, const std::wstring& target,
+                                              const std::wstring&) {
+             ASSERT_TRUE(::CreateHardLinkW(log.c_str(), target.c_str(), nullptr));
+         }, nullptr, L"it has 2 names (hard links)"},
+        {"a folder", [](const std::wstring& log, const std::wstring&, const std::wstring&) { CreateFolders(log); },
+         nullptr, L"it cannot be opened"},
+    };
+    int number = 0;
+    for (const auto& test : kCases)
+    {
+        const std::wstring log = folder_.AddFolder(L"case " + std::to_wstring(++number)) + L"\\Lorvane-package.log";
+        test.plant(log, target, missing);
+        const SeparateRun run = Run({L"package", L"unregister", L"--log", log});
+        EXPECT_EQ(0u, run.exitCode) << test.name << "\n" << ToUtf8(run.errors);
+        EXPECT_EQ("secret\n", ReadFileBytes(target)) << test.name;
+        EXPECT_FALSE(PathExists(missing)) << test.name;
+        if (test.refusal)
+        {
+            EXPECT_TRUE(HasLineStarting(run.errors, L"lvmenu package: nothing is written to the log " + log + L": " +
+                                                        test.refusal))
+                << test.name << "\n" << ToUtf8(run.errors);
+            continue;
+        }
+        const std::string written = ReadFileBytes(log);
+        EXPECT_EQ(test.before, written.substr(0, std::string(test.before).size())) << test.name;
+        EXPECT_NE(std::string::npos, written.find(" UTC lvmenu package unregister --log ")) << test.name << written;
+        EXPECT_TRUE(run.errors.empty()) << test.name << "\n" << ToUtf8(run.errors);
+    }
+
+    // Nor into a folder where others may plant such a link.
+    const std::wstring open = folder_.AddFolder(L"open to everyone");
+    const EveryoneMayChange everyone(open);
+    const SeparateRun run = Run({L"package", L"unregister", L"--log", open + L"\\Lorvane-package.log"});
+    EXPECT_EQ(0u, run.exitCode) << ToUtf8(run.errors);
+    EXPECT_TRUE(HasLine(run.errors, L"lvmenu package: nothing is written to the log " + open +
+                                        L"\\Lorvane-package.log: " + open + L": Everyone (S-1-1-0) may change it"))
+        << ToUtf8(run.errors);
+    EXPECT_TRUE(FolderContents(open).empty());
+}
+
+TEST_F(PackageCommand, DoesNothingForAllUsersWhereOthersMayChangeWhatTheSystemRunsOrReads)
+{
+    const std::wstring lvmenu = installation_ + kLvmenu;
+    const std::wstring lvmenuFolder = lvmenu.substr(0, lvmenu.find_last_of(L'\\'));
+    const std::wstring package = installation_ + L"\\" + kPackageFile;
+    const std::wstring log = folder_ / L"lvmenu.log";
+    const struct
+    {
+        std::wstring open; // the file or folder Everyone may change
+        std::vector<std::wstring> arguments;
+        std::wstring reason;
+    } kCases[] = {
+        {lvmenuFolder, {L"package", L"register", L"--all-users"}, lvmenuFolder + L": Everyone (S-1-1-0) may change it"},
+        {package, {L"package", L"register", L"--all-users"}, package + L": Everyone (S-1-1-0) may change it"},
+        {installation_, {L"package", L"register", L"--all-users"},
+         installation_ + L": Everyone (S-1-1-0) may take away or replace what it holds"},
+        {installation_ + L"\\x64\\LVShellExt.dll", {L"package", L"register", L"--all-users"},
+         installation_ + L"\\x64\\LVShellExt.dll: Everyone (S-1-1-0) may change it"},
+        {package, {L"package", L"unregister", L"--all-users"}, package + L": Everyone (S-1-1-0) may change it"},
+    };
+    SetVariable(L"LV_DEPLOYMENT_REGISTERED", installation_);
+    for (const auto& test : kCases)
+    {
+        ::DeleteFileW(log_.c_str());
+        ::DeleteFileW(log.c_str());
+        const EveryoneMayChange everyone(test.open);
+        std::vector<std::wstring> arguments = test.arguments;
+        arguments.insert(arguments.end(), {L"--log", log});
+        const SeparateRun run = Run(arguments);
+        EXPECT_EQ(1u, run.exitCode) << ToUtf8(test.reason);
+        EXPECT_TRUE(Calls().empty()) << ToUtf8(test.reason);
+        const std::wstring said = L"lvmenu package: nothing is done for all users: " + test.reason;
+        EXPECT_TRUE(HasLine(run.errors, said)) << ToUtf8(run.errors);
+        EXPECT_NE(std::wstring::npos, FromUtf8(ReadFileBytes(log)).find(said)) << ToUtf8(test.reason);
+    }
+
+    // For the user alone, nothing runs as anyone else.
+    const EveryoneMayChange everyone(lvmenuFolder);
+    const SeparateRun run = Run({L"package", L"register"});
+    EXPECT_EQ(0u, run.exitCode) << ToUtf8(run.errors);
+    EXPECT_EQ(std::vector<std::wstring>{L"AddPackageByUriAsync|" + PackageUri() + L"|" + InstallationUri()}, Calls());
 }
 }
