@@ -423,7 +423,7 @@ TEST(LvmenuDoctor, EachBrokenLinkIsItsOwnProblem)
              chain.RunOnBuild(22631);
              chain.RegisterCommand();
          },
-         {L"Windows 11 package"}, L"repair the Lorvane installation", L"Windows 11",
+         {L"Windows 11 package"}, L"install the package again, which repairs it: msiexec /i " + PackageFile(), L"Windows 11",
          classicAlone + L"the first context menu shows the Windows 11 command " + kCommandClsid +
              L"'s entry once its package is in order (see \"Windows 11 package\")"},
         {"a class that names another DLL than the package's",
