@@ -15,6 +15,7 @@
 #include "FuzzCase.h"
 #include "shellhost/ProcessCounters.h"
 #include "shellhost/TempFolder.h"
+#include "support/TestHost.h"
 #include "win/ComApartment.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"
@@ -319,6 +320,7 @@ int wmain(int argc, wchar_t** argv)
                              "[--fixtures FOLDER]\n");
         return 2;
     }
+    PrepareTestHost();
     if (::testing::GTEST_FLAG(filter) == "*")
         ::testing::GTEST_FLAG(filter) = g_options.longRun ? "Fuzz.LongRun" : "-Fuzz.LongRun";
     const ComApartment apartment(ComApartment::Kind::Ole);

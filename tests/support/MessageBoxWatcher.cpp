@@ -1,6 +1,7 @@
 #include "support/MessageBoxWatcher.h"
 
 #include <map>
+#include <utility>
 
 namespace
 {
@@ -9,6 +10,9 @@ constexpr int kMessageTextId = 0xFFFF;
 constexpr DWORD kPollMilliseconds = 20;
 // A box still open this long after OK was posted gets OK again.
 constexpr DWORD kRepostMilliseconds = 500;
+// A box that a watcher would have closed long ago.
+constexpr DWORD kStrayMilliseconds = 10000;
+constexpr DWORD kStrayPollMilliseconds = 250;
 
 struct SearchState
 {
@@ -104,6 +108,13 @@ SeenMessageBox Read(HWND box)
     seen.hasCancelButton = HasButton(box, IDCANCEL);
     return seen;
 }
+
+std::vector<HWND> OpenBoxes()
+{
+    SearchState state{::GetCurrentProcessId(), {}};
+    ::EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&state));
+    return state.found;
+}
 }
 
 MessageBoxWatcher::MessageBoxWatcher() : thread_([this] { Watch(); }) {}
@@ -127,12 +138,9 @@ void MessageBoxWatcher::Watch()
     std::map<HWND, DWORD> open;
     while (!stop_)
     {
-        SearchState state{::GetCurrentProcessId(), {}};
-        ::EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&state));
         const DWORD now = ::GetTickCount();
-
         std::map<HWND, DWORD> stillOpen;
-        for (HWND box : state.found)
+        for (HWND box : OpenBoxes())
         {
             auto known = open.find(box);
             if (known == open.end())
@@ -151,5 +159,50 @@ void MessageBoxWatcher::Watch()
         }
         open.swap(stillOpen);
         ::Sleep(kPollMilliseconds);
+    }
+}
+
+StrayBoxGuard::StrayBoxGuard() : thread_([this] { Guard(); }) {}
+
+StrayBoxGuard::~StrayBoxGuard()
+{
+    stop_ = true;
+    thread_.Join();
+}
+
+std::vector<SeenMessageBox> StrayBoxGuard::TakeClosed()
+{
+    CriticalSectionLock lock(closedLock_);
+    return std::exchange(closed_, {});
+}
+
+void StrayBoxGuard::Guard()
+{
+    // Boxes open, with the time each was first seen.
+    std::map<HWND, DWORD> open;
+    while (!stop_)
+    {
+        const DWORD now = ::GetTickCount();
+        std::map<HWND, DWORD> stillOpen;
+        for (HWND box : OpenBoxes())
+        {
+            const auto known = open.find(box);
+            const DWORD since = known == open.end() ? now : known->second;
+            if (now - since < kStrayMilliseconds)
+            {
+                stillOpen.emplace(box, since);
+                continue;
+            }
+            SeenMessageBox seen = Read(box);
+            {
+                CriticalSectionLock lock(closedLock_);
+                closed_.push_back(std::move(seen));
+            }
+            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            // Seen afresh if it stays: OK again after as long once more.
+            stillOpen.emplace(box, now);
+        }
+        open.swap(stillOpen);
+        ::Sleep(kStrayPollMilliseconds);
     }
 }

@@ -45,3 +45,26 @@ private:
     std::vector<SeenMessageBox> seen_;
     Thread thread_;
 };
+
+// Closes, on a thread of its own, every message box of this process that stays open
+// far longer than a watcher lets one, and keeps what each said: a case that opens a
+// box it does not watch for then fails instead of waiting for a click nobody gives.
+class StrayBoxGuard
+{
+public:
+    StrayBoxGuard();
+    ~StrayBoxGuard();
+    StrayBoxGuard(const StrayBoxGuard&) = delete;
+    StrayBoxGuard& operator=(const StrayBoxGuard&) = delete;
+
+    // The boxes closed since the last call.
+    std::vector<SeenMessageBox> TakeClosed();
+
+private:
+    void Guard();
+
+    std::atomic<bool> stop_{false};
+    CriticalSection closedLock_;
+    std::vector<SeenMessageBox> closed_;
+    Thread thread_;
+};
