@@ -12,6 +12,7 @@
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
+#include "shellhost/ShellFolders.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "support/StandIn.h"
@@ -265,6 +266,20 @@ TEST_F(FixedEntryTest, OffsetsWithoutActionAreRefusedSilently)
     for (UINT offset : {2u, 3u, 0xFFFFu})
     {
         SCOPED_TRACE(offset);
+        Invocation picked = InvokeOffset(handler.Get(), offset, owner_.Get());
+        EXPECT_EQ(E_INVALIDARG, picked.result);
+        EXPECT_TRUE(picked.boxes.empty());
+    }
+
+    // The popup built again, and this build gives up: the roaming folder cannot be
+    // named. The fixed entries' offsets of the build before mean nothing any more.
+    ASSERT_EQ(ERROR_SUCCESS, WriteShellFolder(L"AppData", sandbox_.Folder() / L"does not exist"));
+    menus_.push_back(QueryMenu(handler.Get()));
+    EXPECT_EQ(2u, menus_.back().IdsUsed());
+    for (UINT offset : {kMenuEditor, kAbout})
+    {
+        SCOPED_TRACE(::testing::Message() << "after the build that gave up, offset " << offset);
+        EXPECT_FALSE(ReadHelpLine(handler.Get(), offset).written);
         Invocation picked = InvokeOffset(handler.Get(), offset, owner_.Get());
         EXPECT_EQ(E_INVALIDARG, picked.result);
         EXPECT_TRUE(picked.boxes.empty());
