@@ -16,6 +16,7 @@
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "support/StandIn.h"
+#include "win/SystemMessage.h"
 
 namespace
 {
@@ -126,31 +127,49 @@ TEST_F(FixedEntryTest, MenuEditorStartsTheApplicationInItsEditorMode)
 
 // As a script run that cannot start: the box names the application and the system's
 // reason, and a caller that asked for no interface gets none.
-TEST_F(FixedEntryTest, MenuEditorWithoutTheApplicationIsTold)
+TEST_F(FixedEntryTest, MenuEditorThatCannotStartIsTold)
 {
-    // The installation directory exists but holds no Lorvane.exe.
+    struct Case
+    {
+        const char* description;
+        const char* application; // the bytes of Lorvane.exe, or null for none
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"no Lorvane.exe", nullptr, ERROR_FILE_NOT_FOUND},
+        // The system's text for this one has an insert for the program's name.
+        {"Lorvane.exe is no program", "not a program", ERROR_BAD_EXE_FORMAT},
+    };
     sandbox_.SetInstallLocation(sandbox_.InstallFolder());
-    auto handler = HandlerWithMenu();
     const std::wstring application = sandbox_.InstallFolder() + L"\\Lorvane.exe";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        ::DeleteFileW(application.c_str());
+        if (c.application)
+            WriteFileBytes(application, c.application);
+        auto handler = HandlerWithMenu();
 
-    Invocation picked = InvokeOffset(handler.Get(), kMenuEditor, owner_.Get());
-    EXPECT_EQ(S_OK, picked.result);
-    ASSERT_EQ(1u, picked.boxes.size());
-    const SeenMessageBox& box = picked.boxes[0];
-    EXPECT_EQ(kCaption, box.caption);
-    EXPECT_EQ(owner_.Get(), box.owner);
-    EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), box.icon);
-    EXPECT_TRUE(box.hasOkButton);
-    const std::vector<std::wstring> lines = Lines(box.text);
-    ASSERT_EQ(3u, lines.size()) << ::testing::PrintToString(box.text);
-    EXPECT_EQ(L"Could not start " + application, lines[0]);
-    EXPECT_EQ(L"", lines[1]);
-    // The system's own words for a missing file.
-    EXPECT_FALSE(lines[2].empty());
+        Invocation picked = InvokeOffset(handler.Get(), kMenuEditor, owner_.Get());
+        EXPECT_EQ(S_OK, picked.result);
+        ASSERT_EQ(1u, picked.boxes.size());
+        const SeenMessageBox& box = picked.boxes[0];
+        EXPECT_EQ(kCaption, box.caption);
+        EXPECT_EQ(owner_.Get(), box.owner);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), box.icon);
+        EXPECT_TRUE(box.hasOkButton);
+        const std::vector<std::wstring> lines = Lines(box.text);
+        ASSERT_EQ(3u, lines.size()) << ::testing::PrintToString(box.text);
+        EXPECT_EQ(L"Could not start " + application, lines[0]);
+        EXPECT_EQ(L"", lines[1]);
+        // The system's own words for the failure.
+        EXPECT_EQ(SystemMessage(c.error), lines[2]);
+        EXPECT_FALSE(lines[2].empty());
 
-    Invocation quiet = InvokeOffset(handler.Get(), kMenuEditor, owner_.Get(), CMIC_MASK_FLAG_NO_UI);
-    EXPECT_EQ(S_OK, quiet.result);
-    EXPECT_TRUE(quiet.boxes.empty());
+        Invocation quiet = InvokeOffset(handler.Get(), kMenuEditor, owner_.Get(), CMIC_MASK_FLAG_NO_UI);
+        EXPECT_EQ(S_OK, quiet.result);
+        EXPECT_TRUE(quiet.boxes.empty());
+    }
 }
 
 TEST_F(FixedEntryTest, MissingInstallationIsReportedForEveryOffset)
