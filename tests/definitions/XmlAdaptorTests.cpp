@@ -131,44 +131,39 @@ protected:
     std::wstring path_;
 };
 
-TEST_F(XmlAdaptor, StringsOutliveTheDomAndAreEachFreedOnce)
+// `held` hold the strings of kRead. They must keep their texts while strings made
+// after the DOM went take the memory of any string freed behind their back; once
+// they are let go, strings made next must each keep their own too, as a string
+// freed twice would be handed out twice.
+void ExpectKeptThenFreedOnce(std::vector<SharedBstr>& held, wchar_t fill)
 {
-    std::vector<SharedBstr> read = ReadDocument();
-    ASSERT_EQ(kRead.size(), read.size());
-
-    // Strings freed behind the reader's back would now hold these ones' bytes.
-    std::vector<BSTR> before = MakeStrings(4000, L'b');
+    ASSERT_EQ(kRead.size(), held.size());
+    std::vector<BSTR> before = MakeStrings(4000, fill);
     for (size_t i = 0; i < kRead.size(); ++i)
-        EXPECT_TRUE(read[i] == kRead[i].c_str())
-            << "string " << i << " reads \"" << ToUtf8({read[i].c_str(), read[i].Length()}) << "\", not \""
+        EXPECT_TRUE(held[i] == kRead[i].c_str())
+            << "string " << i << " reads \"" << ToUtf8({held[i].c_str(), held[i].Length()}) << "\", not \""
             << ToUtf8(kRead[i]) << "\"";
 
-    // A string freed twice would be handed out twice: two of these would share it.
-    read.clear();
-    std::vector<BSTR> after = MakeStrings(4000, L'a');
-    EXPECT_TRUE(StringsIntact(before, L'b'));
-    EXPECT_TRUE(StringsIntact(after, L'a'));
+    held.clear();
+    std::vector<BSTR> after = MakeStrings(4000, static_cast<wchar_t>(fill + 1));
+    EXPECT_TRUE(StringsIntact(before, fill));
+    EXPECT_TRUE(StringsIntact(after, static_cast<wchar_t>(fill + 1)));
     FreeStrings(before);
     FreeStrings(after);
     EXPECT_TRUE(HeapsValid());
 }
 
+TEST_F(XmlAdaptor, StringsOutliveTheDomAndAreEachFreedOnce)
+{
+    std::vector<SharedBstr> read = ReadDocument();
+    ExpectKeptThenFreedOnce(read, L'a');
+}
+
 TEST_F(XmlAdaptor, CopiesShareOneStringThatOutlivesEachOfThem)
 {
     std::vector<SharedBstr> read = ReadDocument();
-    ASSERT_EQ(kRead.size(), read.size());
     std::vector<SharedBstr> copies = read;
     read.clear();
-
-    std::vector<BSTR> made = MakeStrings(4000, L'c');
-    for (size_t i = 0; i < kRead.size(); ++i)
-        EXPECT_TRUE(copies[i] == kRead[i].c_str()) << "string " << i;
-    copies.clear();
-    std::vector<BSTR> more = MakeStrings(4000, L'd');
-    EXPECT_TRUE(StringsIntact(made, L'c'));
-    EXPECT_TRUE(StringsIntact(more, L'd'));
-    FreeStrings(made);
-    FreeStrings(more);
-    EXPECT_TRUE(HeapsValid());
+    ExpectKeptThenFreedOnce(copies, L'c');
 }
 }

@@ -10,9 +10,6 @@ constexpr int kMessageTextId = 0xFFFF;
 constexpr DWORD kPollMilliseconds = 20;
 // A box still open this long after OK was posted gets OK again.
 constexpr DWORD kRepostMilliseconds = 500;
-// A box that a watcher would have closed long ago.
-constexpr DWORD kStrayMilliseconds = 10000;
-constexpr DWORD kStrayPollMilliseconds = 250;
 
 struct SearchState
 {
@@ -117,7 +114,7 @@ std::vector<HWND> OpenBoxes()
 }
 }
 
-MessageBoxWatcher::MessageBoxWatcher() : thread_([this] { Watch(); }) {}
+MessageBoxWatcher::MessageBoxWatcher(DWORD patience) : patience_(patience), thread_([this] { Watch(); }) {}
 
 MessageBoxWatcher::~MessageBoxWatcher()
 {
@@ -132,77 +129,49 @@ std::vector<SeenMessageBox> MessageBoxWatcher::Stop()
     return seen_;
 }
 
+std::vector<SeenMessageBox> MessageBoxWatcher::TakeSeen()
+{
+    CriticalSectionLock lock(seenLock_);
+    return std::exchange(seen_, {});
+}
+
 void MessageBoxWatcher::Watch()
 {
-    // Boxes seen and still open, with the time OK was last posted to them.
-    std::map<HWND, DWORD> open;
+    // A box still open: when it was first seen, whether it was recorded, and when OK
+    // was last posted to it.
+    struct OpenBox
+    {
+        DWORD firstSeen;
+        bool recorded;
+        DWORD okPosted;
+    };
+    std::map<HWND, OpenBox> open;
     while (!stop_)
     {
         const DWORD now = ::GetTickCount();
-        std::map<HWND, DWORD> stillOpen;
+        std::map<HWND, OpenBox> stillOpen;
         for (HWND box : OpenBoxes())
         {
-            auto known = open.find(box);
-            if (known == open.end())
+            const auto known = open.find(box);
+            OpenBox& state =
+                stillOpen.emplace(box, known != open.end() ? known->second : OpenBox{now, false, 0}).first->second;
+            if (now - state.firstSeen < patience_)
+                continue;
+            if (!state.recorded)
             {
                 SeenMessageBox seen = Read(box);
                 CriticalSectionLock lock(seenLock_);
                 seen_.push_back(std::move(seen));
+                state.recorded = true;
             }
-            else if (now - known->second < kRepostMilliseconds)
+            else if (now - state.okPosted < kRepostMilliseconds)
             {
-                stillOpen.emplace(box, known->second);
                 continue;
             }
             ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-            stillOpen.emplace(box, now);
+            state.okPosted = now;
         }
         open.swap(stillOpen);
         ::Sleep(kPollMilliseconds);
-    }
-}
-
-StrayBoxGuard::StrayBoxGuard() : thread_([this] { Guard(); }) {}
-
-StrayBoxGuard::~StrayBoxGuard()
-{
-    stop_ = true;
-    thread_.Join();
-}
-
-std::vector<SeenMessageBox> StrayBoxGuard::TakeClosed()
-{
-    CriticalSectionLock lock(closedLock_);
-    return std::exchange(closed_, {});
-}
-
-void StrayBoxGuard::Guard()
-{
-    // Boxes open, with the time each was first seen.
-    std::map<HWND, DWORD> open;
-    while (!stop_)
-    {
-        const DWORD now = ::GetTickCount();
-        std::map<HWND, DWORD> stillOpen;
-        for (HWND box : OpenBoxes())
-        {
-            const auto known = open.find(box);
-            const DWORD since = known == open.end() ? now : known->second;
-            if (now - since < kStrayMilliseconds)
-            {
-                stillOpen.emplace(box, since);
-                continue;
-            }
-            SeenMessageBox seen = Read(box);
-            {
-                CriticalSectionLock lock(closedLock_);
-                closed_.push_back(std::move(seen));
-            }
-            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-            // Seen afresh if it stays: OK again after as long once more.
-            stillOpen.emplace(box, now);
-        }
-        open.swap(stillOpen);
-        ::Sleep(kStrayPollMilliseconds);
     }
 }

@@ -29,42 +29,24 @@ struct SeenMessageBox
 class MessageBoxWatcher
 {
 public:
-    MessageBoxWatcher();
+    // Boxes are recorded and closed as soon as they are seen, or, with `patience`
+    // (milliseconds), only once they have stayed open that long.
+    explicit MessageBoxWatcher(DWORD patience = 0);
     ~MessageBoxWatcher();
     MessageBoxWatcher(const MessageBoxWatcher&) = delete;
     MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
 
     // Ends the watch and gives every box seen, in the order they opened.
     std::vector<SeenMessageBox> Stop();
+    // The boxes seen since the last call, while the watch goes on.
+    std::vector<SeenMessageBox> TakeSeen();
 
 private:
     void Watch();
 
+    const DWORD patience_;
     std::atomic<bool> stop_{false};
     CriticalSection seenLock_;
     std::vector<SeenMessageBox> seen_;
-    Thread thread_;
-};
-
-// Closes, on a thread of its own, every message box of this process that stays open
-// far longer than a watcher lets one, and keeps what each said: a case that opens a
-// box it does not watch for then fails instead of waiting for a click nobody gives.
-class StrayBoxGuard
-{
-public:
-    StrayBoxGuard();
-    ~StrayBoxGuard();
-    StrayBoxGuard(const StrayBoxGuard&) = delete;
-    StrayBoxGuard& operator=(const StrayBoxGuard&) = delete;
-
-    // The boxes closed since the last call.
-    std::vector<SeenMessageBox> TakeClosed();
-
-private:
-    void Guard();
-
-    std::atomic<bool> stop_{false};
-    CriticalSection closedLock_;
-    std::vector<SeenMessageBox> closed_;
     Thread thread_;
 };

@@ -12,22 +12,28 @@
 
 namespace
 {
+// Far longer than any case that watches for its boxes lets one stay open.
+constexpr DWORD kStrayBoxMilliseconds = 10000;
+
 // Runs before the result printer at each case's end (listeners end in reverse
 // order), so that what it adds counts for the case and shows in its report.
 class HostChecks : public ::testing::EmptyTestEventListener
 {
-    void OnTestProgramStart(const ::testing::UnitTest&) override { boxes_ = std::make_unique<StrayBoxGuard>(); }
+    void OnTestProgramStart(const ::testing::UnitTest&) override
+    {
+        boxes_ = std::make_unique<MessageBoxWatcher>(kStrayBoxMilliseconds);
+    }
     void OnTestProgramEnd(const ::testing::UnitTest&) override { boxes_.reset(); }
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
-        for (const SeenMessageBox& box : boxes_->TakeClosed())
+        for (const SeenMessageBox& box : boxes_->TakeSeen())
             ADD_FAILURE() << "a message box that nothing watched for stayed open and was closed: \""
                           << ToUtf8(box.caption) << "\", \"" << ToUtf8(box.text) << "\"";
         EXPECT_TRUE(HeapsValid()) << "a heap of the process is corrupt after this case";
     }
 
-    std::unique_ptr<StrayBoxGuard> boxes_;
+    std::unique_ptr<MessageBoxWatcher> boxes_;
 };
 }
 
