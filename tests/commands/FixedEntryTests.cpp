@@ -28,6 +28,16 @@ constexpr wchar_t kMenuEditorParameters[] =
 constexpr UINT kMenuEditor = 0;
 constexpr UINT kAbout = 1;
 
+// A box with the product's caption and an OK button alone, owned by the caller's window.
+void ExpectProductBox(const SeenMessageBox& box, HWND owner, UINT icon)
+{
+    EXPECT_EQ(kCaption, box.caption);
+    EXPECT_EQ(owner, box.owner);
+    EXPECT_EQ(icon, box.icon);
+    EXPECT_TRUE(box.hasOkButton);
+    EXPECT_FALSE(box.hasCancelButton);
+}
+
 class FixedEntryTest : public ::testing::Test
 {
 protected:
@@ -57,11 +67,7 @@ TEST_F(FixedEntryTest, AboutShowsTheVersionAndTheNotice)
     EXPECT_EQ(S_OK, picked.result);
     ASSERT_EQ(1u, picked.boxes.size());
     const SeenMessageBox& box = picked.boxes[0];
-    EXPECT_EQ(kCaption, box.caption);
-    EXPECT_EQ(owner_.Get(), box.owner);
-    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), box.icon);
-    EXPECT_TRUE(box.hasOkButton);
-    EXPECT_FALSE(box.hasCancelButton);
+    ExpectProductBox(box, owner_.Get(), MB_ICONINFORMATION);
 
     const std::vector<std::wstring> lines = Lines(box.text);
     ASSERT_EQ(4u, lines.size()) << "text: " << ::testing::PrintToString(box.text);
@@ -154,10 +160,7 @@ TEST_F(FixedEntryTest, MenuEditorThatCannotStartIsTold)
         EXPECT_EQ(S_OK, picked.result);
         ASSERT_EQ(1u, picked.boxes.size());
         const SeenMessageBox& box = picked.boxes[0];
-        EXPECT_EQ(kCaption, box.caption);
-        EXPECT_EQ(owner_.Get(), box.owner);
-        EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), box.icon);
-        EXPECT_TRUE(box.hasOkButton);
+        ExpectProductBox(box, owner_.Get(), MB_ICONERROR);
         const std::vector<std::wstring> lines = Lines(box.text);
         ASSERT_EQ(3u, lines.size()) << ::testing::PrintToString(box.text);
         EXPECT_EQ(L"Could not start " + application, lines[0]);
@@ -181,12 +184,8 @@ TEST_F(FixedEntryTest, MissingInstallationIsReportedForEveryOffset)
         Invocation picked = InvokeOffset(handler.Get(), offset, owner_.Get());
         EXPECT_EQ(S_OK, picked.result);
         ASSERT_EQ(1u, picked.boxes.size());
-        EXPECT_EQ(kCaption, picked.boxes[0].caption);
         EXPECT_EQ(kMissingInstallation, picked.boxes[0].text);
-        EXPECT_EQ(owner_.Get(), picked.boxes[0].owner);
-        EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), picked.boxes[0].icon);
-        EXPECT_TRUE(picked.boxes[0].hasOkButton);
-        EXPECT_FALSE(picked.boxes[0].hasCancelButton);
+        ExpectProductBox(picked.boxes[0], owner_.Get(), MB_ICONERROR);
     }
 }
 
