@@ -31,8 +31,8 @@ void SetSelectionNamespaces(IXMLDOMDocument2* document, const wchar_t* namespace
 // The first node that the XPath query selects; null, without error, when none does.
 ComPtr<IXMLDOMNode> SelectSingleNode(IXMLDOMNode* node, const wchar_t* query);
 
-// The file's bytes as LoadXmlFile reads them, in a stream of their own, so that a
-// reader can tell a file that cannot be opened or read from one that does not parse.
+// The file opened for reading as LoadXmlFile opens it, so that a reader can tell a file
+// that cannot be opened from one that does not parse.
 HRESULT OpenXmlFile(const wchar_t* path, ComPtr<IStream>& stream) noexcept;
 
 // True only when the DOM reports the file as loaded; a file that is missing, cannot
