@@ -6,13 +6,25 @@
 #include "ServerRegistration.h"
 #include "win/ComBoundary.h"
 
+// The statically linked C++ runtime sets aside a pool at load for exceptions thrown
+// when memory is short, and frees it only through this hook (meant for leak
+// checkers): without it each load would leave its pool in the host's heap.
+namespace __gnu_cxx
+{
+void __freeres() noexcept;
+}
+
 // Thread notifications stay on: the statically linked runtime keeps per-thread state.
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved)
 {
-    // At process exit the class objects die with the process; on FreeLibrary they
-    // are released so that nothing of the server stays behind.
+    // At process exit the class objects and the runtime's pool die with the process;
+    // on FreeLibrary they are released, so that a host that loads the DLL again and
+    // again keeps nothing of any load.
     if (reason == DLL_PROCESS_DETACH && !reserved)
+    {
         ReleaseCachedClassObjects();
+        __gnu_cxx::__freeres();
+    }
     return TRUE;
 }
 

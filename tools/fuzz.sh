@@ -2,7 +2,8 @@
 # Runs the fuzzer of one build in parallel Wine processes, each on every JOBS-th case
 # of the seed, until CASES cases are done or SECONDS have passed (0: no limit), and
 # prints the cases, the seconds and the findings. Fixtures of failing cases go to
-# tests/fuzz/fixtures/.
+# BUILD_DIR/fuzz-findings/, each printed with its path; copied into
+# tests/fuzz/fixtures/, one is replayed by every run of the suite.
 #   fuzz.sh BUILD_DIR CASES SECONDS JOBS SEED
 set -uo pipefail
 build=$(cd "$1" && pwd)

@@ -12,9 +12,11 @@
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
+#include "shellhost/ShellFolders.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "support/StandIn.h"
+#include "win/SystemMessage.h"
 
 namespace
 {
@@ -25,6 +27,16 @@ constexpr wchar_t kMenuEditorParameters[] =
 // With no definition file the popup holds these two alone.
 constexpr UINT kMenuEditor = 0;
 constexpr UINT kAbout = 1;
+
+// A box with the product's caption and an OK button alone, owned by the caller's window.
+void ExpectProductBox(const SeenMessageBox& box, HWND owner, UINT icon)
+{
+    EXPECT_EQ(kCaption, box.caption);
+    EXPECT_EQ(owner, box.owner);
+    EXPECT_EQ(icon, box.icon);
+    EXPECT_TRUE(box.hasOkButton);
+    EXPECT_FALSE(box.hasCancelButton);
+}
 
 class FixedEntryTest : public ::testing::Test
 {
@@ -55,11 +67,7 @@ TEST_F(FixedEntryTest, AboutShowsTheVersionAndTheNotice)
     EXPECT_EQ(S_OK, picked.result);
     ASSERT_EQ(1u, picked.boxes.size());
     const SeenMessageBox& box = picked.boxes[0];
-    EXPECT_EQ(kCaption, box.caption);
-    EXPECT_EQ(owner_.Get(), box.owner);
-    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), box.icon);
-    EXPECT_TRUE(box.hasOkButton);
-    EXPECT_FALSE(box.hasCancelButton);
+    ExpectProductBox(box, owner_.Get(), MB_ICONINFORMATION);
 
     const std::vector<std::wstring> lines = Lines(box.text);
     ASSERT_EQ(4u, lines.size()) << "text: " << ::testing::PrintToString(box.text);
@@ -125,31 +133,46 @@ TEST_F(FixedEntryTest, MenuEditorStartsTheApplicationInItsEditorMode)
 
 // As a script run that cannot start: the box names the application and the system's
 // reason, and a caller that asked for no interface gets none.
-TEST_F(FixedEntryTest, MenuEditorWithoutTheApplicationIsTold)
+TEST_F(FixedEntryTest, MenuEditorThatCannotStartIsTold)
 {
-    // The installation directory exists but holds no Lorvane.exe.
+    struct Case
+    {
+        const char* description;
+        const char* application; // the bytes of Lorvane.exe, or null for none
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"no Lorvane.exe", nullptr, ERROR_FILE_NOT_FOUND},
+        // The system's text for this one has an insert for the program's name.
+        {"Lorvane.exe is no program", "not a program", ERROR_BAD_EXE_FORMAT},
+    };
     sandbox_.SetInstallLocation(sandbox_.InstallFolder());
-    auto handler = HandlerWithMenu();
     const std::wstring application = sandbox_.InstallFolder() + L"\\Lorvane.exe";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        ::DeleteFileW(application.c_str());
+        if (c.application)
+            WriteFileBytes(application, c.application);
+        auto handler = HandlerWithMenu();
 
-    Invocation picked = InvokeOffset(handler.Get(), kMenuEditor, owner_.Get());
-    EXPECT_EQ(S_OK, picked.result);
-    ASSERT_EQ(1u, picked.boxes.size());
-    const SeenMessageBox& box = picked.boxes[0];
-    EXPECT_EQ(kCaption, box.caption);
-    EXPECT_EQ(owner_.Get(), box.owner);
-    EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), box.icon);
-    EXPECT_TRUE(box.hasOkButton);
-    const std::vector<std::wstring> lines = Lines(box.text);
-    ASSERT_EQ(3u, lines.size()) << ::testing::PrintToString(box.text);
-    EXPECT_EQ(L"Could not start " + application, lines[0]);
-    EXPECT_EQ(L"", lines[1]);
-    // The system's own words for a missing file.
-    EXPECT_FALSE(lines[2].empty());
+        Invocation picked = InvokeOffset(handler.Get(), kMenuEditor, owner_.Get());
+        EXPECT_EQ(S_OK, picked.result);
+        ASSERT_EQ(1u, picked.boxes.size());
+        const SeenMessageBox& box = picked.boxes[0];
+        ExpectProductBox(box, owner_.Get(), MB_ICONERROR);
+        const std::vector<std::wstring> lines = Lines(box.text);
+        ASSERT_EQ(3u, lines.size()) << ::testing::PrintToString(box.text);
+        EXPECT_EQ(L"Could not start " + application, lines[0]);
+        EXPECT_EQ(L"", lines[1]);
+        // The system's own words for the failure.
+        EXPECT_EQ(SystemMessage(c.error), lines[2]);
+        EXPECT_FALSE(lines[2].empty());
 
-    Invocation quiet = InvokeOffset(handler.Get(), kMenuEditor, owner_.Get(), CMIC_MASK_FLAG_NO_UI);
-    EXPECT_EQ(S_OK, quiet.result);
-    EXPECT_TRUE(quiet.boxes.empty());
+        Invocation quiet = InvokeOffset(handler.Get(), kMenuEditor, owner_.Get(), CMIC_MASK_FLAG_NO_UI);
+        EXPECT_EQ(S_OK, quiet.result);
+        EXPECT_TRUE(quiet.boxes.empty());
+    }
 }
 
 TEST_F(FixedEntryTest, MissingInstallationIsReportedForEveryOffset)
@@ -161,12 +184,8 @@ TEST_F(FixedEntryTest, MissingInstallationIsReportedForEveryOffset)
         Invocation picked = InvokeOffset(handler.Get(), offset, owner_.Get());
         EXPECT_EQ(S_OK, picked.result);
         ASSERT_EQ(1u, picked.boxes.size());
-        EXPECT_EQ(kCaption, picked.boxes[0].caption);
         EXPECT_EQ(kMissingInstallation, picked.boxes[0].text);
-        EXPECT_EQ(owner_.Get(), picked.boxes[0].owner);
-        EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), picked.boxes[0].icon);
-        EXPECT_TRUE(picked.boxes[0].hasOkButton);
-        EXPECT_FALSE(picked.boxes[0].hasCancelButton);
+        ExpectProductBox(picked.boxes[0], owner_.Get(), MB_ICONERROR);
     }
 }
 
@@ -265,6 +284,20 @@ TEST_F(FixedEntryTest, OffsetsWithoutActionAreRefusedSilently)
     for (UINT offset : {2u, 3u, 0xFFFFu})
     {
         SCOPED_TRACE(offset);
+        Invocation picked = InvokeOffset(handler.Get(), offset, owner_.Get());
+        EXPECT_EQ(E_INVALIDARG, picked.result);
+        EXPECT_TRUE(picked.boxes.empty());
+    }
+
+    // The popup built again, and this build gives up: the roaming folder cannot be
+    // named. The fixed entries' offsets of the build before mean nothing any more.
+    ASSERT_EQ(ERROR_SUCCESS, WriteShellFolder(L"AppData", sandbox_.Folder() / L"does not exist"));
+    menus_.push_back(QueryMenu(handler.Get()));
+    EXPECT_EQ(2u, menus_.back().IdsUsed());
+    for (UINT offset : {kMenuEditor, kAbout})
+    {
+        SCOPED_TRACE(::testing::Message() << "after the build that gave up, offset " << offset);
+        EXPECT_FALSE(ReadHelpLine(handler.Get(), offset).written);
         Invocation picked = InvokeOffset(handler.Get(), offset, owner_.Get());
         EXPECT_EQ(E_INVALIDARG, picked.result);
         EXPECT_TRUE(picked.boxes.empty());

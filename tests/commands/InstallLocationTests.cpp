@@ -28,15 +28,23 @@ struct Located
     std::wstring path;
 };
 
-// The field starts full of junk, so a missing terminator shows.
+// The field starts full of junk, so a missing terminator shows, and a guard after it
+// shows a write past its end.
 Located Locate(const wchar_t* fileName)
 {
-    wchar_t path[MAX_PATH];
-    std::fill(std::begin(path), std::end(path), L'#');
-    const bool found = LookUpInstalledFile(fileName, path) == InstallLookup::Found;
-    const auto end = std::find(std::begin(path), std::end(path), L'\0');
-    EXPECT_NE(std::end(path), end) << "the path must be terminated inside the field";
-    return {found, std::wstring(std::begin(path), end)};
+    struct
+    {
+        wchar_t path[MAX_PATH];
+        wchar_t guard[8];
+    } field;
+    std::fill(std::begin(field.path), std::end(field.path), L'#');
+    std::fill(std::begin(field.guard), std::end(field.guard), L'@');
+    const bool found = LookUpInstalledFile(fileName, field.path) == InstallLookup::Found;
+    EXPECT_TRUE(std::all_of(std::begin(field.guard), std::end(field.guard), [](wchar_t c) { return c == L'@'; }))
+        << "written past the end of the field";
+    const auto end = std::find(std::begin(field.path), std::end(field.path), L'\0');
+    EXPECT_NE(std::end(field.path), end) << "the path must be terminated inside the field";
+    return {found, std::wstring(std::begin(field.path), end)};
 }
 
 std::wstring DirectoryOfLength(size_t length)
@@ -154,12 +162,18 @@ TEST_F(InstallLocationTest, ValuesThatDoNotFitTheFieldAreRefused)
         EXPECT_EQ(L"", located.path);
     }
 
-    // All 260 characters filled and no terminator: the value may have been longer.
+    // All 260 characters filled and no terminator: the value may have been longer. As
+    // text the registry may answer that it needs room for one; as binary data it
+    // fills the field exactly.
     const std::wstring fullField = DirectoryOfLength(MAX_PATH);
-    sandbox_.SetInstallLocationData(fullField.data(), MAX_PATH * sizeof(wchar_t), REG_SZ);
-    const Located unterminated = Locate(kApplication);
-    EXPECT_FALSE(unterminated.found);
-    EXPECT_EQ(L"", unterminated.path);
+    for (DWORD type : {DWORD{REG_SZ}, DWORD{REG_BINARY}})
+    {
+        SCOPED_TRACE(::testing::Message() << "260 characters, type " << type);
+        sandbox_.SetInstallLocationData(fullField.data(), MAX_PATH * sizeof(wchar_t), type);
+        const Located unterminated = Locate(kApplication);
+        EXPECT_FALSE(unterminated.found);
+        EXPECT_EQ(L"", unterminated.path);
+    }
 }
 
 TEST_F(InstallLocationTest, UnterminatedValueThatFitsIsTerminated)

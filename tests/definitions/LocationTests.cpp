@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 
 #include "definitions/DefinitionFixture.h"
@@ -12,6 +13,7 @@
 #include "support/Server.h"
 #include "support/Thread.h"
 #include "win/Text.h"
+#include "win/Win32Handles.h"
 
 namespace
 {
@@ -145,6 +147,88 @@ TEST_F(DefinitionLocations, FolderNamesThatLookLikeUrlEscapesAreReadAsSpelt)
             EXPECT_EQ(PopupWith({L"As spelt"}), Shape(ClickAnyFile()));
         }
     }
+}
+
+// An editor keeps the file it shows open for writing, sharing reading and writing.
+KernelHandle HoldOpenAsAnEditorDoes(const std::wstring& path)
+{
+    return KernelHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+TEST_F(DefinitionLocations, CopyThatAnEditorHoldsOpenIsStillRead)
+{
+    struct Case
+    {
+        const char* description;
+        DefinitionCopies copies;
+        std::wstring (Sandbox::*held)() const;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"roaming copy held", {kRoaming, kLocal, kInstalled, true}, &Sandbox::RoamingDefinition, L"Roaming"},
+        {"local copy held", {std::nullopt, kLocal, kInstalled, true}, &Sandbox::LocalDefinition, L"Local"},
+        {"installed copy held", {std::nullopt, std::nullopt, kInstalled, true}, &Sandbox::InstalledDefinition,
+         L"Installed"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        Sandbox world;
+        c.copies.WriteInto(world);
+        const KernelHandle editor = HoldOpenAsAnEditorDoes((world.*c.held)());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(PopupWith({c.expected}), Shape(ClickAnyFile()));
+    }
+}
+
+// An editor saves by writing a file beside the copy and renaming it over the copy,
+// again and again while right-clicks go on. Each right-click reads the copy as it was
+// before or after a save; none misses it.
+TEST_F(DefinitionLocations, CopyBeingReplacedGivesTheOldOrTheNewMenu)
+{
+    // A right-click meets a rename at the moment it opens the copy once in a hundred
+    // or so, where the open shares no deletion.
+    constexpr int kClicks = 1000;
+    constexpr int kMostSaves = 100000;
+    constexpr int kAttemptsPerSave = 1000;
+    const std::string kOld = MenuFile(MenuItem("Old"));
+    const std::string kNew = MenuFile(MenuItem("New"));
+    const std::wstring copy = sandbox.RoamingDefinition();
+    const std::wstring saved = copy + L".saving";
+    WriteRoaming(kOld);
+    // Where the roaming copy were missed, the local one would show.
+    WriteLocal(kLocal);
+
+    std::atomic<bool> clicking{true};
+    int saves = 0;
+    Thread editor([&] {
+        while (clicking && saves < kMostSaves)
+        {
+            WriteFileBytes(saved, saves % 2 == 0 ? kNew : kOld);
+            // While a right-click has the copy open, the rename may have to wait for it.
+            for (int attempt = 0; attempt < kAttemptsPerSave; ++attempt)
+            {
+                if (::MoveFileExW(saved.c_str(), copy.c_str(), MOVEFILE_REPLACE_EXISTING))
+                {
+                    ++saves;
+                    break;
+                }
+                ::Sleep(0);
+            }
+        }
+    });
+    const std::vector<std::wstring> before = PopupWith({L"Old"});
+    const std::vector<std::wstring> after = PopupWith({L"New"});
+    for (int click = 0; click < kClicks; ++click)
+    {
+        const std::vector<std::wstring> shape = Shape(ClickAnyFile());
+        if (shape != before && shape != after)
+            ADD_FAILURE() << "right-click " << click << " during the saves shows " << ::testing::PrintToString(shape);
+    }
+    clicking = false;
+    editor.Join();
+    EXPECT_GT(saves, 0);
 }
 
 TEST_F(DefinitionLocations, RoamingFolderThatCannotBeNamedEndsTheBuild)

@@ -166,6 +166,27 @@ TEST_F(ExplorerCommandLifetime, SkipResetAndCloneMoveThroughTheSameItems)
         again.push_back(TitleOf(command.Get()));
     EXPECT_EQ(kPopup, again);
     EXPECT_EQ(std::vector<std::wstring>{L"About..."}, Next(clone.Get(), 4).Titles());
+
+    // Skipping to the end, exactly what remains or nothing, succeeds; past it does not.
+    // Either way the next Next has nothing left.
+    struct SkipCase
+    {
+        ULONG before;
+        ULONG skip;
+        HRESULT result;
+    };
+    const ULONG count = static_cast<ULONG>(kPopup.size());
+    for (const SkipCase& c : {SkipCase{0, count, S_OK}, SkipCase{count, 0, S_OK}, SkipCase{count - 1, 1, S_OK},
+                              SkipCase{2, count - 1, S_FALSE}})
+    {
+        SCOPED_TRACE(::testing::Message() << "Skip(" << c.skip << ") after " << c.before);
+        const ComPtr<IEnumExplorerCommand> skipping = Enumerator();
+        ASSERT_EQ(S_OK, skipping->Skip(c.before));
+        EXPECT_EQ(c.result, skipping->Skip(c.skip));
+        const Batch rest = Next(skipping.Get(), 1);
+        EXPECT_EQ(S_FALSE, rest.result);
+        EXPECT_EQ(0u, rest.fetched);
+    }
 }
 
 TEST_F(ExplorerCommandLifetime, InterfacesOfTheCommands)

@@ -15,6 +15,7 @@
 #include "FuzzCase.h"
 #include "shellhost/ProcessCounters.h"
 #include "shellhost/TempFolder.h"
+#include "support/TestHost.h"
 #include "win/ComApartment.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"
@@ -37,7 +38,11 @@ struct RunOptions
     uint64_t stride = 1;
     uint64_t cases = 0;
     double seconds = 0;
+    // Read by SavedFixtures.
     std::wstring fixtures = LV_FUZZ_FIXTURES;
+    // Where the cases of findings are saved; only a developer copies one into the
+    // fixtures, so that a run changes nothing in the source tree.
+    std::wstring findings = LV_FUZZ_FINDINGS;
     bool longRun = false;
 };
 
@@ -49,14 +54,15 @@ std::atomic<DWORD> g_caseStart{0};
 
 std::wstring FixturePath(const FuzzCase& fuzzCase)
 {
-    return g_options.fixtures + L"\\case-" + std::to_wstring(fuzzCase.seed) + L"-" +
+    return g_options.findings + L"\\case-" + std::to_wstring(fuzzCase.seed) + L"-" +
            std::to_wstring(fuzzCase.index) + L".fixture";
 }
 
 void SaveFixture(const FuzzCase& fuzzCase)
 {
     WriteFileBytes(FixturePath(fuzzCase), FixtureBytes(fuzzCase));
-    std::printf("fixture saved: %s\n", ToUtf8(FixturePath(fuzzCase)).c_str());
+    std::printf("fixture saved: %s (copy it into %s to replay it in the suite)\n",
+                ToUtf8(FixturePath(fuzzCase)).c_str(), ToUtf8(g_options.fixtures).c_str());
     std::fflush(stdout);
 }
 
@@ -265,6 +271,21 @@ TEST(Fuzz, SavedFixtures)
     EXPECT_TRUE(tally.findings.empty());
 }
 
+// A case that found something is saved below the build folder, where it can be
+// replayed, and the fixtures of the source tree stay as they are.
+TEST(Fuzz, FindingsAreSavedOutsideTheFixtures)
+{
+    const FuzzCase finding = GenerateCase(kRoundSeed, kRoundCases);
+    const std::vector<std::wstring> fixtures = FolderContents(g_options.fixtures);
+    SaveFixture(finding);
+    const std::wstring saved = FixturePath(finding);
+    FuzzCase replayed;
+    EXPECT_TRUE(ParseFixture(ReadFileBytes(saved), replayed)) << ToUtf8(saved);
+    EXPECT_EQ(FixtureBytes(finding), FixtureBytes(replayed));
+    EXPECT_EQ(fixtures, FolderContents(g_options.fixtures));
+    ::DeleteFileW(saved.c_str());
+}
+
 // `make fuzz`: cases first, first + stride, ... of the seed, until the count or the
 // time is reached.
 TEST(Fuzz, LongRun)
@@ -319,6 +340,7 @@ int wmain(int argc, wchar_t** argv)
                              "[--fixtures FOLDER]\n");
         return 2;
     }
+    PrepareTestHost();
     if (::testing::GTEST_FLAG(filter) == "*")
         ::testing::GTEST_FLAG(filter) = g_options.longRun ? "Fuzz.LongRun" : "-Fuzz.LongRun";
     const ComApartment apartment(ComApartment::Kind::Ole);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "Guids.h"
+#include "ObjectMap.h"
+#include "shellhost/TempFolder.h"
+#include "support/ProcessHeaps.h"
 #include "support/Server.h"
 
 namespace
@@ -140,5 +143,63 @@ TEST_F(LifetimeTest, NewHandlerHasOneReferenceAndReportsEachCount)
     EXPECT_EQ(1u, handler->Release());
     EXPECT_EQ(S_FALSE, Server().CanUnloadNow());
     EXPECT_EQ(0u, handler->Release());
+}
+
+// The map's own class objects, as the module releases them when it unloads: an
+// outside holder's last Release then destroys each.
+TEST(ObjectMap, CachedClassObjectsGoWithTheHoldersLastReleaseOnceTheModuleLetsThemGo)
+{
+    for (const CLSID* clsid : {&CLSID_LorvaneContextHandler, &CLSID_LorvaneExplorerCommand})
+    {
+        SCOPED_TRACE(clsid == &CLSID_LorvaneContextHandler ? "classic handler" : "Explorer command");
+        IClassFactory* held = nullptr;
+        ASSERT_EQ(S_OK, GetClassObjectFromMap(*clsid, IID_IClassFactory, reinterpret_cast<void**>(&held)));
+        ReleaseCachedClassObjects();
+        EXPECT_EQ(0u, held->Release());
+
+        // The next request makes a class object afresh.
+        ComPtr<IClassFactory> again;
+        ASSERT_EQ(S_OK, GetClassObjectFromMap(*clsid, IID_IClassFactory, again.PutVoid()));
+        ComPtr<IUnknown> object;
+        EXPECT_EQ(S_OK, again->CreateInstance(nullptr, IID_IUnknown, object.PutVoid()));
+    }
+    ReleaseCachedClassObjects();
+}
+
+// A host that loads the DLL, asks for both class objects and objects of both classes
+// and frees it again, over and over, as Explorer does with idle handlers. A copy of
+// its own, since the other cases keep the built DLL loaded.
+TEST(ServerUnload, LoadAndUnloadCyclesLeaveNothingOfTheServerBehind)
+{
+    constexpr int kWarmUpCycles = 5;
+    constexpr int kCycles = 100;
+    const TempFolder folder;
+    const std::wstring copy = folder / L"LVShellExt-cycles.dll";
+    ASSERT_TRUE(::CopyFileW(BuiltServerPath().c_str(), copy.c_str(), TRUE));
+
+    const auto cycle = [&copy](int number) {
+        {
+            const ServerDll server(copy);
+            ASSERT_TRUE(server.Loaded()) << "cycle " << number;
+            for (const CLSID* clsid : {&CLSID_LorvaneContextHandler, &CLSID_LorvaneExplorerCommand})
+            {
+                ComPtr<IClassFactory> factory;
+                ASSERT_EQ(S_OK, server.GetClassObject(*clsid, IID_IClassFactory, factory.PutVoid()));
+                ComPtr<IUnknown> object;
+                ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IUnknown, object.PutVoid()));
+            }
+            ASSERT_EQ(S_OK, server.CanUnloadNow()) << "cycle " << number;
+        }
+        ASSERT_EQ(nullptr, ::GetModuleHandleW(copy.c_str())) << "cycle " << number << " left the DLL loaded";
+    };
+    for (int number = 0; number < kWarmUpCycles; ++number)
+        cycle(number);
+    const long long before = BusyHeapBlocks();
+    for (int number = 0; number < kCycles; ++number)
+        cycle(number);
+    const long long after = BusyHeapBlocks();
+    ASSERT_LE(0, before) << "the heaps cannot be walked";
+    // A class object left behind per class and cycle would be 2 * kCycles blocks.
+    EXPECT_LE(after - before, kCycles / 4) << "heap blocks left behind by " << kCycles << " cycles";
 }
 }

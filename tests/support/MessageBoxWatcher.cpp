@@ -1,6 +1,7 @@
 #include "support/MessageBoxWatcher.h"
 
 #include <map>
+#include <utility>
 
 namespace
 {
@@ -104,9 +105,16 @@ SeenMessageBox Read(HWND box)
     seen.hasCancelButton = HasButton(box, IDCANCEL);
     return seen;
 }
+
+std::vector<HWND> OpenBoxes()
+{
+    SearchState state{::GetCurrentProcessId(), {}};
+    ::EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&state));
+    return state.found;
+}
 }
 
-MessageBoxWatcher::MessageBoxWatcher() : thread_([this] { Watch(); }) {}
+MessageBoxWatcher::MessageBoxWatcher(DWORD patience) : patience_(patience), thread_([this] { Watch(); }) {}
 
 MessageBoxWatcher::~MessageBoxWatcher()
 {
@@ -121,33 +129,47 @@ std::vector<SeenMessageBox> MessageBoxWatcher::Stop()
     return seen_;
 }
 
+std::vector<SeenMessageBox> MessageBoxWatcher::TakeSeen()
+{
+    CriticalSectionLock lock(seenLock_);
+    return std::exchange(seen_, {});
+}
+
 void MessageBoxWatcher::Watch()
 {
-    // Boxes seen and still open, with the time OK was last posted to them.
-    std::map<HWND, DWORD> open;
+    // A box still open: when it was first seen, whether it was recorded, and when OK
+    // was last posted to it.
+    struct OpenBox
+    {
+        DWORD firstSeen;
+        bool recorded;
+        DWORD okPosted;
+    };
+    std::map<HWND, OpenBox> open;
     while (!stop_)
     {
-        SearchState state{::GetCurrentProcessId(), {}};
-        ::EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&state));
         const DWORD now = ::GetTickCount();
-
-        std::map<HWND, DWORD> stillOpen;
-        for (HWND box : state.found)
+        std::map<HWND, OpenBox> stillOpen;
+        for (HWND box : OpenBoxes())
         {
-            auto known = open.find(box);
-            if (known == open.end())
+            const auto known = open.find(box);
+            OpenBox& state =
+                stillOpen.emplace(box, known != open.end() ? known->second : OpenBox{now, false, 0}).first->second;
+            if (now - state.firstSeen < patience_)
+                continue;
+            if (!state.recorded)
             {
                 SeenMessageBox seen = Read(box);
                 CriticalSectionLock lock(seenLock_);
                 seen_.push_back(std::move(seen));
+                state.recorded = true;
             }
-            else if (now - known->second < kRepostMilliseconds)
+            else if (now - state.okPosted < kRepostMilliseconds)
             {
-                stillOpen.emplace(box, known->second);
                 continue;
             }
             ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-            stillOpen.emplace(box, now);
+            state.okPosted = now;
         }
         open.swap(stillOpen);
         ::Sleep(kPollMilliseconds);

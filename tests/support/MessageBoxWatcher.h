@@ -29,17 +29,22 @@ struct SeenMessageBox
 class MessageBoxWatcher
 {
 public:
-    MessageBoxWatcher();
+    // Boxes are recorded and closed as soon as they are seen, or, with `patience`
+    // (milliseconds), only once they have stayed open that long.
+    explicit MessageBoxWatcher(DWORD patience = 0);
     ~MessageBoxWatcher();
     MessageBoxWatcher(const MessageBoxWatcher&) = delete;
     MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
 
     // Ends the watch and gives every box seen, in the order they opened.
     std::vector<SeenMessageBox> Stop();
+    // The boxes seen since the last call, while the watch goes on.
+    std::vector<SeenMessageBox> TakeSeen();
 
 private:
     void Watch();
 
+    const DWORD patience_;
     std::atomic<bool> stop_{false};
     CriticalSection seenLock_;
     std::vector<SeenMessageBox> seen_;
