@@ -30,7 +30,6 @@ from xml.sax.saxutils import quoteattr
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
-SERVER = ROOT / "LVShellExt"
 SHELL_ENTRIES = ROOT / "examples" / "LVShellExt-ShellEntries.reg"
 sys.path.insert(0, str(HERE.parent))
 import product_version  # noqa: E402
@@ -66,13 +65,6 @@ def classes_root(key):
 SCRIPT_ROOTS = {"HKCR": classes_root}
 # The shell entries go where the install goes: the machine's, or the user's own.
 REG_ROOTS = {"HKEY_CLASSES_ROOT": classes_root, "HKEY_LOCAL_MACHINE": lambda key: ("HKMU", key)}
-
-
-def version_string(rc_text, name):
-    found = re.search(rf'VALUE "{name}", "([^"]*)"', rc_text)
-    if not found:
-        raise SourceError(f"LVShellExt.rc: no {name} in VERSIONINFO")
-    return found.group(1)
 
 
 # What server_rows.exe writes in place of the DLL's path, and what the row says there.
@@ -161,14 +153,9 @@ ARCHES = ("x64", "x86")
 
 
 def build(out_dir, files_dir, x86_build, version):
-    rc_text = (SERVER / "LVShellExt.rc").read_text()
     version = version or product_version.read_version()
-    defines = {
-        "Version": version,
-        "Manufacturer": version_string(rc_text, "CompanyName"),
-        "Product": version_string(rc_text, "ProductName"),
-        "Title": version_string(rc_text, "FileDescription"),
-    }
+    names = product_version.read_names()
+    defines = {"Version": version, **{name: names[name] for name in ("Manufacturer", "Product", "Title")}}
     includes = {
         "ServerRows.wxi": wix_include(server_rows(x86_build, files_dir / "x86" / "LVShellExt.dll"),
                                       "the DLL's registry scripts, as its registrar reads them"),
