@@ -32,6 +32,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
 SHELL_ENTRIES = ROOT / "examples" / "LVShellExt-ShellEntries.reg"
 sys.path.insert(0, str(HERE.parent))
+import finish_msi  # noqa: E402
 import product_version  # noqa: E402
 
 
@@ -161,6 +162,11 @@ def build(out_dir, files_dir, x86_build, version):
                                       "the DLL's registry scripts, as its registrar reads them"),
         "ShellEntries.wxi": wix_include(shell_entry_rows(SHELL_ENTRIES), SHELL_ENTRIES.name),
     }
+    # Everything the packages are built from, of which their ProductCode is derived.
+    sources = {"LVShellExt.wxs": (HERE / "LVShellExt.wxs").read_bytes(),
+               **{name: text.encode() for name, text in includes.items()},
+               **{path.relative_to(files_dir).as_posix(): path.read_bytes()
+                  for path in sorted(files_dir.rglob("*")) if path.is_file()}}
     out_dir = pathlib.Path(out_dir).resolve()
     out_dir.mkdir(parents=True, exist_ok=True)
     built = []
@@ -169,7 +175,8 @@ def build(out_dir, files_dir, x86_build, version):
         with tempfile.TemporaryDirectory() as work:
             for name, text in includes.items():
                 (pathlib.Path(work) / name).write_text(text)
-            command = ["wixl", "-a", arch, "-I", work, "-o", str(out), "-D", f"Arch={arch}"]
+            command = ["wixl", "-a", arch, "-I", work, "-o", str(out), "-D", f"Arch={arch}",
+                       "-D", f"ProductCode={finish_msi.product_code(version, arch, sources)}"]
             for name, value in defines.items():
                 command += ["-D", f"{name}={value}"]
             # wixl takes each File's Source relative to the folder it runs in.

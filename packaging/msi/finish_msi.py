@@ -7,11 +7,13 @@
   (packaging/publisher.py);
 - the summary information gets a real title, subject and comments, and the release's
   time (SOURCE_DATE_EPOCH) as its creation and save times;
-- the ProductCode and the PackageCode, which wixl makes at random, are derived from
-  the version and the SHA-256 of the finished package with both codes zero: the same
-  contents give the same codes, and any change in them gives new ones, so that
-  Windows Installer never takes two different packages for one, and another build of
-  the same version still upgrades the installed one.
+- the PackageCode, which wixl makes at random, is derived from the version and the
+  SHA-256 of the finished package with a PackageCode of zero: the same contents give
+  the same code, and any change in them another, so that Windows Installer never
+  takes two different packages for one.
+The ProductCode comes from product_code(), which build-msi.py gives wixl: in the same
+way, a package built from other sources gets another one, and so another build of the
+same version still upgrades the installed one as a major upgrade.
 """
 import datetime
 import hashlib
@@ -33,6 +35,8 @@ import reproducible  # noqa: E402
 ICON_NAME = "LVShellExt.ico"
 INSTALL_FOLDER = "INSTALLFOLDER"
 ZERO_CODE = "{00000000-0000-0000-0000-000000000000}"
+# The namespace of the codes derived here.
+CODE_NAMESPACE = uuid.UUID("2ef9e53f-45fb-4810-be2f-c9ceee4cf094")
 # Summary information properties, by their ids.
 TITLE, SUBJECT, COMMENTS, TEMPLATE, REVISION, CREATED, SAVED = 2, 3, 6, 7, 9, 12, 13
 # The platform the Template property names, as the packages name it.
@@ -145,13 +149,16 @@ def set_summary(package, work, values):
     msibuild(package, "-i", "_SummaryInformation.idt", cwd=work)
 
 
-def set_codes(package, work, product_code, package_code):
-    msibuild(package, "-q", f"UPDATE `Property` SET `Value` = {quoted(product_code)} WHERE `Property` = 'ProductCode'")
-    set_summary(package, work, {REVISION: package_code})
+def derived_code(kind, version, arch, digest):
+    return "{" + str(uuid.uuid5(CODE_NAMESPACE, f"{kind} {version} {arch} {digest}")).upper() + "}"
 
 
-def derived_code(kind, upgrade_code, version, digest):
-    return "{" + str(uuid.uuid5(uuid.UUID(upgrade_code), f"{kind} {version} {digest}")).upper() + "}"
+def product_code(version, arch, sources):
+    """The ProductCode of the package for ARCH built from SOURCES ({name: bytes})."""
+    digest = hashlib.sha256()
+    for name, data in sorted(sources.items()):
+        digest.update(f"{name}\0{len(data)}\0".encode() + data)
+    return derived_code("ProductCode", version, arch, digest.hexdigest())
 
 
 def finish(package, files_dir):
@@ -159,7 +166,7 @@ def finish(package, files_dir):
     (INSTALLFOLDER) holds them."""
     package = pathlib.Path(package)
     properties = {row[0]: row[1] for row in table(package, "Property")}
-    version, upgrade_code = properties["ProductVersion"], properties["UpgradeCode"]
+    version = properties["ProductVersion"]
     arch = package_arch(package)
     names = product_version.read_names()
     # Written as UTC, which release.py makes the local time of msibuild.
@@ -175,7 +182,7 @@ def finish(package, files_dir):
             CREATED: saved,
             SAVED: saved,
         })
-        set_codes(package, work, ZERO_CODE, ZERO_CODE)
+        # wixl's random code lives in the summary information alone, which is written anew.
+        set_summary(package, work, {REVISION: ZERO_CODE})
         digest = hashlib.sha256(package.read_bytes()).hexdigest()
-        set_codes(package, work, derived_code("ProductCode", upgrade_code, version, digest),
-                  derived_code("PackageCode", upgrade_code, version, digest))
+        set_summary(package, work, {REVISION: derived_code("PackageCode", version, arch, digest)})
