@@ -131,7 +131,8 @@ def write_bom(out, version, packages, standalone, linked):
                 dependencies.append({"ref": ref, "dependsOn": sorted(deb_purl(*deb) for deb in linked_packages)})
         components.append({
             "type": "application", "bom-ref": package.name, "supplier": maker, "publisher": names["Manufacturer"],
-            "name": package.name, "version": version, "description": f"Windows Installer package of the {names['Title']}",
+            "name": package.name, "version": version,
+            "description": f"Windows Installer package of the {names['Title']}",
             "hashes": hashes(package), "components": contained,
         })
     for path in standalone:

@@ -73,7 +73,8 @@ def compare(first, second):
     differing = 0
     for name in sorted(one.keys() | other.keys()):
         if name not in other or name not in one or not one[name].is_file() or not other[name].is_file():
-            print(f"  MISSING  {name}: only in the {'first' if name in one and one[name].is_file() else 'second'} build")
+            first = name in one and one[name].is_file()
+            print(f"  MISSING  {name}: only in the {'first' if first else 'second'} build")
             differing += 1
             continue
         left, right = one[name].read_bytes(), other[name].read_bytes()

@@ -31,7 +31,8 @@ def source_date_epoch(root=ROOT):
         return int(given)
     done = subprocess.run(["git", "log", "-1", "--format=%ct"], cwd=root, capture_output=True, text=True)
     if done.returncode != 0 or not done.stdout.strip().isdigit():
-        raise ReproducibleError(f"{root} is not a git checkout with a commit: set SOURCE_DATE_EPOCH to the sources' time")
+        raise ReproducibleError(f"{root} is not a git checkout with a commit: "
+                                "set SOURCE_DATE_EPOCH to the sources' time")
     return int(done.stdout.strip())
 
 

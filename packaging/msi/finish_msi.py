@@ -170,7 +170,8 @@ def finish(package, files_dir):
     arch = package_arch(package)
     names = product_version.read_names()
     # Written as UTC, which release.py makes the local time of msibuild.
-    saved = f"{datetime.datetime.fromtimestamp(reproducible.source_date_epoch(), datetime.timezone.utc):%Y/%m/%d %H:%M:%S}"
+    saved = datetime.datetime.fromtimestamp(reproducible.source_date_epoch(), datetime.timezone.utc)
+    saved = f"{saved:%Y/%m/%d %H:%M:%S}"
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
         msibuild(package, *file_versions(package, files_dir))

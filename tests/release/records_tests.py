@@ -128,8 +128,8 @@ class ReleaseRecords(unittest.TestCase):
         env = {name: value for name, value in os.environ.items()
                if not name.startswith("SIGN_") and name not in ("SOURCE_DATE_EPOCH", "RELEASE_URL")}
         cls.made = subprocess.run(
-            [sys.executable, str(RELEASE), os.environ["LV_X86_BUILD"], os.environ["LV_X64_BUILD"], "--out", str(cls.out),
-             "--work", str(cls.work / "release-work"), "--signing", str(cls.work / "signing")],
+            [sys.executable, str(RELEASE), os.environ["LV_X86_BUILD"], os.environ["LV_X64_BUILD"],
+             "--out", str(cls.out), "--work", str(cls.work / "release-work"), "--signing", str(cls.work / "signing")],
             capture_output=True, text=True, env=env)
         cls.builds = {"x86": pathlib.Path(os.environ["LV_X86_BUILD"]), "x64": pathlib.Path(os.environ["LV_X64_BUILD"])}
         cls.commit_time = int(subprocess.run(["git", "log", "-1", "--format=%ct"], cwd=SOURCE, capture_output=True,
@@ -264,7 +264,8 @@ class ReleaseRecords(unittest.TestCase):
                 for name in installed:
                     if name in PROGRAMS:
                         program_arch = name.split("/")[0]
-                        linked = {(components[ref]["name"], components[ref]["version"]) for ref in depends[f"{msi}/{name}"]}
+                        linked = {(components[ref]["name"], components[ref]["version"])
+                                  for ref in depends[f"{msi}/{name}"]}
                         self.assertTrue(expected_debs[program_arch] <= linked, f"{name}: {linked}")
                         for ref in depends[f"{msi}/{name}"]:
                             self.assertTrue(ref.startswith("pkg:deb/debian/"), ref)
@@ -286,8 +287,8 @@ class ReleaseRecords(unittest.TestCase):
             with self.subTest(kind):
                 self.assertEqual([], winget_faults(kind, manifest))
                 self.assertEqual(kind, manifest["ManifestType"])
-                self.assertEqual((publisher.WINGET_IDENTIFIER, VERSION, "1.12.0"),
-                                 (manifest["PackageIdentifier"], manifest["PackageVersion"], manifest["ManifestVersion"]))
+                self.assertEqual((publisher.WINGET_IDENTIFIER, VERSION, "1.12.0"), (
+                    manifest["PackageIdentifier"], manifest["PackageVersion"], manifest["ManifestVersion"]))
         # A hash of digits alone would be read as a number if it were not quoted.
         self.assertRegex(texts["installer"], r'(?m)^  InstallerSha256: "[0-9A-F]{64}"$')
         self.assertNotRegex(texts["installer"], r"(?m)^  InstallerSha256: [^\"]")
@@ -353,7 +354,8 @@ class ReleaseRecords(unittest.TestCase):
                           ("x64", "x64", "x86", "x86")], [entry["InstallerUrl"] for entry in installer["Installers"]])
 
     def test_the_msis_tell_windows_installer_and_add_remove_programs_what_they_hold(self):
-        created = datetime.datetime.fromtimestamp(self.commit_time, datetime.timezone.utc).strftime("%a %b %e %H:%M:%S %Y")
+        created = datetime.datetime.fromtimestamp(self.commit_time, datetime.timezone.utc)
+        created = created.strftime("%a %b %e %H:%M:%S %Y")
         for arch, msi in MSIS.items():
             package = self.out / msi
             with self.subTest(msi):
@@ -395,7 +397,8 @@ class ReleaseRecords(unittest.TestCase):
     def test_every_entry_of_the_package_has_the_releases_time(self):
         # osslsigncode dates the signature entry it adds with the clock.
         expected = datetime.datetime.fromtimestamp(self.commit_time, datetime.timezone.utc)
-        expected = (expected.year, expected.month, expected.day, expected.hour, expected.minute, expected.second // 2 * 2)
+        expected = (expected.year, expected.month, expected.day, expected.hour, expected.minute,
+                    expected.second // 2 * 2)
         data = (self.out / PACKAGE).read_bytes()
         with zipfile.ZipFile(self.out / PACKAGE) as package:
             self.assertIn(pack_msix.SIGNATURE, package.namelist())

@@ -16,7 +16,8 @@ async function main([packages, ...files]) {
         const text = fs.readFileSync(file, 'utf8');
         const version = JSON.parse(text).specVersion;
         if (!versions.includes(version)) {
-            console.log(`invalid ${file}\n  specVersion ${JSON.stringify(version)} is not one of ${versions.join(', ')}`);
+            console.log(`invalid ${file}`);
+            console.log(`  specVersion ${JSON.stringify(version)} is not one of ${versions.join(', ')}`);
             invalid++;
             continue;
         }
