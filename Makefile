@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 # Cycles per case of the long soak; make test runs a short one.
 SOAK_CYCLES ?= 5000
 
-.PHONY: all bootstrap configure dll release reproduce test bench soak fuzz demo clean installer-parts-x86 \
+.PHONY: all bootstrap configure dll release test bench soak fuzz demo clean installer-parts-x86 \
         $(BUILDS:%=configure-%) $(BUILDS:%=dll-%) $(BUILDS:%=test-%) $(BUILDS:%=fuzz-%)
 
 all: dll
@@ -39,16 +39,18 @@ $(BUILDS:%=dll-%): dll-%: configure-%
 #   make release SIGN_PFX=cert.pfx [SIGN_TIMESTAMP_URL=...]
 # signs with that certificate; without SIGN_PFX, with a test certificate made in
 # build/signing/. The password comes from the environment, so that neither make's
-# own command line nor a command it prints holds it. RELEASE_URL=https://... names the
-# folder the release will be published in, for the winget manifests. Every time in the
-# release is SOURCE_DATE_EPOCH, by default the commit's.
+# own command line nor a command it prints holds it.
 release: dll
 	cmake --build build/x86 -j $(JOBS) --target lvmenu server_rows
 	cmake --build build/x64 -j $(JOBS) --target lvmenu
 	packaging/release.py build/x86 build/x64
 
-# The release of the checked-out commit made twice, in two fresh clones, and compared
-# byte for byte; the suite runs the same as release_reproducible.
+# make release RELEASE_URL=https://... names the folder the release will be published
+# in, for its winget manifests. Every time in a release is SOURCE_DATE_EPOCH, by default
+# the commit's, so that make reproduce, which makes the release of the checked-out
+# commit twice in two fresh clones, finds them the same byte for byte (the suite runs
+# it as release_reproducible).
+.PHONY: reproduce
 reproduce: bootstrap
 	packaging/reproduce.py --jobs $(JOBS)
 

@@ -102,7 +102,10 @@ def read(path):
         raise PeError(f"{path}: truncated: {error}") from None
     if resource is None:
         return None
-    (key, fixed, _, children), = list(_blocks(resource, 0, len(resource)))[:1]
+    root = next(_blocks(resource, 0, len(resource)), None)
+    if root is None:
+        raise PeError(f"{path}: an empty version resource")
+    key, fixed, _, children = root
     if key != "VS_VERSION_INFO" or len(fixed) < 52 or struct.unpack_from("<I", fixed)[0] != FIXED_SIGNATURE:
         raise PeError(f"{path}: the version resource has no fixed file information")
     file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<IIII", fixed, 8)

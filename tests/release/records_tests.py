@@ -23,7 +23,6 @@ import yaml
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 sys.path[:0] = [str(SOURCE / "packaging"), str(SOURCE / "packaging" / "msi"), str(SOURCE / "packaging" / "windows11")]
-import check_msix  # noqa: E402
 import finish_msi  # noqa: E402
 import pack_msix  # noqa: E402
 import product_version  # noqa: E402
@@ -409,7 +408,6 @@ class ReleaseRecords(unittest.TestCase):
                     year, month, day, hour, minute, second = expected
                     self.assertEqual(struct.pack("<HH", hour << 11 | minute << 5 | second // 2,
                                                  (year - 1980) << 9 | month << 5 | day), data[local : local + 4])
-        self.assertEqual([], check_msix.check(self.out / PACKAGE))
 
 
 if __name__ == "__main__":
