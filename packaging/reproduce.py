@@ -96,7 +96,8 @@ def clone_and_release(commit, folder, zone, umask, jobs, pfx, template, log):
         shutil.copyfile(template / ".ready", seeded / ".ready")
     environment = {name: value for name, value in os.environ.items()
                    if not name.startswith("SIGN_") and name not in ("SOURCE_DATE_EPOCH", "RELEASE_URL", "MAKEFLAGS")}
-    environment.update({"SIGN_PFX": str(pfx), "TZ": zone})
+    # The test certificate's key has no password.
+    environment.update({"SIGN_PFX": str(pfx), "SIGN_PASSWORD": "", "TZ": zone})
     started = time.monotonic()
     with open(log, "w") as output:
         done = subprocess.run(["make", "release", f"JOBS={jobs}"], cwd=folder, env=environment, stdout=output,
