@@ -30,10 +30,10 @@ class WingetError(Exception):
     """RELEASE_URL is not a web address."""
 
 
-def scalar(value):
-    """A YAML scalar: a number as it is, every text double-quoted (JSON's form of it is
-    YAML's), so that no reader takes a hash of digits or a version for a number."""
-    return str(value) if isinstance(value, int) else json.dumps(value)
+def scalar(text):
+    """A YAML scalar, double-quoted (JSON's form of a text is YAML's), so that no reader
+    takes a hash of digits or a version for a number."""
+    return json.dumps(text)
 
 
 def yaml_lines(value, indent=""):
