@@ -76,6 +76,15 @@ test-x64: installer-parts-x86
 installer-parts-x86: configure-x86
 	cmake --build build/x86 -j $(JOBS) --target LVShellExt lvmenu msi_install server_rows
 
+# make release RELEASE_URL=https://... names the folder the release will be published
+# in, for its winget manifests. Every time in a release is SOURCE_DATE_EPOCH, by default
+# the commit's, so that make reproduce, which makes the release of the checked-out
+# commit twice in two fresh clones, finds them the same byte for byte (the suite runs
+# it as release_reproducible).
+.PHONY: reproduce
+reproduce: bootstrap
+	packaging/reproduce.py --jobs $(JOBS)
+
 bench: configure-x86
 	cmake --build $(BUILD_DIR) --target lvbench -j $(JOBS)
 	@uptime

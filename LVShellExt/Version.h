@@ -1,10 +1,18 @@
 #pragma once
 
-// The product's version, kept here alone: the DLL's VERSIONINFO and the installer
-// packages (packaging/msi) both take it from these three numbers.
+// The product's version and names, kept here alone: the VERSIONINFO of the DLL and of
+// lvmenu, the names the code uses and the installer packages (packaging/) all take
+// them from here.
 #define LV_VERSION_MAJOR 2
 #define LV_VERSION_MINOR 1
 #define LV_VERSION_PATCH 0
+
+// The maker, the main product the shell extension belongs to, the shell extension's
+// own name (its packages' too) and the notice of both.
+#define LV_COMPANY_NAME "Kestrane Software"
+#define LV_PRODUCT_NAME "Lorvane"
+#define LV_TITLE "Lorvane Dynamic Shell Menu"
+#define LV_COPYRIGHT "Copyright (C) Kestrane Software. All rights reserved."
 
 // "2.1.0.0", as VERSIONINFO's string table spells the version.
 #define LV_VERSION_STRING_(number) #number

@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "Version.h"
+
 // The shell extension's Windows Installer package (packaging/msi) as installed: where
 // it records the folder it chose, and where it puts its files in that folder.
 
 // The package's record of its folder, below HKLM for the install per machine and
-// below HKCU for the install per user: Software\<Manufacturer>\<Title>, as the DLL's
-// VERSIONINFO names them (CompanyName and FileDescription).
-inline constexpr wchar_t kPackageKey[] = L"Software\\Kestrane Software\\Lorvane Dynamic Shell Menu";
+// below HKCU for the install per user: Software\<Manufacturer>\<Title>, the names
+// Version.h gives the packages.
+inline constexpr wchar_t kPackageKey[] = L"Software\\" LV_COMPANY_NAME L"\\" LV_TITLE;
 inline constexpr wchar_t kPackageFolderValue[] = L"InstallFolder";
 
 // The folders of the installed packages; empty where there is none.

@@ -1,4 +1,4 @@
-"""The product's version as LVShellExt/Version.h gives it, for every package."""
+"""The product's version and names as LVShellExt/Version.h gives them, for every package."""
 import pathlib
 import re
 
@@ -31,3 +31,21 @@ def read_version(header=VERSION_HEADER):
 def four_part(version):
     """The form of VERSIONINFO and of the package manifest: "2.1.0" as "2.1.0.0"."""
     return version + ".0"
+
+
+# The names Version.h defines, by the name each package gives them.
+NAMES = {"Manufacturer": "LV_COMPANY_NAME", "Product": "LV_PRODUCT_NAME", "Title": "LV_TITLE",
+         "Copyright": "LV_COPYRIGHT"}
+
+
+def read_names(header=VERSION_HEADER):
+    """The maker's and the products' names and the notice: {"Manufacturer": "Kestrane
+    Software", "Product": "Lorvane", "Title": "Lorvane Dynamic Shell Menu", "Copyright": ...}."""
+    text = pathlib.Path(header).read_text()
+    names = {}
+    for name, define in NAMES.items():
+        found = re.search(rf'^#define {define}[ \t]+"([^"\\]*)"\s*$', text, re.M)
+        if not found:
+            raise VersionError(f"{header}: no {define} as one plain string")
+        names[name] = found.group(1)
+    return names

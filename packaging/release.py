@@ -9,6 +9,10 @@ writes into --out (build/release):
     LVShellExt-VERSION-x86.msi   the x86 DLL and the 32-bit lvmenu.exe
     Lorvane-VERSION.0.msix       the Windows 11 sparse package
     test-signing.cer             the test certificate, when the release is signed with one
+    LVShellExt-VERSION.cdx.json  the bill of materials (bom.py)
+    winget/                      the winget manifests, for RELEASE_URL (winget.py)
+    SHA256SUMS                   the SHA-256 of every other file, as sha256sum -c reads them
+    SHA256SUMS.unsigned          the same of each signed file before it was signed
 
 Every PE file the packages install, the package and both MSIs carry an Authenticode
 signature, in this order: the programs, then the package, then the MSIs built from the
@@ -27,6 +31,9 @@ Everything is built in --work (build/release-work): --work/files holds the signe
 as the installation folder holds them. The release is put together beside --out, in
 OUT.staging, and goes into --out only once all of it is signed, so a failure leaves no
 half-signed files there.
+
+Two releases of one commit are the same byte for byte (reproduce.py checks it): every
+time in them is SOURCE_DATE_EPOCH, by default the commit's (reproducible.py).
 """
 import argparse
 import os
@@ -37,10 +44,14 @@ import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
-sys.path.insert(0, str(HERE / "windows11"))
+sys.path[:0] = [str(HERE / "windows11"), str(HERE / "msi")]
 import check_msix  # noqa: E402
+import finish_msi  # noqa: E402
 import pack_msix  # noqa: E402
+import pe_version  # noqa: E402
 import product_version  # noqa: E402
+import release_records  # noqa: E402
+import reproducible  # noqa: E402
 import signing  # noqa: E402
 
 BUILD_MSI = HERE / "msi" / "build-msi.py"
@@ -55,6 +66,9 @@ PROGRAMS = (
 )
 # The package, in the installation folder, for registration there.
 INSTALLED_PACKAGE = "Lorvane.msix"
+# Below --work: the package and the MSIs before signing.
+UNSIGNED_PACKAGE = "Lorvane.unsigned.msix"
+UNSIGNED_MSIS = "msi"
 TEST_CERTIFICATE = "test-signing.cer"
 
 TEST_WARNING = """\
@@ -109,9 +123,10 @@ def sign_programs(signer, builds, files):
 
 
 def pack_package(signer, version, work, files):
-    unsigned = work / "Lorvane.unsigned.msix"
+    unsigned = work / UNSIGNED_PACKAGE
     pack_msix.write_zip(unsigned, pack_msix.package_parts(pack_msix.HERE, version, signer.subject))
     signer.sign(unsigned, files / INSTALLED_PACKAGE, hashed=False)
+    reproducible.pin_entry_time(files / INSTALLED_PACKAGE, pack_msix.SIGNATURE)
     with signer.trust_anchors() as anchors:
         faults = check_msix.check(files / INSTALLED_PACKAGE, anchors)
     if faults:
@@ -120,18 +135,20 @@ def pack_package(signer, version, work, files):
 
 
 def build_msis(signer, files, x86_build, work, staging):
-    unsigned = work / "msi"
+    unsigned = work / UNSIGNED_MSIS
     done = subprocess.run([sys.executable, str(BUILD_MSI), str(unsigned), str(files), str(x86_build)],
                           capture_output=True, text=True)
     if done.returncode != 0:
         raise ReleaseError(f"build-msi.py failed:\n{done.stderr.strip()}")
     for built in sorted(unsigned.glob("*.msi")):
+        finish_msi.finish(built, files)
         signer.sign(built, staging / built.name)
         say(f"signed {built.name}")
 
 
 def release(builds, out, work, signing_dir):
     version = product_version.read_version()
+    epoch = reproducible.settle_environment()
     signer, testing = signer_from_environment(signing_dir)
     say(f"version {version}, signing as {signer.subject}" + (" (TEST CERTIFICATE)" if testing else ""))
     if not signer.timestamp_url:
@@ -148,10 +165,17 @@ def release(builds, out, work, signing_dir):
     try:
         sign_programs(signer, builds, files)
         pack_package(signer, version, work, files)
-        shutil.copyfile(files / INSTALLED_PACKAGE, staging / f"Lorvane-{product_version.four_part(version)}.msix")
+        package = f"Lorvane-{product_version.four_part(version)}.msix"
+        shutil.copyfile(files / INSTALLED_PACKAGE, staging / package)
+        # The cabinets keep each file's modification time.
+        reproducible.pin_file_times(files, epoch)
         build_msis(signer, files, builds["x86"], work, staging)
         if testing:
             (staging / TEST_CERTIFICATE).write_text(signer.certificate_pem)
+        programs = {installed: builds[arch] / built for arch, built, installed in PROGRAMS}
+        unsigned = {**programs, package: work / UNSIGNED_PACKAGE,
+                    **{msi.name: msi for msi in (work / UNSIGNED_MSIS).glob("*.msi")}}
+        release_records.write_records(staging, version, files, unsigned, programs)
     except BaseException:
         shutil.rmtree(staging, ignore_errors=True)
         raise
@@ -194,7 +218,8 @@ def main():
             return
         builds = {"x86": options.builds[0].resolve(), "x64": options.builds[1].resolve()}
         release(builds, options.out.resolve(), options.work.resolve(), options.signing.resolve())
-    except (ReleaseError, signing.SigningError, pack_msix.PackError, product_version.VersionError) as error:
+    except (ReleaseError, signing.SigningError, pack_msix.PackError, product_version.VersionError,
+            reproducible.ReproducibleError, pe_version.PeError, *release_records.ERRORS) as error:
         sys.exit(f"release: {error}\nrelease: stopped; nothing was put into {options.out}")
 
 

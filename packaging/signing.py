@@ -166,6 +166,9 @@ class Signer:
             command += ["-h", "sha256"]
         if self.timestamp_url:
             command += ["-ts", self.timestamp_url]
+        # The signing time the signature claims: the release's, not the clock's.
+        if "SOURCE_DATE_EPOCH" in os.environ:
+            command += ["-time", os.environ["SOURCE_DATE_EPOCH"]]
         # osslsigncode refuses to overwrite, and a rebuild signs into the same place.
         pathlib.Path(target).unlink(missing_ok=True)
         done = with_password(self.password, command + ["-in", str(source), "-out", str(target)],

@@ -31,14 +31,32 @@ command -v python3 >/dev/null || need+=(python3)
 # the certificate and makes the test one.
 command -v osslsigncode >/dev/null || need+=(osslsigncode)
 command -v openssl >/dev/null || need+=(openssl)
+# Tools that write the time they run into their output (widl) run under a fixed clock.
+command -v faketime >/dev/null || need+=(faketime)
+# The release's checks: PyYAML reads the winget manifests, Node.js runs the CycloneDX
+# validator that npm installs below.
+python3 -c 'import yaml' 2>/dev/null || need+=(python3-yaml)
+command -v npm >/dev/null || need+=(nodejs npm)
 
-[ ${#need[@]} -eq 0 ] && exit 0
-
-echo "bootstrap: installing ${need[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $sudo dpkg --add-architecture i386
+if [ ${#need[@]} -gt 0 ]; then
+    echo "bootstrap: installing ${need[*]}"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        $sudo dpkg --add-architecture i386
+    fi
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
+
+# The CycloneDX schemas and their validator, at the versions tools/node pins, in the
+# build tree: installed again whenever the pinned versions change.
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+node_dir=$source_dir/build/node
+if ! cmp -s "$source_dir/tools/node/package-lock.json" "$node_dir/installed-lock.json"; then
+    echo "bootstrap: installing the release checks' npm packages into build/node"
+    mkdir -p "$node_dir"
+    cp "$source_dir/tools/node/package.json" "$source_dir/tools/node/package-lock.json" "$node_dir/"
+    (cd "$node_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    cp "$source_dir/tools/node/package-lock.json" "$node_dir/installed-lock.json"
+fi

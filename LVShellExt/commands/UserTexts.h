@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "Version.h"
+
 // Every text the extension shows the user, and the one way it shows its errors.
 
 // The entry in the shell's menu, and the popup's fixed entries with their help lines.
@@ -14,8 +16,7 @@ inline constexpr wchar_t kMenuEditorHelp[] = L"Launch the Lorvane Menu Editor Ut
 inline constexpr wchar_t kAboutHelp[] = L"About the Lorvane Dynamic Shell Menu";
 
 // What the About box says below its title line.
-inline constexpr wchar_t kAboutNotice[] = L"\r\n\r\n"
-                                          L"Copyright (C) Kestrane Software. All rights reserved.\r\n"
+inline constexpr wchar_t kAboutNotice[] = L"\r\n\r\n" LV_COPYRIGHT L"\r\n"
                                           L"Runs your Lorvane scripts from the Explorer context menu.";
 
 inline constexpr wchar_t kNoInstallationText[] = L"Could not locate the Lorvane installation directory";

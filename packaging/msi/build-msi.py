@@ -33,9 +33,9 @@ from xml.sax.saxutils import quoteattr
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
-SERVER = ROOT / "LVShellExt"
 SHELL_ENTRIES = ROOT / "examples" / "LVShellExt-ShellEntries.reg"
 sys.path.insert(0, str(HERE.parent))
+import finish_msi  # noqa: E402
 import product_version  # noqa: E402
 
 
@@ -69,13 +69,6 @@ def classes_root(key):
 SCRIPT_ROOTS = {"HKCR": classes_root}
 # The shell entries go where the install goes: the machine's, or the user's own.
 REG_ROOTS = {"HKEY_CLASSES_ROOT": classes_root, "HKEY_LOCAL_MACHINE": lambda key: ("HKMU", key)}
-
-
-def version_string(rc_text, name):
-    found = re.search(rf'VALUE "{name}", "([^"]*)"', rc_text)
-    if not found:
-        raise SourceError(f"LVShellExt.rc: no {name} in VERSIONINFO")
-    return found.group(1)
 
 
 # What server_rows.exe writes in place of the DLL's path, and what the row says there.
@@ -226,19 +219,19 @@ def mend_tables(package):
 
 
 def build(out_dir, files_dir, x86_build, version):
-    rc_text = (SERVER / "LVShellExt.rc").read_text()
     version = version or product_version.read_version()
-    defines = {
-        "Version": version,
-        "Manufacturer": version_string(rc_text, "CompanyName"),
-        "Product": version_string(rc_text, "ProductName"),
-        "Title": version_string(rc_text, "FileDescription"),
-    }
+    names = product_version.read_names()
+    defines = {"Version": version, **{name: names[name] for name in ("Manufacturer", "Product", "Title")}}
     includes = {
         "ServerRows.wxi": wix_include(server_rows(x86_build, files_dir / "x86" / "LVShellExt.dll"),
                                       "the DLL's registry scripts, as its registrar reads them"),
         "ShellEntries.wxi": wix_include(shell_entry_rows(SHELL_ENTRIES), SHELL_ENTRIES.name),
     }
+    # Everything the packages are built from, of which their ProductCode is derived.
+    sources = {"LVShellExt.wxs": (HERE / "LVShellExt.wxs").read_bytes(),
+               **{name: text.encode() for name, text in includes.items()},
+               **{path.relative_to(files_dir).as_posix(): path.read_bytes()
+                  for path in sorted(files_dir.rglob("*")) if path.is_file()}}
     out_dir = pathlib.Path(out_dir).resolve()
     out_dir.mkdir(parents=True, exist_ok=True)
     built = []
@@ -247,7 +240,8 @@ def build(out_dir, files_dir, x86_build, version):
         with tempfile.TemporaryDirectory() as work:
             for name, text in includes.items():
                 (pathlib.Path(work) / name).write_text(text)
-            command = ["wixl", "-a", arch, "-I", work, "-o", str(out), "-D", f"Arch={arch}"]
+            command = ["wixl", "-a", arch, "-I", work, "-o", str(out), "-D", f"Arch={arch}",
+                       "-D", f"ProductCode={finish_msi.product_code(version, arch, sources)}"]
             for name, value in defines.items():
                 command += ["-D", f"{name}={value}"]
             # wixl takes each File's Source relative to the folder it runs in.

@@ -28,6 +28,7 @@ from xml.sax.saxutils import escape, quoteattr
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent))
 import product_version  # noqa: E402
+import reproducible  # noqa: E402
 
 MANIFEST = "AppxManifest.xml"
 BLOCK_MAP = "AppxBlockMap.xml"
@@ -50,7 +51,6 @@ LOGO_ATTRIBUTES = ("Logo", "Square150x150Logo", "Square44x44Logo")
 STORED, DEFLATED = 0, 8
 ZIP_VERSION = 45  # zip64
 DATA_DESCRIPTOR_FLAG = 0x0008
-DOS_DATE = (1 << 5) | 1  # 1980-01-01, so that the same sources give the same package
 
 
 class PackError(Exception):
@@ -128,21 +128,23 @@ def content_types_xml(parts, extension_types=EXTENSION_TYPES):
 
 
 def write_zip(path, parts):
-    """The parts as a zip with data descriptors and zip64 records throughout."""
+    """The parts as a zip with data descriptors and zip64 records throughout, each
+    modified at SOURCE_DATE_EPOCH, so that the same sources give the same package."""
+    dos_time, dos_date = reproducible.zip_time()
     out = bytearray()
     central = bytearray()
     for part in parts:
         name = part.name.encode("utf-8")
         offset = len(out)
         crc = zlib.crc32(part.data)
-        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, ZIP_VERSION, DATA_DESCRIPTOR_FLAG, part.method, 0, DOS_DATE,
-                           0, 0, 0, len(name), 0) + name
+        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, ZIP_VERSION, DATA_DESCRIPTOR_FLAG, part.method, dos_time,
+                           dos_date, 0, 0, 0, len(name), 0) + name
         out += part.compressed
         out += struct.pack("<IIQQ", 0x08074B50, crc, len(part.compressed), len(part.data))
         zip64 = struct.pack("<HHQQQ", 0x0001, 24, len(part.data), len(part.compressed), offset)
         central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, ZIP_VERSION, ZIP_VERSION, DATA_DESCRIPTOR_FLAG,
-                               part.method, 0, DOS_DATE, crc, 0xFFFFFFFF, 0xFFFFFFFF, len(name), len(zip64), 0, 0, 0,
-                               0, 0xFFFFFFFF) + name + zip64
+                               part.method, dos_time, dos_date, crc, 0xFFFFFFFF, 0xFFFFFFFF, len(name), len(zip64),
+                               0, 0, 0, 0, 0xFFFFFFFF) + name + zip64
     central_offset = len(out)
     out += central
     end64_offset = len(out)

@@ -171,9 +171,13 @@ without_installer_records() {
 added() { LC_ALL=C comm -13 "$1" "$2"; }
 union() { LC_ALL=C sort -u "$@"; }
 
-# Every file and folder of drive C: but Windows' own folder, where the installer
-# keeps its caches.
-files() { (cd "$drive_c" && find . -path ./windows -prune -o -print | LC_ALL=C sort); }
+# Every file and folder of drive C: but where Windows Installer keeps its caches:
+# Windows' own folder, and each user's Microsoft\Installer, where an install per user
+# keeps the icon that Add or Remove Programs shows.
+files() {
+    (cd "$drive_c" && find . \( -path ./windows -o -path './users/*/AppData/Roaming/Microsoft/Installer' \) -prune \
+        -o -print | LC_ALL=C sort)
+}
 
 # snapshot NAME: the registry, without the installer's records, and the files, kept as
 # $work/NAME.registry and $work/NAME.files.

@@ -20,6 +20,11 @@ new_files before >"$work/new-files"
 user_package_files x64 x86 | LC_ALL=C sort >"$work/expected-files"
 expect_same "the files the package added" "$work/expected-files" "$work/new-files"
 
+step "Add or Remove Programs: the menu's icon, kept for the user's product"
+product_code=$(msiinfo export "$x64_package" Property | tr -d '\r' | awk -F '\t' '$1 == "ProductCode" { print $2 }')
+icon=$(echo "$drive_c"/users/*/AppData/Roaming/Microsoft/Installer/"$product_code"/LVShellExt.ico)
+cmp -s "$icon" "$LV_SOURCE/LVShellExt/menu.ico" || fail "no menu icon at $icon"
+
 step "The registry: the machine's as it was; the user's classes, shell entries and record"
 snapshot after
 grep '^HKLM' "$work/before.registry" >"$work/machine-before"
@@ -38,5 +43,6 @@ fi
 
 expect_msiexec 0 /x "$x64_package" ALLUSERS=
 expect_as_in before "after the uninstall"
+[ ! -e "$icon" ] || fail "the uninstall left the icon $icon"
 
 finish

@@ -83,7 +83,8 @@ class TestRelease(unittest.TestCase):
 
     def test_the_release_holds_the_packages_and_the_test_certificate(self):
         self.assertEqual([f"LVShellExt-{VERSION}-x64.msi", f"LVShellExt-{VERSION}-x86.msi",
-                          f"Lorvane-{VERSION}.0.msix", "test-signing.cer"],
+                          f"LVShellExt-{VERSION}.cdx.json", f"Lorvane-{VERSION}.0.msix", "SHA256SUMS",
+                          "SHA256SUMS.unsigned", "test-signing.cer", "winget"],
                          sorted(path.name for path in self.out.iterdir()))
         self.assertIn("FOR TESTING ONLY", self.made.stderr)
         self.assertTrue(self.cer.read_text().startswith("-----BEGIN CERTIFICATE-----\n"))
@@ -158,7 +159,7 @@ class TestRelease(unittest.TestCase):
             self.assertIn('Publisher="CN=Vendor signing, O=Vendor signing, S=Oregon, C=US"',
                           opened.read("AppxManifest.xml").decode())
         self.assertEqual([], check_msix.check(package, root.pem))
-        for path in sorted(out.iterdir()):
+        for path in sorted(out.glob("*.ms*")):
             with self.subTest(path.name):
                 self.assertEqual(0, verify(path, root.pem).returncode)
 
