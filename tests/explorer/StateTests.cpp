@@ -80,7 +80,7 @@ TEST_F(ModernMenuState, HiddenExactlyWhereTheClassicPopupIsEmpty)
         EXPECT_EQ(c.hidden, modern.Hidden());
         EXPECT_EQ(c.hidden, classic.popupItems.empty());
         EXPECT_EQ(Shape(classic), SubCommandTexts(modern));
-        // Asked from the UI thread, the places the network test looked up serve the search.
+        // Asked from the UI thread, the places the drive test looked up serve the search.
         const ModernRightClick fromUiThread =
             RightClickModern(NewExplorerCommand().Get(), ShellItemSelection(paths).Get(), FALSE);
         EXPECT_EQ(S_OK, fromUiThread.stateResult);
