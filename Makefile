@@ -90,7 +90,8 @@ bench: configure-x86
 	@uptime
 	tools/wine-run.sh $(CURDIR)/$(BUILD_DIR)/wine-template $(CURDIR)/$(BUILD_DIR)/bin/lvbench.exe
 
-# Loads, uses and unloads each build's DLL many times, counting the TLS indexes it loses.
+# Loads, uses and unloads each build's DLL many times, counting the TLS indexes it loses,
+# and right-clicks through it a thousand times, counting heap blocks and private bytes.
 soak: configure
 	@status=0; \
 	for build in $(BUILDS); do \

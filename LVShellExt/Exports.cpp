@@ -8,7 +8,11 @@
 
 // The statically linked C++ runtime sets aside a pool at load for exceptions thrown
 // when memory is short, and frees it only through this hook (meant for leak
-// checkers): without it each load would leave its pool in the host's heap.
+// checkers): without it each load would leave its pool in the host's heap. The pool
+// is this DLL's alone, and at FreeLibrary no thread runs the DLL's code any more: COM
+// frees it only once DllCanUnloadNow finds no object and no lock, and the DLL starts
+// no thread of its own; nor does the DLL keep a static object whose destruction, which
+// follows DllMain, could throw.
 namespace __gnu_cxx
 {
 void __freeres() noexcept;

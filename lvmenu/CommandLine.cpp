@@ -37,7 +37,8 @@ const LvmenuCommand kCommands[] = {
      L"--package and --external default to this installation's .msix and folder; --log appends what\n"
      L"lvmenu says to FILE, for an installer that has no console. Below Windows 11\n"
      L"register and unregister do nothing. status exits 0 when registered and in order, 1 when not,\n"
-     L"3 on a Windows without the package manager or older than Windows 11"},
+     L"3 on a Windows older than Windows 11 or without the package manager or the Windows Runtime;\n"
+     L"register and unregister exit 3 too where the Windows Runtime is missing"},
 };
 
 std::wstring Indented(const wchar_t* text)

@@ -64,6 +64,13 @@ bool OpenMenu(const MenuOptions& options, const std::vector<std::wstring>& paths
     return true;
 }
 
+int PopupNotBuilt(const wchar_t* command, const MenuSession& session)
+{
+    WriteError(L"lvmenu " + std::wstring(command) + L": QueryContextMenu failed: " +
+               ResultText(session.build.click.result) + L"\n");
+    return 1;
+}
+
 bool OpenSelection(const std::vector<std::wstring>& paths, MenuSession& session)
 {
     std::wstring text;

@@ -28,6 +28,10 @@ struct MenuSession
 // a step failed.
 bool OpenMenu(const MenuOptions& options, const std::vector<std::wstring>& paths, MenuSession& session);
 
+// Says on standard error that the handler's QueryContextMenu failed for COMMAND;
+// returns the exit status for it.
+int PopupNotBuilt(const wchar_t* command, const MenuSession& session);
+
 // The selection alone, captured by lvmenu's copy of the handler's rules: for a draft,
 // which no handler is shown. Prints what it was given; false after printing why not.
 bool OpenSelection(const std::vector<std::wstring>& paths, MenuSession& session);

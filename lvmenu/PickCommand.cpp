@@ -4,7 +4,6 @@
 #include "Console.h"
 #include "DefinitionReport.h"
 #include "MenuSession.h"
-#include "ResultText.h"
 #include "RulesMenu.h"
 #include "TextFormat.h"
 #include "commands/MainApplication.h"
@@ -134,8 +133,7 @@ int PickFromHandler(const MenuOptions& options, unsigned long offset, const std:
     if (FAILED(session.build.click.result))
     {
         WriteOut(FormatMenu(session.build));
-        WriteError(L"lvmenu pick: QueryContextMenu failed: " + ResultText(session.build.click.result) + L"\n");
-        return 1;
+        return PopupNotBuilt(L"pick", session);
     }
     const MenuEntry* shown = ItemAtOffset(session.build, static_cast<UINT>(offset));
     WriteOut(PickLine(offset, shown));

@@ -5,7 +5,6 @@
 #include "DefinitionReport.h"
 #include "Explanation.h"
 #include "MenuSession.h"
-#include "ResultText.h"
 #include "RulesMenu.h"
 #include "TextFormat.h"
 #include "commands/UserTexts.h"
@@ -54,10 +53,7 @@ int RunShowCommand(const std::vector<std::wstring>& arguments)
     WriteOut(FormatDefinitionReport(report));
     WriteOut(FormatMenu(session.build));
     if (FAILED(session.build.click.result))
-    {
-        WriteError(L"lvmenu show: QueryContextMenu failed: " + ResultText(session.build.click.result) + L"\n");
-        return 1;
-    }
+        return PopupNotBuilt(L"show", session);
 
     if (options.explain)
     {

@@ -55,6 +55,12 @@ bool SplitRoot(std::wstring& path, std::wstring& root, size_t& partsAt)
     return true;
 }
 
+// Whether a drive of this type (GetDriveTypeW) may keep a reader waiting.
+bool IsSlowDriveType(UINT driveType) noexcept
+{
+    return driveType != DRIVE_FIXED && driveType != DRIVE_RAMDISK;
+}
+
 template <class T>
 T ReadAt(const BYTE* bytes, size_t offset) noexcept
 {
@@ -176,11 +182,6 @@ bool SlowPathTest::DriveIsSlow(const std::wstring& root)
     const bool slow = IsSlowDriveType(facts_.DriveType(root));
     drives_.emplace_back(root, slow);
     return slow;
-}
-
-bool IsSlowDriveType(UINT driveType) noexcept
-{
-    return driveType != DRIVE_FIXED && driveType != DRIVE_RAMDISK;
 }
 
 bool ParseReparseData(const void* data, size_t size, ReparsePoint& point)

@@ -80,9 +80,6 @@ private:
     std::unordered_map<std::wstring, FolderRead> folders_;
 };
 
-// Whether a drive of this type (GetDriveTypeW) may keep a reader waiting.
-bool IsSlowDriveType(UINT driveType) noexcept;
-
 // The reparse data FSCTL_GET_REPARSE_POINT hands out, read into `point`; false when
 // the bytes are not whole.
 bool ParseReparseData(const void* data, size_t size, ReparsePoint& point);

@@ -2,9 +2,9 @@
 
 #include <shlwapi.h>
 
-#include <utility>
+#include <memory>
+#include <new>
 
-#include "ComObject.h"
 #include "win/ComError.h"
 #include "win/LastError.h"
 #include "win/Win32Handles.h"
@@ -37,77 +37,6 @@ public:
 
 private:
     VARIANT value_;
-};
-
-// A file read through IStream, as a DOM loads one, named as the file is.
-class CReadStream : public IStream
-{
-public:
-    static const QITAB* InterfaceMap() noexcept
-    {
-        static const QITAB map[] = {
-            QITABENT(CReadStream, IStream),
-            QITABENT(CReadStream, ISequentialStream),
-            {},
-        };
-        return map;
-    }
-
-    // ISequentialStream. Fewer bytes than asked for means the end of the file.
-    STDMETHODIMP Read(void* buffer, ULONG size, ULONG* read) override
-    {
-        DWORD got = 0;
-        if (read)
-            *read = 0;
-        if (!::ReadFile(file_.Get(), buffer, size, &got, nullptr))
-            return LastErrorResult();
-        if (read)
-            *read = got;
-        return got == size ? S_OK : S_FALSE;
-    }
-    STDMETHODIMP Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }
-
-    // IStream. The seek origins have the values of the file's move methods.
-    STDMETHODIMP Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override
-    {
-        if (origin != STREAM_SEEK_SET && origin != STREAM_SEEK_CUR && origin != STREAM_SEEK_END)
-            return STG_E_INVALIDFUNCTION;
-        LARGE_INTEGER moved = {};
-        if (!::SetFilePointerEx(file_.Get(), move, &moved, origin))
-            return LastErrorResult();
-        if (position)
-            position->QuadPart = static_cast<ULONGLONG>(moved.QuadPart);
-        return S_OK;
-    }
-    STDMETHODIMP SetSize(ULARGE_INTEGER) override { return STG_E_ACCESSDENIED; }
-    STDMETHODIMP CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
-    STDMETHODIMP Commit(DWORD) override { return S_OK; }
-    STDMETHODIMP Revert() override { return S_OK; }
-    STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
-    STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
-    STDMETHODIMP Stat(STATSTG* status, DWORD flags) override
-    {
-        if (!status)
-            return STG_E_INVALIDPOINTER;
-        *status = {};
-        status->type = STGTY_STREAM;
-        status->grfMode = STGM_READ | STGM_SHARE_DENY_NONE;
-        LARGE_INTEGER size = {};
-        if (!::GetFileSizeEx(file_.Get(), &size) ||
-            !::GetFileTime(file_.Get(), &status->ctime, &status->atime, &status->mtime))
-            return LastErrorResult();
-        status->cbSize.QuadPart = static_cast<ULONGLONG>(size.QuadPart);
-        return (flags & STATFLAG_NONAME) ? S_OK : ::SHStrDupW(name_.Get(), &status->pwcsName);
-    }
-    STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
-
-protected:
-    CReadStream(FileHandle file, CoTaskMemString name) noexcept : file_(std::move(file)), name_(std::move(name)) {}
-    ~CReadStream() = default;
-
-private:
-    FileHandle file_;
-    CoTaskMemString name_;
 };
 
 void RequireObject(const IUnknown* object)
@@ -194,17 +123,29 @@ ComPtr<IXMLDOMNodeList> SelectNodes(IXMLDOMNode* node, const wchar_t* query)
 HRESULT OpenXmlFile(const wchar_t* path, ComPtr<IStream>& stream) noexcept
 {
     // Shared in every way, deletion too: an editor that holds the file open, or renames
-    // a saved copy over it just then, neither stops the read nor is stopped by it. The
-    // system's own file streams share no deletion.
-    FileHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // a saved copy over it just then, does not stop the read. And held only while the
+    // bytes are read, not while they are parsed, as a rename over an open file is
+    // refused. The system's own file streams share no deletion and stay open as long
+    // as the parse.
+    const FileHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return LastErrorResult();
-    CoTaskMemString name;
-    const HRESULT named = ::SHStrDupW(path, name.Put());
-    if (FAILED(named))
-        return named;
-    return CComInstance<CReadStream>::Create(IID_IStream, stream.PutVoid(), std::move(file), std::move(name));
+    LARGE_INTEGER size = {};
+    if (!::GetFileSizeEx(file.Get(), &size))
+        return LastErrorResult();
+    // As much as one read and a memory stream take; no definition file comes near it.
+    if (size.QuadPart > MAXDWORD)
+        return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+    const DWORD length = static_cast<DWORD>(size.QuadPart);
+    const std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[length ? length : 1]);
+    if (!bytes)
+        return E_OUTOFMEMORY;
+    DWORD read = 0;
+    if (!::ReadFile(file.Get(), bytes.get(), length, &read, nullptr))
+        return LastErrorResult();
+    *stream.Put() = ::SHCreateMemStream(bytes.get(), read);
+    return stream ? S_OK : E_OUTOFMEMORY;
 }
 
 bool LoadXmlFile(IXMLDOMDocument2* document, const wchar_t* path)

@@ -33,8 +33,8 @@ ComPtr<IXMLDOMNode> SelectSingleNode(IXMLDOMNode* node, const wchar_t* query);
 // Every node that it selects, in document order.
 ComPtr<IXMLDOMNodeList> SelectNodes(IXMLDOMNode* node, const wchar_t* query);
 
-// The file opened for reading as LoadXmlFile opens it, so that a reader can tell a file
-// that cannot be opened from one that does not parse.
+// The file's bytes in a stream, read as LoadXmlFile reads them, so that a reader can
+// tell a file that cannot be opened or read from one that does not parse.
 HRESULT OpenXmlFile(const wchar_t* path, ComPtr<IStream>& stream) noexcept;
 
 // True only when the DOM reports the file as loaded; a file that is missing, cannot

@@ -3,12 +3,12 @@
 #include <windows.h>
 #include <ole2.h>
 #include <msxml2.h>
-#include <shlwapi.h>
 
 #include <new>
 
 #include "win/ComPtr.h"
 #include "win/Text.h"
+#include "xml/XmlDocument.h"
 
 // <msxml2.h> declares these, but no import library defines them.
 extern "C" const CLSID CLSID_SAXXMLReader30 = {
@@ -150,9 +150,9 @@ ElementLines ReadElementLines(const std::wstring& path)
         if (FAILED(::CoCreateInstance(CLSID_SAXXMLReader30, nullptr, CLSCTX_INPROC_SERVER, IID_ISAXXMLReader,
                                       reader.PutVoid())))
             return result;
+        // The bytes the DOM is given, read the same way.
         ComPtr<IStream> file;
-        if (FAILED(::SHCreateStreamOnFileEx(path.c_str(), STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL,
-                                            FALSE, nullptr, file.Put())))
+        if (FAILED(OpenXmlFile(path.c_str(), file)))
             return result;
         if (FAILED(reader->putContentHandler(&recorder)) || FAILED(reader->putErrorHandler(&recorder)) ||
             !ReadNothingOutside(reader.Get()))

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "win/Text.h"
+
 namespace
 {
 constexpr uint32_t kEndOfDirectory = 0x06054B50;
@@ -173,15 +175,16 @@ bool LocalFieldsAgree(std::string_view archive, const ZipEntry& entry, std::stri
            compressedSize == entry.compressedSize && size == entry.size;
 }
 
-char AsciiLower(char c)
+// A byte of a part's name, without the letter case of A to Z.
+wchar_t Folded(char c)
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return AsciiLower(static_cast<unsigned char>(c));
 }
 
 bool PartNameBefore(std::string_view first, std::string_view second)
 {
     return std::lexicographical_compare(first.begin(), first.end(), second.begin(), second.end(),
-                                        [](char a, char b) { return AsciiLower(a) < AsciiLower(b); });
+                                        [](char a, char b) { return Folded(a) < Folded(b); });
 }
 }
 
@@ -270,7 +273,7 @@ ZipRead ReadZipEntry(std::string_view archive, const ZipEntry& entry, size_t lim
 bool SamePartName(std::string_view first, std::string_view second)
 {
     return first.size() == second.size() && std::equal(first.begin(), first.end(), second.begin(), [](char a, char b) {
-               return AsciiLower(a) == AsciiLower(b);
+               return Folded(a) == Folded(b);
            });
 }
 

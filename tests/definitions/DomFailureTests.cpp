@@ -11,6 +11,7 @@
 #include "definitions/DefinitionFixture.h"
 #include "definitions/FakeDom.h"
 #include "win/ComPtr.h"
+#include "win/Text.h"
 
 namespace
 {
@@ -43,13 +44,13 @@ FakeTree FirstAttributeAnswering(FakeTree element, DomCall call, HRESULT result)
 class FailingDom : public DefinitionTest
 {
 protected:
-    // The fake reads none of these bytes, but the loader hands the DOM only a file
-    // that it could open.
+    // The fake parses none of these bytes, but the loader hands the DOM only a file
+    // that it could open. Each copy holds its own path, by which the fake names it.
     void SetUp() override
     {
-        WriteRoaming("fake");
-        WriteLocal("fake");
-        WriteInstalled("fake");
+        WriteRoaming(ToUtf8(sandbox.RoamingDefinition()));
+        WriteLocal(ToUtf8(sandbox.LocalDefinition()));
+        WriteInstalled(ToUtf8(sandbox.InstalledDefinition()));
     }
 
     // A right-click on a file while `fake` stands in for the DOM class. Checks that

@@ -7,6 +7,7 @@
 
 #include "shellhost/LocalObject.h"
 #include "win/ComPtr.h"
+#include "win/Text.h"
 #include "xml/XmlDocument.h"
 
 namespace
@@ -80,20 +81,21 @@ HRESULT NewString(const std::wstring& text, BSTR* result)
 
 HRESULT NewNode(FakeDomClass& owner, FakeTree node, IXMLDOMNode** result);
 
-// The name of the file behind a stream handed to load(); empty for any other source.
-std::wstring StreamName(const VARIANT& source)
+// The text of a stream handed to load(), read from where it stands; empty for any
+// other source.
+std::wstring StreamText(const VARIANT& source)
 {
     if (source.vt != VT_UNKNOWN || !source.punkVal)
         return {};
     ComPtr<IStream> stream;
     if (FAILED(source.punkVal->QueryInterface(IID_IStream, stream.PutVoid())))
         return {};
-    STATSTG status = {};
-    if (FAILED(stream->Stat(&status, STATFLAG_DEFAULT)) || !status.pwcsName)
-        return {};
-    std::wstring name = status.pwcsName;
-    ::CoTaskMemFree(status.pwcsName);
-    return name;
+    std::string bytes;
+    char chunk[512];
+    ULONG read = 0;
+    while (SUCCEEDED(stream->Read(chunk, sizeof(chunk), &read)) && read > 0)
+        bytes.append(chunk, read);
+    return FromUtf8(bytes);
 }
 
 class FakeDomList : public IXMLDOMNodeList, public ISupportErrorInfo
@@ -328,7 +330,9 @@ public:
     STDMETHODIMP load(VARIANT source, VARIANT_BOOL* loaded) override
     {
         *loaded = VARIANT_FALSE;
-        owner_.loadedPaths.push_back(StreamName(source));
+        owner_.loadedPaths.push_back(StreamText(source));
+        if (owner_.duringLoad)
+            owner_.duringLoad();
         owner_.settingsAtLoad.push_back(settings_);
         if (auto planned = Planned(DomCall::Load))
             return *planned;

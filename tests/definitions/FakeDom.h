@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <msxml2.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,8 +77,11 @@ public:
     std::map<DomCall, HRESULT> documentAnswers;
     // What setProperty answers; a DOM refuses a property it does not know.
     HRESULT setPropertyResult = S_OK;
-    // Files that load() was handed, by their stream's name, in order.
+    // Files that load() was handed, in order, by their text: a test that looks at them
+    // writes each copy's own path into it.
     std::vector<std::wstring> loadedPaths;
+    // Called by load() once it has the stream, as a parse of it would be under way.
+    std::function<void()> duringLoad;
     // How the document was set to parse when load() was called, one per load.
     struct ParseSettings
     {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "definitions/DefinitionFixture.h"
+#include "definitions/FakeDom.h"
 #include "shellhost/DataObjects.h"
 #include "support/Server.h"
 #include "support/Thread.h"
@@ -229,6 +230,30 @@ TEST_F(DefinitionLocations, CopyBeingReplacedGivesTheOldOrTheNewMenu)
     clicking = false;
     editor.Join();
     EXPECT_GT(saves, 0);
+}
+
+// An editor that saves just as a right-click parses the copy renames its saved file
+// over the copy. The copy is held open only while its bytes are read, never while the
+// DOM parses them, so that the rename is not refused then.
+TEST_F(DefinitionLocations, SaveThatRenamesOverTheCopyDuringItsParseIsNotRefused)
+{
+    const std::string kSaved = MenuFile(MenuItem("Saved"));
+    const std::wstring copy = sandbox.RoamingDefinition();
+    const std::wstring saved = copy + L".saving";
+    WriteRoaming(kRoaming);
+    WriteFileBytes(saved, kSaved);
+    FakeDomClass fake(Element(L"menu", {Element(L"menuItem", {TextElement(L"name", L"Parsed")})}));
+    ASSERT_TRUE(fake.Registered());
+    DWORD renameError = ERROR_SUCCESS;
+    fake.duringLoad = [&] {
+        if (!::MoveFileExW(saved.c_str(), copy.c_str(), MOVEFILE_REPLACE_EXISTING))
+            renameError = ::GetLastError();
+    };
+
+    EXPECT_EQ(PopupWith({L"Parsed"}), Shape(ClickAnyFile()));
+    EXPECT_EQ(std::vector<std::wstring>{FromUtf8(kRoaming)}, fake.loadedPaths) << "the copy as it was";
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), renameError) << "the save was refused";
+    EXPECT_EQ(kSaved, ReadFileBytes(copy));
 }
 
 TEST_F(DefinitionLocations, RoamingFolderThatCannotBeNamedEndsTheBuild)

@@ -21,6 +21,7 @@
 #include "shellhost/ShellItems.h"
 #include "support/Server.h"
 #include "support/Thread.h"
+#include "win/Text.h"
 
 namespace
 {
@@ -79,7 +80,7 @@ TEST_F(ModernMenuState, HiddenExactlyWhereTheClassicPopupIsEmpty)
         EXPECT_EQ(c.hidden, modern.Hidden());
         EXPECT_EQ(c.hidden, classic.popupItems.empty());
         EXPECT_EQ(Shape(classic), SubCommandTexts(modern));
-        // Asked from the UI thread, the places the network test looked up serve the search.
+        // Asked from the UI thread, the places the drive test looked up serve the search.
         const ModernRightClick fromUiThread =
             RightClickModern(NewExplorerCommand().Get(), ShellItemSelection(paths).Get(), FALSE);
         EXPECT_EQ(S_OK, fromUiThread.stateResult);
@@ -354,8 +355,9 @@ TEST_F(ModernMenuState, HiddenInsideAClassicMenu)
 TEST_F(ModernMenuState, DefinitionIsReadOncePerRightClick)
 {
     SetInstalled();
-    // The fake reads none of it, but the loader hands the DOM only a file it could open.
-    WriteRoaming(kEntries);
+    // The fake parses none of it, but the loader hands the DOM only a file it could
+    // open; it holds its own path, by which the fake names it.
+    WriteRoaming(ToUtf8(sandbox.RoamingDefinition()));
     FakeDomClass fake(Element(L"menu", {Element(L"menuItem", {TextElement(L"name", L"One")}), Element(L"separator"),
                                         Element(L"menuItem", {TextElement(L"name", L"Two")})}));
     ASSERT_TRUE(fake.Registered());

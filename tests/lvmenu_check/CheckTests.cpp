@@ -539,6 +539,23 @@ TEST(LvmenuCheck, SummaryCountsFindings)
         << run.output;
 }
 
+// A save that replaces the file holds it open with delete access, sharing every kind:
+// the check still reads it whole, and names each finding's line.
+TEST(LvmenuCheck, FileThatASaveHoldsIsCheckedWithItsLines)
+{
+    TempFolder folder;
+    const std::wstring file = folder.AddFile(
+        L"ShellMenu.xml", Lines({"<menu>", "  <separator/>", "  <menuItem><name>A</name><scope>files</scope></menuItem>",
+                                 "</menu>"}));
+    const FileHandle save(::CreateFileW(file.c_str(), GENERIC_READ | DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(save);
+    const CheckOutput output = RunCheck(file);
+    EXPECT_EQ(1u, output.exitCode);
+    ExpectFindings(output, {{3, L"error", L"has no <target>", L""}, {3, L"warning", L"files", L""}});
+}
+
 // --strict, for deployment guards: a warning fails as an error does.
 TEST(LvmenuCheck, StrictFailsOnWarningsToo)
 {
