@@ -53,12 +53,22 @@ DWORD RunWithStreams(const std::wstring& program, const std::wstring& arguments,
 
     const bool fullPath = program.size() > 2 && (program[1] == L':' || program.compare(0, 2, L"\\\\") == 0);
     const std::wstring path = fullPath ? program : ProgramDirectory() + program;
-    std::wstring commandLine = QuoteArgument(path) + L" " + arguments;
+    // Wine answers ERROR_INTERNAL_ERROR when the new process ended before it reported
+    // its start, as now and then happens to a start on a heavily loaded machine; a
+    // program that cannot start fails every try.
     PROCESS_INFORMATION process = {};
-    if (!::CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                          &process))
+    DWORD startError = ERROR_INTERNAL_ERROR;
+    for (int attempt = 0; attempt < 3 && startError == ERROR_INTERNAL_ERROR; ++attempt)
     {
-        ADD_FAILURE() << "cannot start " << std::string(path.begin(), path.end()) << ", error " << ::GetLastError();
+        std::wstring commandLine = QuoteArgument(path) + L" " + arguments;
+        startError = ::CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                      &startup, &process)
+                         ? ERROR_SUCCESS
+                         : ::GetLastError();
+    }
+    if (startError != ERROR_SUCCESS)
+    {
+        ADD_FAILURE() << "cannot start " << std::string(path.begin(), path.end()) << ", error " << startError;
         return ~0u;
     }
     KernelHandle processHandle(process.hProcess);
