@@ -19,8 +19,6 @@ public:
     Sandbox& operator=(const Sandbox&) = delete;
 
     const TempFolder& Folder() const { return folder_; }
-    const std::wstring& RoamingFolder() const { return roaming_; }
-    const std::wstring& LocalFolder() const { return local_; }
     // An installation directory inside the sandbox; InstallLocation is not set by this.
     const std::wstring& InstallFolder() const { return install_; }
 
