@@ -54,7 +54,7 @@ import release_records  # noqa: E402
 import reproducible  # noqa: E402
 import signing  # noqa: E402
 
-BUILD_MSI = HERE / "msi" / "build-msi.py"
+BUILD_MSI = HERE / "msi" / "build_msi.py"
 
 # Every PE file the packages install: the build it comes from, its path there, and its
 # place in the installation folder (LVShellExt.wxs installs it from there).
@@ -139,7 +139,7 @@ def build_msis(signer, files, x86_build, work, staging):
     done = subprocess.run([sys.executable, str(BUILD_MSI), str(unsigned), str(files), str(x86_build)],
                           capture_output=True, text=True)
     if done.returncode != 0:
-        raise ReleaseError(f"build-msi.py failed:\n{done.stderr.strip()}")
+        raise ReleaseError(f"build_msi.py failed:\n{done.stderr.strip()}")
     for built in sorted(unsigned.glob("*.msi")):
         finish_msi.finish(built, files)
         signer.sign(built, staging / built.name)

@@ -11,7 +11,7 @@
   SHA-256 of the finished package with a PackageCode of zero: the same contents give
   the same code, and any change in them another, so that Windows Installer never
   takes two different packages for one.
-The ProductCode comes from product_code(), which build-msi.py gives wixl: in the same
+The ProductCode comes from product_code(), which build_msi.py gives wixl: in the same
 way, a package built from other sources gets another one, and so another build of the
 same version still upgrades the installed one as a major upgrade.
 """

@@ -21,4 +21,4 @@ cp -a "$LV_PACKAGES/work/files" "$older"
 for arch in x86 x64; do
     printf 'older build' >>"$older/$arch/LVShellExt.dll"
 done
-"$LV_SOURCE/packaging/msi/build-msi.py" "$LV_PACKAGES/older" "$older" "$LV_X86_BUILD" --version 1.0.0
+"$LV_SOURCE/packaging/msi/build_msi.py" "$LV_PACKAGES/older" "$older" "$LV_X86_BUILD" --version 1.0.0
