@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Builds the shell extension's two Windows Installer packages with wixl.
 
-    build_msi.py OUT_DIR FILES_DIR X86_BUILD [--version X.Y.Z]
+    python3 -m packaging.msi.build_msi OUT_DIR FILES_DIR X86_BUILD [--version X.Y.Z]
 
 writes OUT_DIR/LVShellExt-VERSION-x64.msi (both DLLs and both lvmenu.exe, with the
 Windows 11 package, for 64-bit Windows) and OUT_DIR/LVShellExt-VERSION-x86.msi (the
@@ -31,16 +30,20 @@ import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass
 from xml.sax.saxutils import quoteattr
 
+from .. import product_version
+from . import finish_msi
+
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
 SHELL_ENTRIES = ROOT / "examples" / "LVShellExt-ShellEntries.reg"
-sys.path.insert(0, str(HERE.parent))
-import finish_msi  # noqa: E402
-import product_version  # noqa: E402
 
 
 class SourceError(Exception):
     """A source holds something that the package cannot express as it stands."""
+
+
+# What stops the build, each with its reason: wixl and msibuild print theirs.
+ERRORS = (SourceError, subprocess.CalledProcessError)
 
 
 @dataclass
@@ -264,7 +267,7 @@ def main():
         for package in build(options.out_dir, pathlib.Path(options.files_dir).resolve(),
                              pathlib.Path(options.x86_build).resolve(), options.version):
             print(package)
-    except (SourceError, product_version.VersionError, subprocess.CalledProcessError) as error:
+    except (*ERRORS, product_version.VersionError) as error:
         sys.exit(f"build_msi: {error}")
 
 

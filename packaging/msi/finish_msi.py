@@ -19,18 +19,14 @@ import datetime
 import hashlib
 import pathlib
 import subprocess
-import sys
 import tempfile
 import uuid
+
+from .. import pe_version, product_version, publisher, reproducible
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
 ICON = ROOT / "LVShellExt" / "menu.ico"
-sys.path.insert(0, str(HERE.parent))
-import pe_version  # noqa: E402
-import product_version  # noqa: E402
-import publisher  # noqa: E402
-import reproducible  # noqa: E402
 
 ICON_NAME = "LVShellExt.ico"
 INSTALL_FOLDER = "INSTALLFOLDER"
