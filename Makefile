@@ -44,9 +44,9 @@ $(BUILDS:%=dll-%): dll-%: configure-%
 # builds run without the password, and the second signs.
 release:
 	@env -u SIGN_PASSWORD $(MAKE) --no-print-directory bootstrap
-	packaging/release.py --check-certificate
+	python3 -m packaging.release --check-certificate
 	@env -u SIGN_PASSWORD $(MAKE) --no-print-directory release-parts
-	packaging/release.py build/x86 build/x64
+	python3 -m packaging.release build/x86 build/x64
 
 release-parts: configure
 	cmake --build build/x86 -j $(JOBS) --target LVShellExt lvmenu server_rows
@@ -83,7 +83,7 @@ installer-parts-x86: configure-x86
 # it as release_reproducible).
 .PHONY: reproduce
 reproduce: bootstrap
-	packaging/reproduce.py --jobs $(JOBS)
+	python3 -m packaging.reproduce --jobs $(JOBS)
 
 bench: configure-x86
 	cmake --build $(BUILD_DIR) --target lvbench -j $(JOBS)

@@ -12,11 +12,7 @@ import subprocess
 import urllib.parse
 import uuid
 
-import checksums
-import pe_version
-import product_version
-import publisher
-import reproducible
+from . import checksums, pe_version, product_version, publisher, reproducible
 
 SPEC_VERSION = "1.6"
 PROPERTY_PREFIX = "lvshellext:"

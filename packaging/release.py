@@ -1,8 +1,7 @@
-#!/usr/bin/env python3
 """Builds the signed release from the two builds: what make release runs.
 
-    release.py X86_BUILD X64_BUILD [--out DIR] [--work DIR] [--signing DIR]
-    release.py --check-certificate [--signing DIR]
+    python3 -m packaging.release X86_BUILD X64_BUILD [--out DIR] [--work DIR] [--signing DIR]
+    python3 -m packaging.release --check-certificate [--signing DIR]
 
 writes into --out (build/release):
     LVShellExt-VERSION-x64.msi   both DLLs and both lvmenu.exe, and the package
@@ -39,22 +38,14 @@ import argparse
 import os
 import pathlib
 import shutil
-import subprocess
 import sys
+
+from . import pe_version, product_version, release_records, reproducible, signing
+from .msi import build_msi, finish_msi
+from .windows11 import check_msix, pack_msix
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
-sys.path[:0] = [str(HERE / "windows11"), str(HERE / "msi")]
-import check_msix  # noqa: E402
-import finish_msi  # noqa: E402
-import pack_msix  # noqa: E402
-import pe_version  # noqa: E402
-import product_version  # noqa: E402
-import release_records  # noqa: E402
-import reproducible  # noqa: E402
-import signing  # noqa: E402
-
-BUILD_MSI = HERE / "msi" / "build-msi.py"
 
 # Every PE file the packages install: the build it comes from, its path there, and its
 # place in the installation folder (LVShellExt.wxs installs it from there).
@@ -134,13 +125,8 @@ def pack_package(signer, version, work, files):
     say(f"packed and signed the package, publisher {signer.subject}")
 
 
-def build_msis(signer, files, x86_build, work, staging):
-    unsigned = work / UNSIGNED_MSIS
-    done = subprocess.run([sys.executable, str(BUILD_MSI), str(unsigned), str(files), str(x86_build)],
-                          capture_output=True, text=True)
-    if done.returncode != 0:
-        raise ReleaseError(f"build-msi.py failed:\n{done.stderr.strip()}")
-    for built in sorted(unsigned.glob("*.msi")):
+def build_msis(signer, version, files, x86_build, work, staging):
+    for built in sorted(build_msi.build(work / UNSIGNED_MSIS, files, x86_build, version)):
         finish_msi.finish(built, files)
         signer.sign(built, staging / built.name)
         say(f"signed {built.name}")
@@ -169,7 +155,7 @@ def release(builds, out, work, signing_dir):
         shutil.copyfile(files / INSTALLED_PACKAGE, staging / package)
         # The cabinets keep each file's modification time.
         reproducible.pin_file_times(files, epoch)
-        build_msis(signer, files, builds["x86"], work, staging)
+        build_msis(signer, version, files, builds["x86"], work, staging)
         if testing:
             (staging / TEST_CERTIFICATE).write_text(signer.certificate_pem)
         programs = {installed: builds[arch] / built for arch, built, installed in PROGRAMS}
@@ -219,7 +205,7 @@ def main():
         builds = {"x86": options.builds[0].resolve(), "x64": options.builds[1].resolve()}
         release(builds, options.out.resolve(), options.work.resolve(), options.signing.resolve())
     except (ReleaseError, signing.SigningError, pack_msix.PackError, product_version.VersionError,
-            reproducible.ReproducibleError, pe_version.PeError, *release_records.ERRORS) as error:
+            reproducible.ReproducibleError, pe_version.PeError, *build_msi.ERRORS, *release_records.ERRORS) as error:
         sys.exit(f"release: {error}\nrelease: stopped; nothing was put into {options.out}")
 
 

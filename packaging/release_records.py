@@ -1,14 +1,7 @@
 """What a release says about itself, beside its signed files: the bill of materials, the
 winget manifests and the checksums of every file, before signing and after."""
-import pathlib
-import sys
-
-HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE / "msi"))
-import bom  # noqa: E402
-import checksums  # noqa: E402
-import finish_msi  # noqa: E402
-import winget  # noqa: E402
+from . import bom, checksums, winget
+from .msi import finish_msi
 
 # What stops the records, each with its reason.
 ERRORS = (bom.BomError, winget.WingetError, finish_msi.FinishError)

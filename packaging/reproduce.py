@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Builds the release of one commit twice, in two fresh clones, and compares them.
 
-    reproduce.py [--work DIR] [--jobs N] [--template WINE_TEMPLATE] [--keep]
+    python3 -m packaging.reproduce [--work DIR] [--jobs N] [--template WINE_TEMPLATE] [--keep]
 
 clones the checked-out commit (HEAD: changes not yet committed are not part of it)
 into two folders of --work (build/reproduce) whose paths differ in length, runs
@@ -23,10 +22,10 @@ import subprocess
 import sys
 import time
 
+from . import signing
+
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
-sys.path.insert(0, str(HERE))
-import signing  # noqa: E402
 
 # Each clone: its folder below --work, its time zone and its umask. The second
 # folder's path is longer, so that no path or name length can hide in the output.

@@ -7,9 +7,7 @@ import os
 import re
 import sys
 
-import checksums
-import product_version
-import publisher
+from . import checksums, product_version, publisher
 
 MANIFEST_VERSION = "1.12.0"
 SCHEMA = "https://aka.ms/winget-manifest.{kind}.{version}.schema.json"

@@ -20,7 +20,7 @@ command -v wine >/dev/null || need+=(wine)
 [ -f /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/stdole2.tlb ] || need+=(libwine:amd64)
 [ -f /usr/lib/i386-linux-gnu/wine/i386-windows/stdole2.tlb ] || need+=(wine32:i386)
 # The installer packages: wixl builds them, msibuild and msiinfo (msitools) mend and
-# read them, and build-msi.py generates their rows.
+# read them, and build_msi.py generates their rows.
 command -v wixl >/dev/null || need+=(wixl)
 command -v msibuild >/dev/null && command -v msiinfo >/dev/null && command -v msiextract >/dev/null ||
     need+=(msitools)

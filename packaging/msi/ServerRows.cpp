@@ -4,7 +4,7 @@
 //   HKCR<TAB>KEY<TAB>NAME<TAB>TYPE<TAB>VALUE
 //
 // with NAME empty for a key's default value, TYPE REG_SZ, REG_EXPAND_SZ or REG_DWORD,
-// and MODULE in place of the DLL's path. build-msi.py makes the installer packages'
+// and MODULE in place of the DLL's path. build_msi.py makes the installer packages'
 // Registry rows of it, so that the registrar stays the one reader of the scripts.
 // NoRemove and ForceRemove keys become plain rows: an uninstall removes what the
 // install wrote and then the keys left empty, as unregistering does. What a package

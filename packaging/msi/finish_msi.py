@@ -11,7 +11,7 @@
   SHA-256 of the finished package with a PackageCode of zero: the same contents give
   the same code, and any change in them another, so that Windows Installer never
   takes two different packages for one.
-The ProductCode comes from product_code(), which build-msi.py gives wixl: in the same
+The ProductCode comes from product_code(), which build_msi.py gives wixl: in the same
 way, a package built from other sources gets another one, and so another build of the
 same version still upgrades the installed one as a major upgrade.
 """
@@ -19,18 +19,14 @@ import datetime
 import hashlib
 import pathlib
 import subprocess
-import sys
 import tempfile
 import uuid
+
+from .. import pe_version, product_version, publisher, reproducible
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
 ICON = ROOT / "LVShellExt" / "menu.ico"
-sys.path.insert(0, str(HERE.parent))
-import pe_version  # noqa: E402
-import product_version  # noqa: E402
-import publisher  # noqa: E402
-import reproducible  # noqa: E402
 
 ICON_NAME = "LVShellExt.ico"
 INSTALL_FOLDER = "INSTALLFOLDER"

@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Checks a signed sparse package as Windows would before it accepts it.
 
-    check_msix.py [--ca-file PEM] PACKAGE.msix
+    python3 -m packaging.windows11.check_msix [--ca-file PEM] PACKAGE.msix
 
 osslsigncode verify checks the signature over the package, but neither the block map
 against the files nor the manifest's publisher against the signer; Windows rejects a
@@ -20,7 +19,6 @@ Exits with 0 when the package holds, 1 when it does not, 2 for a wrong command l
 import argparse
 import base64
 import hashlib
-import pathlib
 import re
 import struct
 import subprocess
@@ -29,11 +27,9 @@ import zipfile
 import zlib
 import xml.etree.ElementTree as ElementTree
 
-HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent))
-import signing  # noqa: E402
-from pack_msix import (BLOCK_MAP, BLOCK_MAP_NAMESPACE, BLOCK_SIZE, CONTENT_TYPES,  # noqa: E402
-                       CONTENT_TYPES_NAMESPACE, MANIFEST, SHA256_METHOD, SIGNATURE)
+from .. import signing
+from .pack_msix import (BLOCK_MAP, BLOCK_MAP_NAMESPACE, BLOCK_SIZE, CONTENT_TYPES, CONTENT_TYPES_NAMESPACE, MANIFEST,
+                        SHA256_METHOD, SIGNATURE)
 
 BLOCK_MAP_NS = "{%s}" % BLOCK_MAP_NAMESPACE
 TYPES_NS = "{%s}" % CONTENT_TYPES_NAMESPACE

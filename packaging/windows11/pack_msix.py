@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
 """Packs the sparse package, unsigned, from AppxManifest.xml and its logos.
 
-    pack_msix.py OUT.msix --publisher SUBJECT [--version X.Y.Z] [--source DIR]
+    python3 -m packaging.windows11.pack_msix OUT.msix --publisher SUBJECT [--version X.Y.Z] [--source DIR]
 
 The manifest's $(Version) becomes LVShellExt/Version.h's version in four parts (or
 --version's), its $(Publisher) SUBJECT: the signing certificate's subject as Windows
@@ -25,10 +24,9 @@ import zlib
 from dataclasses import dataclass, field
 from xml.sax.saxutils import escape, quoteattr
 
+from .. import product_version, reproducible
+
 HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent))
-import product_version  # noqa: E402
-import reproducible  # noqa: E402
 
 MANIFEST = "AppxManifest.xml"
 BLOCK_MAP = "AppxBlockMap.xml"

@@ -13,7 +13,9 @@ for needed in "$x86_dll" "$LV_X86_BUILD/bin/lvmenu.exe" "$LV_X86_BUILD/bin/msi_i
 done
 
 rm -rf "$LV_PACKAGES"
-env -u SIGN_PFX -u SIGN_PASSWORD -u SIGN_TIMESTAMP_URL "$LV_SOURCE/packaging/release.py" "$LV_X86_BUILD" "$LV_X64_BUILD" \
+# The release's steps run as modules of the source root.
+cd "$LV_SOURCE"
+env -u SIGN_PFX -u SIGN_PASSWORD -u SIGN_TIMESTAMP_URL python3 -m packaging.release "$LV_X86_BUILD" "$LV_X64_BUILD" \
     --out "$LV_PACKAGES/current" --work "$LV_PACKAGES/work" --signing "$LV_PACKAGES/signing"
 
 older=$LV_PACKAGES/older-files
@@ -21,4 +23,4 @@ cp -a "$LV_PACKAGES/work/files" "$older"
 for arch in x86 x64; do
     printf 'older build' >>"$older/$arch/LVShellExt.dll"
 done
-"$LV_SOURCE/packaging/msi/build-msi.py" "$LV_PACKAGES/older" "$older" "$LV_X86_BUILD" --version 1.0.0
+python3 -m packaging.msi.build_msi "$LV_PACKAGES/older" "$older" "$LV_X86_BUILD" --version 1.0.0

@@ -1,9 +1,8 @@
-#!/usr/bin/env python3
 """Fixtures for the package tests: the sparse package as the release packs and signs
 it, with a throwaway test certificate; the same manifest in zip layouts of its own and
 in packages that are wrong on purpose; and the manifest itself.
 
-    make_fixtures.py MANIFEST VERSION_H OUTPUT_FOLDER
+    python3 -m tests.package.make_fixtures MANIFEST VERSION_H OUTPUT_FOLDER
 """
 import os
 import pathlib
@@ -13,12 +12,10 @@ import subprocess
 import sys
 import zlib
 
-PACKAGING = pathlib.Path(__file__).resolve().parents[2] / "packaging"
-sys.path.insert(0, str(PACKAGING))
-sys.path.insert(0, str(PACKAGING / "windows11"))
-import pack_msix  # noqa: E402
-import product_version  # noqa: E402
-import signing  # noqa: E402
+from packaging import product_version, signing
+from packaging.windows11 import pack_msix
+
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
 
 PUBLISHER = "CN=Kestrane Software (test), O=Kestrane Software, C=US"
 
@@ -136,8 +133,8 @@ def released_package(folder):
     if signer.subject != PUBLISHER:
         raise SystemExit(f"the test certificate's subject is {signer.subject}, not {PUBLISHER}")
     unsigned = os.path.join(folder, "unsigned.msix")
-    subprocess.run([sys.executable, str(PACKAGING / "windows11" / "pack_msix.py"), unsigned, "--publisher",
-                    signer.subject], check=True)
+    subprocess.run([sys.executable, "-m", "packaging.windows11.pack_msix", unsigned, "--publisher", signer.subject],
+                   cwd=SOURCE, check=True)
     signer.sign(unsigned, os.path.join(folder, "Lorvane.msix"), hashed=False)
     os.remove(unsigned)
 

@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""check_msix.py against packages made wrong on purpose, each signed as the release
+"""check_msix against packages made wrong on purpose, each signed as the release
 signs one or with a certificate the release refuses, its command line, and the packer's
 refusals of sources that are missing or wrong."""
 import pathlib
@@ -11,14 +10,15 @@ import unittest
 import zipfile
 import zlib
 
+from packaging import product_version, signing
+from packaging.windows11 import check_msix, pack_msix
+
+from . import certificates
+
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
-CHECK_MSIX = SOURCE / "packaging" / "windows11" / "check_msix.py"
-sys.path[:0] = [str(SOURCE / "packaging"), str(SOURCE / "packaging" / "windows11")]
-import certificates  # noqa: E402
-import check_msix  # noqa: E402
-import pack_msix  # noqa: E402
-import product_version  # noqa: E402
-import signing  # noqa: E402
+# Each run in SOURCE.
+CHECK_MSIX = [sys.executable, "-m", "packaging.windows11.check_msix"]
+PACK_MSIX = [sys.executable, "-m", "packaging.windows11.pack_msix"]
 
 
 def parts_of(path):
@@ -61,16 +61,16 @@ class PackageCheck(unittest.TestCase):
         ca_file = ca_file or self.cer
         faults = check_msix.check(package, ca_file)
         self.assertTrue(any(reason in fault for fault in faults), f"no fault says {reason!r}: {faults}")
-        run = subprocess.run([sys.executable, str(CHECK_MSIX), "--ca-file", str(ca_file), str(package)],
-                             capture_output=True, text=True)
+        run = subprocess.run([*CHECK_MSIX, "--ca-file", str(ca_file), str(package)],
+                             cwd=SOURCE, capture_output=True, text=True)
         self.assertEqual(1, run.returncode)
         self.assertIn(reason, run.stdout)
 
     def test_the_release_form_holds(self):
         package = self.signed("good", self.parts())
         self.assertEqual([], check_msix.check(package, self.cer))
-        run = subprocess.run([sys.executable, str(CHECK_MSIX), "--ca-file", str(self.cer), str(package)],
-                             capture_output=True, text=True)
+        run = subprocess.run([*CHECK_MSIX, "--ca-file", str(self.cer), str(package)],
+                             cwd=SOURCE, capture_output=True, text=True)
         self.assertEqual((0, f"{package}: block map, content types, publisher and signature hold\n"),
                          (run.returncode, run.stdout))
         # The logos, the manifest and the footprint, in the order Windows expects.
@@ -141,7 +141,7 @@ class PackageCheck(unittest.TestCase):
             ([], 2, "", usage + "check_msix.py: error: the following arguments are required: PACKAGE.msix\n"),
         ):
             with self.subTest(arguments):
-                run = subprocess.run([sys.executable, str(CHECK_MSIX), *arguments], capture_output=True, text=True)
+                run = subprocess.run([*CHECK_MSIX, *arguments], cwd=SOURCE, capture_output=True, text=True)
                 self.assertEqual(status, run.returncode)
                 self.assertTrue(run.stdout.startswith(out), run.stdout)
                 self.assertEqual(err, run.stderr)
@@ -176,8 +176,8 @@ class PackerRefusals(unittest.TestCase):
         shutil.rmtree(self.work)
 
     def expect_refused(self, reason):
-        run = subprocess.run([sys.executable, str(pack_msix.HERE / "pack_msix.py"), str(self.work / "out.msix"),
-                              "--publisher", "CN=Test", "--source", str(self.source)], capture_output=True, text=True)
+        run = subprocess.run([*PACK_MSIX, str(self.work / "out.msix"), "--publisher", "CN=Test",
+                              "--source", str(self.source)], cwd=SOURCE, capture_output=True, text=True)
         self.assertNotEqual(0, run.returncode)
         self.assertIn(reason, run.stderr)
         self.assertFalse((self.work / "out.msix").exists())

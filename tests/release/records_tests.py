@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""What a release says about itself, from packaging/release.py run on the two builds
+"""What a release says about itself, from packaging.release run on the two builds
 (LV_X86_BUILD and LV_X64_BUILD): the checksums of every file before and after signing,
 the bill of materials against the CycloneDX schema (LV_NODE_PACKAGES: tools/node as
 npm installed it), the winget manifests against the rules of their schema, and what
@@ -21,16 +20,13 @@ import zipfile
 
 import yaml
 
-SOURCE = pathlib.Path(__file__).resolve().parents[2]
-sys.path[:0] = [str(SOURCE / "packaging"), str(SOURCE / "packaging" / "msi"), str(SOURCE / "packaging" / "windows11")]
-import finish_msi  # noqa: E402
-import pack_msix  # noqa: E402
-import product_version  # noqa: E402
-import publisher  # noqa: E402
-import reproducible  # noqa: E402
-import winget  # noqa: E402
+from packaging import product_version, publisher, reproducible, winget
+from packaging.msi import finish_msi
+from packaging.windows11 import pack_msix
 
-RELEASE = SOURCE / "packaging" / "release.py"
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
+# Run in SOURCE.
+RELEASE = [sys.executable, "-m", "packaging.release"]
 VALIDATOR = pathlib.Path(__file__).resolve().parent / "validate_bom.js"
 VERSION = product_version.read_version()
 NAMES = product_version.read_names()
@@ -127,9 +123,9 @@ class ReleaseRecords(unittest.TestCase):
         env = {name: value for name, value in os.environ.items()
                if not name.startswith("SIGN_") and name not in ("SOURCE_DATE_EPOCH", "RELEASE_URL")}
         cls.made = subprocess.run(
-            [sys.executable, str(RELEASE), os.environ["LV_X86_BUILD"], os.environ["LV_X64_BUILD"],
+            [*RELEASE, os.environ["LV_X86_BUILD"], os.environ["LV_X64_BUILD"],
              "--out", str(cls.out), "--work", str(cls.work / "release-work"), "--signing", str(cls.work / "signing")],
-            capture_output=True, text=True, env=env)
+            cwd=SOURCE, capture_output=True, text=True, env=env)
         cls.builds = {"x86": pathlib.Path(os.environ["LV_X86_BUILD"]), "x64": pathlib.Path(os.environ["LV_X64_BUILD"])}
         cls.commit_time = int(subprocess.run(["git", "log", "-1", "--format=%ct"], cwd=SOURCE, capture_output=True,
                                              text=True, check=True).stdout)

@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""packaging/release.py as make release runs it, from the two builds (LV_X86_BUILD and
+"""packaging.release as make release runs it, from the two builds (LV_X86_BUILD and
 LV_X64_BUILD): what the release holds and that every signature in it verifies against
 the test certificate, the release signed with a vendor's certificate and its chain, and
 the certificates it refuses, each with its reason and with the last release left whole."""
@@ -15,13 +14,14 @@ import unittest
 import zipfile
 import xml.etree.ElementTree as ElementTree
 
-SOURCE = pathlib.Path(__file__).resolve().parents[2]
-sys.path[:0] = [str(SOURCE / "packaging"), str(SOURCE / "packaging" / "windows11")]
-import certificates  # noqa: E402
-import check_msix  # noqa: E402
-import product_version  # noqa: E402
+from packaging import product_version
+from packaging.windows11 import check_msix
 
-RELEASE = SOURCE / "packaging" / "release.py"
+from . import certificates
+
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
+# Run in SOURCE.
+RELEASE = [sys.executable, "-m", "packaging.release"]
 TEST_SUBJECT = "CN=Kestrane Software (test), O=Kestrane Software, C=US"
 # The machine a PE file is built for, as its file header names it.
 MACHINES = {0x8664: "x64", 0x014C: "x86"}
@@ -36,15 +36,14 @@ def pe_machine(path):
 
 
 def run_release(out, work, environment, check_only=False):
-    """release.py into OUT, or with CHECK_ONLY only its check of the certificate, as make
+    """The release into OUT, or with CHECK_ONLY only its check of the certificate, as make
     release runs it before the builds."""
     env = {name: value for name, value in os.environ.items() if not name.startswith("SIGN_")}
     env.update(environment)
     what = ["--check-certificate"] if check_only else [os.environ["LV_X86_BUILD"], os.environ["LV_X64_BUILD"]]
     return subprocess.run(
-        [sys.executable, str(RELEASE), *what,
-         "--out", str(out), "--work", str(work / "release-work"), "--signing", str(work / "signing")],
-        capture_output=True, text=True, env=env)
+        [*RELEASE, *what, "--out", str(out), "--work", str(work / "release-work"), "--signing", str(work / "signing")],
+        cwd=SOURCE, capture_output=True, text=True, env=env)
 
 
 def contents(folder):

@@ -1,0 +1,1 @@
+"""The installer packages: build_msi builds them with wixl, finish_msi completes them."""
