@@ -19,17 +19,13 @@
 #include "package/PackageStatus.h"
 #include "commands/InstallLocation.h"
 #include "commands/ProductNames.h"
+#include "registration/ShellEntries.h"
 #include "shellhost/RegistryView.h"
 #include "shellhost/WineDetection.h"
 #include "win/Text.h"
 
 namespace
 {
-// Where the shell looks for context-menu handlers: every file, every folder, every
-// drive, each below the classes key as the entry named for the product.
-constexpr const wchar_t* kShellTypes[] = {L"*", L"Directory", L"Drive"};
-constexpr wchar_t kHandlerEntry[] = L"\\shellex\\ContextMenuHandlers\\Lorvane";
-constexpr wchar_t kApprovedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
 // A class listed here, below HKLM or HKCU, is never loaded by Explorer, approved or not.
 constexpr wchar_t kBlockedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Blocked";
 
@@ -102,7 +98,8 @@ public:
           package_(PackageForFixes(registration_, packages_)),
           // Where a missing entry goes: beside the class, per user when only the user has it.
           perUser_(package_ ? package_->perUser : !registration_.perUser.empty() && registration_.perMachine.empty()),
-          view_(Bitness(OwnMachine()))
+          view_(Bitness(OwnMachine())),
+          shellEntries_(ReadShellEntries())
     {
     }
 
@@ -118,9 +115,15 @@ public:
         }
         const bool fileFound = classFound && CheckFile();
         const bool rightMachine = fileFound && CheckMachine();
-        for (const wchar_t* type : kShellTypes)
-            CheckShellEntry(type);
-        CheckApproved();
+        // What the installer enters for the shell: each item type's handler key, and the approval.
+        if (!shellEntries_.error.empty())
+            Problem(L"Shell entries", L"this lvmenu's table of them cannot be read, so none is checked: " +
+                                          shellEntries_.error,
+                    L"build lvmenu from sources whose LVShellExt/ShellEntries.rgs the build reads");
+        for (const ShellHandlerEntry& entry : shellEntries_.handlers)
+            CheckShellEntry(entry);
+        for (const ShellApproval& approval : shellEntries_.approvals)
+            CheckApproved(approval);
         CheckBlocked();
         if (rightMachine)
             CheckHandler();
@@ -346,11 +349,11 @@ private:
         return false;
     }
 
-    void CheckShellEntry(const wchar_t* type)
+    void CheckShellEntry(const ShellHandlerEntry& entry)
     {
-        const std::wstring key = kClassesKey + std::wstring(type) + kHandlerEntry;
-        const std::wstring topic = L"Shell entry " + std::wstring(type);
-        const std::wstring clsid = ClassText();
+        const std::wstring key = kClassesKey + entry.key;
+        const std::wstring topic = L"Shell entry " + entry.itemType;
+        const std::wstring& clsid = entry.handlerClass;
         for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
         {
             const std::wstring named = DefaultValue(root, key);
@@ -361,26 +364,25 @@ private:
             }
         }
         Problem(topic, L"no " + key + L" below HKCU or HKLM names " + clsid + L", so the shell never asks the handler",
-                L"reg add \"" + ClassesRoot() + type + kHandlerEntry + L"\" /ve /d \"" + clsid + L"\" /f " +
-                    OwnRegSwitch());
+                L"reg add \"" + ClassesRoot() + entry.key + L"\" /ve /d \"" + clsid + L"\" /f " + OwnRegSwitch());
     }
 
-    void CheckApproved()
+    void CheckApproved(const ShellApproval& approval)
     {
-        const std::wstring clsid = ClassText();
+        const std::wstring& clsid = approval.name;
         for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
         {
-            if (HasValue(root, kApprovedKey, clsid))
+            if (HasValue(root, approval.key.c_str(), clsid))
             {
-                Ok(L"Approved", RootText(root) + kApprovedKey + L" lists the class");
+                Ok(L"Approved", RootText(root) + approval.key + L" lists the class");
                 return;
             }
         }
         Problem(L"Approved",
-                L"HKLM\\" + std::wstring(kApprovedKey) + L" does not list " + clsid +
+                L"HKLM\\" + approval.key + L" does not list " + clsid +
                     L": where the policy EnforceShellExtensionSecurity is set, Explorer loads only the handlers "
                     L"listed there",
-                L"reg add \"HKLM\\" + std::wstring(kApprovedKey) + L"\" /v " + clsid + L" /f " + OwnRegSwitch());
+                L"reg add \"HKLM\\" + approval.key + L"\" /v " + clsid + L" /f " + OwnRegSwitch());
     }
 
     // Explorer passes over a class listed there, whether the classic handler or the
@@ -577,6 +579,7 @@ private:
     const std::optional<Package> package_;
     const bool perUser_;
     const std::wstring view_;
+    const ShellEntryTable shellEntries_;
     ModuleFile dllFile_;
     std::vector<Link> links_;
 };

@@ -9,13 +9,21 @@
 // NoRemove and ForceRemove keys become plain rows: an uninstall removes what the
 // install wrote and then the keys left empty, as unregistering does. What a package
 // cannot express fails with exit code 1.
+//
+// server_rows --shell-entries: in the same form, the rows of the shell entries that the
+// packages write beside those (registration/ShellEntries.h), read by the same
+// registrar; the root of those below HKEY_LOCAL_MACHINE is HKLM.
 #include <windows.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ServerRegistration.h"
 #include "registration/Registrar.h"
+#include "registration/ShellEntries.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"
 
@@ -43,9 +51,19 @@ const std::wstring& Field(const std::wstring& text)
     return text;
 }
 
-std::wstring Row(const std::wstring& key, const ScriptValue& value)
+// A root key of the rows, and its name there.
+struct RowRoot
 {
-    std::wstring row = L"HKCR\t" + Field(key) + L"\t" + Field(value.name) + L"\t";
+    ScriptRoot root;
+    const wchar_t* name;
+};
+
+constexpr RowRoot kClassesRoot{ScriptRoot::ClassesRoot, L"HKCR"};
+constexpr RowRoot kMachineRoot{ScriptRoot::LocalMachine, L"HKLM"};
+
+std::wstring Row(const wchar_t* root, const std::wstring& key, const ScriptValue& value)
+{
+    std::wstring row = root + (L"\t" + Field(key)) + L"\t" + Field(value.name) + L"\t";
     switch (value.type)
     {
     case REG_DWORD:
@@ -57,7 +75,7 @@ std::wstring Row(const std::wstring& key, const ScriptValue& value)
     }
 }
 
-void AddRows(const std::wstring& parent, const ScriptKey& key, std::wstring& rows)
+void AddRows(const wchar_t* root, const std::wstring& parent, const ScriptKey& key, std::wstring& rows)
 {
     const std::wstring path = parent.empty() ? key.name : parent + L"\\" + key.name;
     if (key.mark == KeyMark::Delete)
@@ -66,16 +84,34 @@ void AddRows(const std::wstring& parent, const ScriptKey& key, std::wstring& row
     {
         if (key.mark == KeyMark::NoRemove)
             throw RowError{L"the NoRemove key " + path + L" holds a value that the uninstall would remove"};
-        rows += Row(path, *key.defaultValue);
+        rows += Row(root, path, *key.defaultValue);
     }
     for (const ScriptValue& value : key.values)
-        rows += Row(path, value);
+        rows += Row(root, path, value);
     for (const ScriptKey& subkey : key.subkeys)
-        AddRows(path, subkey, rows);
+        AddRows(root, path, subkey, rows);
 }
 
-std::wstring ServerRows(HMODULE server, const wchar_t* module)
+// The rows of a script whose every root is one of those placed.
+void AddScriptRows(const RegistryScript& script, std::initializer_list<RowRoot> placed, const std::wstring& origin,
+                   std::wstring& rows)
 {
+    for (const ScriptRootKey& root : script.roots)
+    {
+        const RowRoot* place = std::find_if(placed.begin(), placed.end(),
+                                            [&root](const RowRoot& candidate) { return candidate.root == root.root; });
+        if (place == placed.end())
+            throw RowError{origin + L" names a root that its rows cannot have"};
+        for (const ScriptKey& key : root.keys)
+            AddRows(place->name, L"", key, rows);
+    }
+}
+
+std::wstring ServerRows(const wchar_t* dll, const wchar_t* module)
+{
+    const LibraryHandle server(::LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    if (!server)
+        throw RowError{std::wstring(dll) + L" cannot be loaded"};
     CRegistrar registrar(ClassesRootTarget::Machine);
     if (FAILED(AddServerReplacements(registrar)) || FAILED(registrar.AddReplacement(L"MODULE", module)))
         throw RowError{L"the replacements could not be set"};
@@ -83,17 +119,21 @@ std::wstring ServerRows(HMODULE server, const wchar_t* module)
     for (UINT id : ServerScripts())
     {
         RegistryScript script;
-        const HRESULT hr = registrar.ReadResource(server, id, script);
-        if (FAILED(hr))
-            throw RowError{L"the registry script " + std::to_wstring(id) + L" cannot be read"};
-        for (const ScriptRootKey& root : script.roots)
-        {
-            if (root.root != ScriptRoot::ClassesRoot)
-                throw RowError{L"the registry script " + std::to_wstring(id) + L" names a root other than HKCR"};
-            for (const ScriptKey& key : root.keys)
-                AddRows(L"", key, rows);
-        }
+        const std::wstring origin = L"the registry script " + std::to_wstring(id);
+        if (FAILED(registrar.ReadResource(server.Get(), id, script)))
+            throw RowError{origin + L" cannot be read"};
+        AddScriptRows(script, {kClassesRoot}, origin, rows);
     }
+    return rows;
+}
+
+std::wstring ShellEntryRows()
+{
+    const ShellEntriesTree parsed = ParseShellEntries();
+    if (!parsed.error.empty())
+        throw RowError{L"the shell entries' script cannot be read: " + parsed.error};
+    std::wstring rows;
+    AddScriptRows(parsed.script, {kClassesRoot, kMachineRoot}, L"the shell entries' script", rows);
     return rows;
 }
 }
@@ -102,21 +142,15 @@ int wmain(int argc, wchar_t** argv)
 {
     const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
     const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
-    if (argc != 3)
+    const bool shellEntries = argc == 2 && std::wstring_view(argv[1]) == L"--shell-entries";
+    if (argc != 3 && !shellEntries)
     {
-        Write(error, L"usage: server_rows DLL MODULE\n");
+        Write(error, L"usage: server_rows DLL MODULE\n       server_rows --shell-entries\n");
         return 2;
-    }
-    const LibraryHandle server(
-        ::LoadLibraryExW(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
-    if (!server)
-    {
-        Write(error, L"server_rows: " + std::wstring(argv[1]) + L" cannot be loaded\n");
-        return 1;
     }
     try
     {
-        if (Write(out, ServerRows(server.Get(), argv[2])))
+        if (Write(out, shellEntries ? ShellEntryRows() : ServerRows(argv[1], argv[2])))
             return 0;
         Write(error, L"server_rows: the rows could not be written out whole\n");
         return 1;

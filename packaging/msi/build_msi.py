@@ -16,7 +16,8 @@ Every registry row comes from the one place its fact lives:
   them and %MODULE% the installed DLL. server_rows.exe of X86_BUILD prints them for
   FILES_DIR's x86 DLL, run under Wine; a class that the DLL comes to serve is thereby
   registered by the packages as well;
-- the shell entries: examples/LVShellExt-ShellEntries.reg.
+- the shell entries: the rows of LVShellExt/ShellEntries.rgs, which the same
+  registrar reads for server_rows.exe --shell-entries.
 Each DLL's component takes both sets, in that DLL's own view: what registering the DLL
 by hand writes there, regsvr32 and the .reg file imported in the same view.
 """
@@ -35,7 +36,6 @@ from . import finish_msi
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
-SHELL_ENTRIES = ROOT / "examples" / "LVShellExt-ShellEntries.reg"
 
 
 class SourceError(Exception):
@@ -68,10 +68,9 @@ def classes_root(key):
     return "HKMU", "Software\\Classes\\" + key
 
 
-# The registrar writes HKCR below HKCU\Software\Classes for a registration per user.
-SCRIPT_ROOTS = {"HKCR": classes_root}
-# The shell entries go where the install goes: the machine's, or the user's own.
-REG_ROOTS = {"HKEY_CLASSES_ROOT": classes_root, "HKEY_LOCAL_MACHINE": lambda key: ("HKMU", key)}
+# The registrar writes HKCR below HKCU\Software\Classes for a registration per user;
+# the shell entries below HKLM go where the install goes: the machine's, or the user's own.
+SCRIPT_ROOTS = {"HKCR": classes_root, "HKLM": lambda key: ("HKMU", key)}
 
 
 # What server_rows.exe writes in place of the DLL's path, and what the row says there.
@@ -87,9 +86,19 @@ def with_module(text):
 def server_rows(x86_build, server):
     """The rows of every registry script of the DLL, for the DLL of the component
     that includes them (the preprocessor variable ServerFile)."""
+    return registrar_rows(x86_build, [str(server), MODULE_MARK])
+
+
+def shell_entry_rows(x86_build):
+    """The rows of the shell entries, for the component of each DLL, in its view."""
+    return registrar_rows(x86_build, ["--shell-entries"])
+
+
+def registrar_rows(x86_build, arguments):
+    """The rows that server_rows.exe prints with these arguments."""
     done = subprocess.run(
         [str(ROOT / "tools" / "wine-run.sh"), str(x86_build / "wine-template"), str(x86_build / "bin" / "server_rows.exe"),
-         str(server), MODULE_MARK],
+         *arguments],
         capture_output=True,
     )
     if done.returncode != 0:
@@ -97,46 +106,12 @@ def server_rows(x86_build, server):
     rows = []
     for line in done.stdout.decode("utf-8").splitlines():
         root, key, name, kind, value = line.split("\t")
-        if root != "HKCR" or kind not in ROW_TYPES:
+        if root not in SCRIPT_ROOTS or kind not in ROW_TYPES:
             raise SourceError(f"server_rows.exe: not a row: {line!r}")
         place_root, full_key = SCRIPT_ROOTS[root](with_module(key))
         rows.append(Row(place_root, full_key, with_module(name), ROW_TYPES[kind], with_module(value)))
     if not rows:
-        raise SourceError("server_rows.exe read no registry rows from the DLL")
-    return rows
-
-
-def reg_string(quoted, where):
-    if not (len(quoted) >= 2 and quoted[0] == quoted[-1] == '"'):
-        raise SourceError(f"{where}: not a quoted string: {quoted}")
-    return re.sub(r"\\(.)", r"\1", quoted[1:-1])
-
-
-def shell_entry_rows(path):
-    """The rows of a .reg file that only adds keys and string or DWORD values."""
-    rows = []
-    place = key = None
-    for number, line in enumerate(path.read_text(encoding="ascii").splitlines(), 1):
-        where = f"{path.name}:{number}"
-        line = line.strip()
-        if not line or line.startswith(";") or line == "Windows Registry Editor Version 5.00":
-            continue
-        if line.startswith("["):
-            root, _, key = line.strip("[]").partition("\\")
-            if root not in REG_ROOTS:
-                raise SourceError(f"{where}: root {root} not handled")
-            place = REG_ROOTS[root]
-            continue
-        if place is None:
-            raise SourceError(f"{where}: a value before any key")
-        name, _, data = line.partition("=")
-        name = "" if name == "@" else formatted(reg_string(name, where))
-        if data.startswith("dword:"):
-            typed = "integer", str(int(data[len("dword:"):], 16))
-        else:
-            typed = "string", formatted(reg_string(data, where))
-        root, full_key = place(formatted(key))
-        rows.append(Row(root, full_key, name, *typed))
+        raise SourceError(f"server_rows.exe {' '.join(arguments)} read no registry rows")
     return rows
 
 
@@ -228,7 +203,7 @@ def build(out_dir, files_dir, x86_build, version):
     includes = {
         "ServerRows.wxi": wix_include(server_rows(x86_build, files_dir / "x86" / "LVShellExt.dll"),
                                       "the DLL's registry scripts, as its registrar reads them"),
-        "ShellEntries.wxi": wix_include(shell_entry_rows(SHELL_ENTRIES), SHELL_ENTRIES.name),
+        "ShellEntries.wxi": wix_include(shell_entry_rows(x86_build), "LVShellExt/ShellEntries.rgs, as the registrar reads it"),
     }
     # Everything the packages are built from, of which their ProductCode is derived.
     sources = {"LVShellExt.wxs": (HERE / "LVShellExt.wxs").read_bytes(),

@@ -298,12 +298,12 @@ expect_built_dlls() {
 # registered_by_hand [--user] FOLDER ARCH...: the lines that the registration by hand
 # of docs/Install.md adds, in every view, for the built DLLs placed at
 # FOLDER\ARCH\LVShellExt.dll, as the package places them, in a twin of the case's fresh
-# prefix: regsvr32 (with /n /i:user for --user) of each DLL, and the shell entries of
-# examples/LVShellExt-ShellEntries.reg imported in that DLL's view (for --user, the
-# same entries below HKCU, as the package writes them per user).
+# prefix: regsvr32 (with /n /i:user for --user) of each DLL, and the build's
+# LVShellExt-ShellEntries.reg imported in that DLL's view (for --user, the same entries
+# below HKCU, as the package writes them per user).
 registered_by_hand() (
     switches=/s
-    entries=$LV_SOURCE/examples/LVShellExt-ShellEntries.reg
+    entries=$LV_X64_BUILD/LVShellExt-ShellEntries.reg
     if [ "$1" = --user ]; then
         switches="/s /n /i:user"
         sed -e 's/^\[HKEY_CLASSES_ROOT\\/[HKEY_CURRENT_USER\\Software\\Classes\\/' \

@@ -15,6 +15,7 @@
 
 #include "Version.h"
 #include "lvmenu/LvmenuRun.h"
+#include "registration/ShellEntries.h"
 #include "shellhost/RegistryView.h"
 #include "shellhost/WineDetection.h"
 #include "support/Sandbox.h"
@@ -30,11 +31,17 @@ constexpr wchar_t kApprovedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersio
 constexpr wchar_t kBlockedKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Blocked";
 // Where the package records its folder, in the 64-bit view on 64-bit Windows.
 constexpr wchar_t kPackageKey[] = L"Software\\Kestrane Software\\Lorvane Dynamic Shell Menu";
-constexpr const wchar_t* kShellTypes[] = {L"*", L"Directory", L"Drive"};
 
-std::wstring ShellEntryKey(const wchar_t* type)
+// The shell entries as the installer enters them, below HKLM\Software\Classes.
+const std::vector<ShellHandlerEntry>& ShellEntries()
 {
-    return std::wstring(L"Software\\Classes\\") + type + L"\\shellex\\ContextMenuHandlers\\Lorvane";
+    static const std::vector<ShellHandlerEntry> entries = ReadShellEntries().handlers;
+    return entries;
+}
+
+std::wstring ShellEntryKey(const ShellHandlerEntry& entry)
+{
+    return L"Software\\Classes\\" + entry.key;
 }
 
 void SetText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& text)
@@ -108,10 +115,14 @@ bool ExplorerIsOtherBitness()
 
 const std::vector<std::wstring>& Topics()
 {
-    static const std::vector<std::wstring> topics = {
-        L"Explorer",          L"Package",       L"Class",           L"DLL file",      L"Architecture",
-        L"Shell entry *",     L"Shell entry Directory", L"Shell entry Drive", L"Approved", L"Blocked",
-        L"Handler",           L"InstallLocation", L"Lorvane.exe",   L"ShellMenu.xml", L"Windows 11"};
+    static const std::vector<std::wstring> topics = [] {
+        std::vector<std::wstring> all = {L"Explorer", L"Package", L"Class", L"DLL file", L"Architecture"};
+        for (const ShellHandlerEntry& entry : ShellEntries())
+            all.push_back(L"Shell entry " + entry.itemType);
+        all.insert(all.end(), {L"Approved", L"Blocked", L"Handler", L"InstallLocation", L"Lorvane.exe",
+                               L"ShellMenu.xml", L"Windows 11"});
+        return all;
+    }();
     return topics;
 }
 
@@ -129,8 +140,8 @@ public:
         SetPackageFolder(HKEY_LOCAL_MACHINE, package);
         SetText(HKEY_LOCAL_MACHINE, std::wstring(kClassKey) + L"\\InprocServer32", nullptr, packageDll);
         SetText(HKEY_LOCAL_MACHINE, std::wstring(kClassKey) + L"\\InprocServer32", L"ThreadingModel", L"Apartment");
-        for (const wchar_t* type : kShellTypes)
-            SetText(HKEY_LOCAL_MACHINE, ShellEntryKey(type), nullptr, kClsid);
+        for (const ShellHandlerEntry& entry : ShellEntries())
+            SetText(HKEY_LOCAL_MACHINE, ShellEntryKey(entry), nullptr, kClsid);
         SetText(HKEY_LOCAL_MACHINE, kApprovedKey, kClsid, L"");
         sandbox.SetInstallLocation(sandbox.InstallFolder());
         application = sandbox.Folder().AddFile(L"Program Files\\Lorvane\\Lorvane.exe", "stand-in");
@@ -149,8 +160,8 @@ public:
             RemovePackageFolder(root);
         }
         ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kApprovedKey, kClsid);
-        for (const wchar_t* type : kShellTypes)
-            ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, ShellEntryKey(type).c_str());
+        for (const ShellHandlerEntry& entry : ShellEntries())
+            ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, ShellEntryKey(entry).c_str());
     }
 
     Chain(const Chain&) = delete;
@@ -348,7 +359,10 @@ TEST(LvmenuDoctor, EachBrokenLinkIsItsOwnProblem)
                L"HKCU\\Software\\Classes\\CLSID for both views, where the class of the DLL written last stands for "
                L"both, and Windows keeps one for each view"
              : L""},
-        {"no shell entry for *", [](Chain&) { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, ShellEntryKey(L"*").c_str()); },
+        {"no shell entry for *",
+         [](Chain&) {
+             ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\*\\shellex\\ContextMenuHandlers\\Lorvane");
+         },
          {L"Shell entry *"},
          L"reg add \"HKLM\\Software\\Classes\\*\\shellex\\ContextMenuHandlers\\Lorvane\" /ve /d \"" +
              std::wstring(kClsid) + L"\" /f " + ViewSwitch()},
@@ -460,19 +474,22 @@ TEST(LvmenuDoctor, TheFixForABlockedClassWorks)
     ExpectProblems({}, L"");
 }
 
-// Only the shell entries missing, as after the example file that removes them: each
+// Only the shell entries missing, as after LVShellExt-RemoveShellEntries.reg: each
 // is named with its key, and the fixes doctor prints mend the chain.
 TEST(LvmenuDoctor, TheFixesForMissingShellEntriesWork)
 {
     const Chain chain;
-    for (const wchar_t* type : kShellTypes)
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, ShellEntryKey(type).c_str());
-    const std::map<std::wstring, DoctorLine> lines =
-        ExpectProblems({L"Shell entry *", L"Shell entry Directory", L"Shell entry Drive"}, L"reg add \"HKLM\\");
-    for (const wchar_t* type : kShellTypes)
+    std::vector<std::wstring> topics;
+    for (const ShellHandlerEntry& entry : ShellEntries())
     {
-        const DoctorLine& line = lines.at(L"Shell entry " + std::wstring(type));
-        EXPECT_EQ(0u, line.text.find(L"no " + ShellEntryKey(type) + L" below HKCU or HKLM names " + kClsid))
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, ShellEntryKey(entry).c_str());
+        topics.push_back(L"Shell entry " + entry.itemType);
+    }
+    const std::map<std::wstring, DoctorLine> lines = ExpectProblems(topics, L"reg add \"HKLM\\");
+    for (const ShellHandlerEntry& entry : ShellEntries())
+    {
+        const DoctorLine& line = lines.at(L"Shell entry " + entry.itemType);
+        EXPECT_EQ(0u, line.text.find(L"no " + ShellEntryKey(entry) + L" below HKCU or HKLM names " + kClsid))
             << line.text;
         EXPECT_EQ(0u, RunFix(line.fix)) << line.fix;
     }

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Guids.h"
 #include "RegistryProbe.h"
+#include "registration/ShellEntries.h"
 #include "shellhost/RegistryView.h"
 #include "shellhost/TempFolder.h"
 #include "support/Server.h"
@@ -487,52 +489,68 @@ TEST_P(ModulePathTest, IsRegisteredExactlyAsTheDllLies)
 INSTANTIATE_TEST_SUITE_P(SelfRegistration, ModulePathTest, ::testing::ValuesIn(kPathCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The sample .reg files of the installer's part, imported with reg.exe as an
-// administrator would import them.
+// The .reg files that the build makes of the shell entries, beside the DLL, imported
+// with reg.exe as an administrator would import them.
 class InstallerExampleTest : public ::testing::Test
 {
 protected:
-    static constexpr wchar_t kApproved[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved";
-    static constexpr const wchar_t* kHandlerKeys[] = {L"*\\shellex\\ContextMenuHandlers\\Lorvane",
-                                                      L"Directory\\shellex\\ContextMenuHandlers\\Lorvane",
-                                                      L"Drive\\shellex\\ContextMenuHandlers\\Lorvane"};
-
-    void SetUp() override { Clean(); }
+    void SetUp() override
+    {
+        ASSERT_EQ(L"", table.error);
+        Clean();
+    }
     void TearDown() override { Clean(); }
 
-    static void Clean()
+    void Clean() const
     {
-        for (const wchar_t* key : kHandlerKeys)
-            DeleteKeyTree(HKEY_CLASSES_ROOT, key);
-        ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kApproved, GuidText(CLSID_LorvaneContextHandler).c_str());
+        for (const ShellHandlerEntry& entry : table.handlers)
+            DeleteKeyTree(HKEY_CLASSES_ROOT, entry.key);
+        for (const ShellApproval& approval : table.approvals)
+            ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, approval.key.c_str(), approval.name.c_str());
     }
 
     static DWORD Import(const wchar_t* file)
     {
-        return RunAndWait(SystemProgram(L"reg.exe") + L" import \"" + ProgramDirectory() + file + L"\"");
+        return RunAndWait(SystemProgram(L"reg.exe") + L" import \"" + ProgramDirectory() + L"..\\" + file + L"\"");
     }
 
-    static std::wstring ApprovedName()
+    // The approvals as the machine holds them: "KEY: NAME = DATA".
+    std::vector<std::wstring> Approvals() const
     {
-        wchar_t name[256] = {};
-        DWORD bytes = sizeof(name);
-        ::RegGetValueW(HKEY_LOCAL_MACHINE, kApproved, GuidText(CLSID_LorvaneContextHandler).c_str(), RRF_RT_REG_SZ,
-                       nullptr, name, &bytes);
-        return name;
+        std::vector<std::wstring> approvals;
+        for (const ShellApproval& approval : table.approvals)
+        {
+            wchar_t data[256] = {};
+            DWORD bytes = sizeof(data);
+            if (::RegGetValueW(HKEY_LOCAL_MACHINE, approval.key.c_str(), approval.name.c_str(), RRF_RT_REG_SZ, nullptr,
+                               data, &bytes) == ERROR_SUCCESS)
+                approvals.push_back(approval.key + L": " + approval.name + L" = " + data);
+        }
+        return approvals;
     }
+
+    const ShellEntryTable table = ReadShellEntries();
 };
 
 TEST_F(InstallerExampleTest, EntersTheHandlerForFilesFoldersAndDrivesAndTakesItBack)
 {
     const std::wstring clsid = GuidText(CLSID_LorvaneContextHandler);
+    std::vector<std::wstring> types;
+    for (const ShellHandlerEntry& entry : table.handlers)
+        types.push_back(entry.itemType);
+    for (const wchar_t* type : {L"*", L"Directory", L"Drive"})
+        EXPECT_NE(types.end(), std::find(types.begin(), types.end(), type)) << "no shell entry for " << type;
+
     ASSERT_EQ(0u, Import(L"LVShellExt-ShellEntries.reg"));
-    for (const wchar_t* key : kHandlerKeys)
-        EXPECT_EQ(std::vector<std::wstring>{L"@ = " + clsid}, Snapshot(HKEY_CLASSES_ROOT, key)) << key;
-    EXPECT_EQ(L"Lorvane Context Menu Handler", ApprovedName());
+    for (const ShellHandlerEntry& entry : table.handlers)
+        EXPECT_EQ(std::vector<std::wstring>{L"@ = " + clsid}, Snapshot(HKEY_CLASSES_ROOT, entry.key)) << entry.key;
+    EXPECT_EQ(std::vector<std::wstring>{L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved: " +
+                                        clsid + L" = Lorvane Context Menu Handler"},
+              Approvals());
 
     ASSERT_EQ(0u, Import(L"LVShellExt-RemoveShellEntries.reg"));
-    for (const wchar_t* key : kHandlerKeys)
-        EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << key;
-    EXPECT_EQ(L"", ApprovedName());
+    for (const ShellHandlerEntry& entry : table.handlers)
+        EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, entry.key)) << entry.key;
+    EXPECT_EQ(std::vector<std::wstring>{}, Approvals());
 }
 }
