@@ -1,4 +1,4 @@
-#include "explorer/SubCommand.h"
+#include "windows11/SubCommand.h"
 
 #include <string>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "menu/MenuPick.h"
 #include "win/ComBoundary.h"
 
-CLorvaneSubCommand::CLorvaneSubCommand(std::shared_ptr<const ExplorerMenu> menu, size_t index,
+CLorvaneSubCommand::CLorvaneSubCommand(std::shared_ptr<const Windows11Menu> menu, size_t index,
                                        ComPtr<IObjectWithSite> root) noexcept
     : menu_(std::move(menu)), index_(index), root_(std::move(root))
 {

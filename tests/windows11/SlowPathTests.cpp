@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "explorer/ExplorerMenu.h"
 #include "shellhost/ShellFolders.h"
 #include "support/Sandbox.h"
 #include "win/SlowPaths.h"
 #include "win/Text.h"
+#include "windows11/Windows11Menu.h"
 
 namespace
 {
