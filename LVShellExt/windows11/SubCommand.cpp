@@ -34,10 +34,8 @@ STDMETHODIMP CLorvaneSubCommand::Invoke(IShellItemArray*, IBindCtx*)
         return E_UNEXPECTED;
     // As a classic pick, but boxes always show: Windows has no no-interface flag here.
     return GuardedCall([&] {
-        wchar_t applicationPath[MAX_PATH] = {};
-        wchar_t fileListPath[MAX_PATH] = {};
         const MenuListItem item = Item();
-        return PickMenuItem(&item, menu_->selection, {OwnerWindow(), true, applicationPath, fileListPath}).Result();
+        return PickMenuItem(&item, menu_->selection, {OwnerWindow(), true}).Result();
     });
 }
 
