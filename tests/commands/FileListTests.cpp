@@ -8,6 +8,7 @@
 #include "commands/EnvironmentOverride.h"
 #include "commands/ScriptRequest.h"
 #include "shellhost/TempFolder.h"
+#include "win/FileBytes.h"
 
 namespace
 {

@@ -15,6 +15,7 @@
 #include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ShellItems.h"
 #include "support/Server.h"
+#include "win/FileBytes.h"
 #include "win/ThisModule.h"
 
 namespace
