@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/AboutBox.h"
-#include "commands/Invocation.h"
+#include "support/Invocation.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "commands/EnvironmentOverride.h"
 #include "commands/ScriptRequest.h"
 #include "shellhost/TempFolder.h"
+#include "support/EnvironmentOverride.h"
 #include "win/FileBytes.h"
 
 namespace

@@ -8,11 +8,11 @@
 
 #include <memory>
 
-#include "commands/Invocation.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
 #include "shellhost/ShellFolders.h"
+#include "support/Invocation.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "support/StandIn.h"

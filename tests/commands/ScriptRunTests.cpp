@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/EnvironmentOverride.h"
-#include "commands/Invocation.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
+#include "support/EnvironmentOverride.h"
+#include "support/Invocation.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "support/StandIn.h"

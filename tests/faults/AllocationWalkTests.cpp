@@ -17,17 +17,17 @@
 #include "Module.h"
 #include "ObjectMap.h"
 #include "ServerRegistration.h"
-#include "commands/EnvironmentOverride.h"
-#include "win/ComBoundary.h"
 #include "registration/RegistryProbe.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
 #include "shellhost/HandleCount.h"
 #include "shellhost/TempFolder.h"
+#include "support/EnvironmentOverride.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/Sandbox.h"
 #include "support/StandIn.h"
+#include "win/ComBoundary.h"
 
 namespace
 {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "Guids.h"
-#include "commands/EnvironmentOverride.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
 #include "shellhost/HandleCount.h"
+#include "support/EnvironmentOverride.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "support/StandIn.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/EnvironmentOverride.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
 #include "shellhost/TempFolder.h"
+#include "support/EnvironmentOverride.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
