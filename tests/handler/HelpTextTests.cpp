@@ -11,6 +11,7 @@
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
+#include "support/PickFixtures.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 
@@ -159,5 +160,43 @@ TEST_F(HelpTextTest, NullBufferIsRefusedUnlessItHasNoRoom)
         EXPECT_EQ(E_INVALIDARG, handler->GetCommandString(1, type, nullptr, nullptr, 10));
         EXPECT_EQ(S_OK, handler->GetCommandString(1, type, nullptr, nullptr, 0));
     }
+}
+
+TEST_F(ScriptRunTest, HelpLinesOfDefinitionEntries)
+{
+    WriteMenu(MenuItem({L"Run", L"C:\\Scripts\\run.lvs", L"", L"Runs the tidy script"}) + Separator() +
+              "<menuItem><name>No help</name><target>C:\\x.lvs</target></menuItem>\n" +
+              MenuItem({L"Empty help", L"C:\\x.lvs", L"", L""}) +
+              MenuItem({L"Japanese", L"C:\\x.lvs", L"", L"\x65E5\x672C\x8A9E caf\x00E9"}));
+    auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
+    ASSERT_EQ(8u, PopupTexts().size());
+
+    wchar_t wide[64] = {};
+    EXPECT_EQ(S_OK, handler->GetCommandString(0, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(wide), 64));
+    EXPECT_STREQ(L"Runs the tidy script", wide);
+    EXPECT_EQ(S_OK, handler->GetCommandString(4, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(wide), 64));
+    EXPECT_STREQ(L"\x65E5\x672C\x8A9E caf\x00E9", wide);
+    EXPECT_EQ(S_OK, handler->GetCommandString(6, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(wide), 64));
+    EXPECT_STREQ(L"Launch the Lorvane Menu Editor Utility", wide);
+    EXPECT_EQ(S_OK, handler->GetCommandString(7, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(wide), 64));
+    EXPECT_STREQ(L"About the Lorvane Dynamic Shell Menu", wide);
+
+    // The separator, no help element, empty help, the fixed entries' separator, one past all.
+    for (UINT offset : {1u, 2u, 3u, 5u, 8u})
+        for (UINT type : {UINT{GCS_HELPTEXTW}, UINT{GCS_HELPTEXTA}})
+        {
+            SCOPED_TRACE(::testing::Message() << "offset " << offset << ", type " << type);
+            char buffer[64];
+            std::memset(buffer, 0x5A, sizeof(buffer));
+            EXPECT_EQ(S_OK, handler->GetCommandString(offset, type, nullptr, buffer, 32));
+            EXPECT_EQ(std::string(64, '\x5A'), std::string(buffer, 64));
+        }
+
+    // Characters the ANSI code page lacks become its substitute.
+    if (::GetACP() != 1252)
+        GTEST_SKIP() << "the narrow help line is checked in code page 1252, this is " << ::GetACP();
+    char narrow[64] = {};
+    EXPECT_EQ(S_OK, handler->GetCommandString(4, GCS_HELPTEXTA, nullptr, narrow, 64));
+    EXPECT_STREQ("??? caf\xE9", narrow);
 }
 }

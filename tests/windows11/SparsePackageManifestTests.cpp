@@ -90,7 +90,6 @@ protected:
     ComPtr<IXMLDOMElement> root_;
 };
 
-
 TEST_F(PackageManifest, DeclaresTheDllsExplorerCommandAsItsComServer)
 {
     const CLSID declared = DeclaredClass();

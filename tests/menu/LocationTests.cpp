@@ -13,6 +13,7 @@
 #include "shellhost/DataObjects.h"
 #include "support/Server.h"
 #include "support/Thread.h"
+#include "win/FileBytes.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"
 
