@@ -9,6 +9,7 @@
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/TempFolder.h"
 #include "support/Invocation.h"
+#include "support/NamedFields.h"
 #include "support/PickFixtures.h"
 #include "support/StandIn.h"
 #include "win/SystemMessage.h"
@@ -58,16 +59,20 @@ TEST_F(FixedEntryTest, MenuEditorStartsTheApplicationInItsEditorMode)
 // reason, and a caller that asked for no interface gets none.
 TEST_F(FixedEntryTest, MenuEditorThatCannotStartIsTold)
 {
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* description) : description(description) {}
+        Case& Application(const char* bytes) { return Set(application, bytes); }
+        Case& Error(DWORD value) { return Set(error, value); }
+
         const char* description;
-        const char* application; // the bytes of Lorvane.exe, or null for none
-        DWORD error;
+        const char* application = nullptr; // the bytes of Lorvane.exe, or null for none
+        DWORD error = ERROR_SUCCESS;
     };
     const Case cases[] = {
-        {"no Lorvane.exe", nullptr, ERROR_FILE_NOT_FOUND},
+        Case("no Lorvane.exe").Error(ERROR_FILE_NOT_FOUND),
         // The system's text for this one has an insert for the program's name.
-        {"Lorvane.exe is no program", "not a program", ERROR_BAD_EXE_FORMAT},
+        Case("Lorvane.exe is no program").Application("not a program").Error(ERROR_BAD_EXE_FORMAT),
     };
     sandbox_.SetInstallLocation(sandbox_.InstallFolder());
     const std::wstring application = sandbox_.InstallFolder() + L"\\Lorvane.exe";

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shellhost/ContextMenuHost.h"
@@ -29,7 +30,7 @@ std::wstring TemporaryDirectory()
 
 TEST_F(ScriptRunTest, RequestNamesScriptArgumentsAndTheListOfTheSelection)
 {
-    WriteMenu(MenuItem({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"--level 2", L"Tidies up"}));
+    WriteMenu(MenuItem(ItemNamed(L"Tidy").Target(L"C:\\Scripts\\tidy.lvs").Arguments(L"--level 2").Help(L"Tidies up")));
     // Names outside any ANSI code page travel as their UTF-16 code units.
     const std::wstring paths[] = {
         sandbox_.Folder().AddFile(L"\x0395\x03BB\x03BB\x03AC\x03B4\x03B1.txt"),
@@ -54,7 +55,7 @@ TEST_F(ScriptRunTest, RequestNamesScriptArgumentsAndTheListOfTheSelection)
 
 TEST_F(ScriptRunTest, EmptySelectionStillSendsTheRequestWithAnEmptyList)
 {
-    WriteMenu(MenuItem({L"Report", L"C:\\Scripts\\report.lvs", L"", L""}));
+    WriteMenu(MenuItem(ItemNamed(L"Report").Target(L"C:\\Scripts\\report.lvs")));
     // The only item no longer exists, so it is skipped and nothing is selected.
     auto handler = Handler({sandbox_.Folder() / L"gone.txt"});
     ASSERT_EQ(L"Report", PopupTexts().at(0));
@@ -72,17 +73,20 @@ TEST_F(ScriptRunTest, TargetIsExpandedAndArgumentsAreNot)
     EnvironmentOverride longScripts(L"LV_LONG_SCRIPTS", longFolder.c_str());
     EnvironmentOverride unset(L"LV_NOT_SET", nullptr);
 
+    // An entry, and the target the application is asked to run for it.
     struct Case
     {
         MenuItemText item;
         std::wstring expectedTarget;
     };
+    const auto expanding = [](const MenuItemText& item, std::wstring target) { return Case{item, std::move(target)}; };
     const Case cases[] = {
-        {{L"Resize", L"%LV_SCRIPTS%\\resize.lvs", L"%LV_SCRIPTS% %USERNAME% 800", L""},
-         L"C:\\Lorvane Scripts\\resize.lvs"},
+        expanding(ItemNamed(L"Resize").Target(L"%LV_SCRIPTS%\\resize.lvs").Arguments(L"%LV_SCRIPTS% %USERNAME% 800"),
+                  L"C:\\Lorvane Scripts\\resize.lvs"),
         // Longer than a path once expanded, and still whole.
-        {{L"Deep", L"%LV_LONG_SCRIPTS%\\deep.lvs", L"", L""}, longFolder + L"\\deep.lvs"},
-        {{L"Unset", L"%LV_NOT_SET%\\x.lvs", L"say \"hi\" & <go> 100%", L""}, L"%LV_NOT_SET%\\x.lvs"},
+        expanding(ItemNamed(L"Deep").Target(L"%LV_LONG_SCRIPTS%\\deep.lvs"), longFolder + L"\\deep.lvs"),
+        expanding(ItemNamed(L"Unset").Target(L"%LV_NOT_SET%\\x.lvs").Arguments(L"say \"hi\" & <go> 100%"),
+                  L"%LV_NOT_SET%\\x.lvs"),
     };
     std::string entries;
     for (const Case& c : cases)
@@ -103,7 +107,7 @@ TEST_F(ScriptRunTest, TargetIsExpandedAndArgumentsAreNot)
 
 TEST_F(ScriptRunTest, EveryPickWritesANewList)
 {
-    WriteMenu(MenuItem({L"Count", L"C:\\Scripts\\count.lvs", L"", L""}));
+    WriteMenu(MenuItem(ItemNamed(L"Count").Target(L"C:\\Scripts\\count.lvs")));
     const std::wstring files[] = {sandbox_.Folder().AddFile(L"one.txt"), sandbox_.Folder().AddFile(L"two.txt")};
     auto handler = Handler({files[0], files[1]});
 
@@ -121,7 +125,7 @@ TEST_F(ScriptRunTest, LongArgumentsArriveWhole)
     while (arguments.size() < 2000)
         arguments += L"--option" + std::to_wstring(arguments.size()) + L" ";
     arguments.resize(2000);
-    WriteMenu(MenuItem({L"Long", L"C:\\Scripts\\long.lvs", arguments, L""}));
+    WriteMenu(MenuItem(ItemNamed(L"Long").Target(L"C:\\Scripts\\long.lvs").Arguments(arguments)));
     auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
 
     const StandInRequest request = Pick(handler.Get(), 0);
@@ -144,7 +148,8 @@ TEST_F(ScriptRunTest, ARequestBeyondTheCommandLineLimitIsRefusedWhole)
     const std::wstring fits(32766 - withoutArguments, L'f');
     const std::wstring tooLong(32767 - withoutArguments + (longestList - shortestList), L't');
 
-    WriteMenu(MenuItem({L"Fits", target, fits, L""}) + MenuItem({L"Too long", target, tooLong, L""}));
+    WriteMenu(MenuItem(ItemNamed(L"Fits").Target(target).Arguments(fits)) +
+              MenuItem(ItemNamed(L"Too long").Target(target).Arguments(tooLong)));
     auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
     ASSERT_EQ(L"Too long", PopupTexts().at(1));
 
@@ -165,16 +170,18 @@ TEST_F(ScriptRunTest, ARequestBeyondTheCommandLineLimitIsRefusedWhole)
 
 TEST_F(ScriptRunTest, NoCompleteListNoRequest)
 {
-    WriteMenu(MenuItem({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
+    WriteMenu(MenuItem(ItemNamed(L"Tidy").Target(L"C:\\Scripts\\tidy.lvs")));
     auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
+    // The temporary directory a case names.
     struct Case
     {
         const char* name;
         std::wstring temp;
     };
+    const auto withTemp = [](const char* name, std::wstring temp) { return Case{name, std::move(temp)}; };
     const Case cases[] = {
-        {"temporary directory missing", sandbox_.Folder() / L"missing"},
-        {"temporary directory longer than a path", sandbox_.Folder() / std::wstring(300, L'd')},
+        withTemp("temporary directory missing", sandbox_.Folder() / L"missing"),
+        withTemp("temporary directory longer than a path", sandbox_.Folder() / std::wstring(300, L'd')),
     };
     for (const Case& c : cases)
     {
@@ -194,7 +201,7 @@ TEST_F(ScriptRunTest, AStartThatFailsIsToldAndLeavesNoList)
 {
     const std::wstring lists = sandbox_.Folder().AddFolder(L"lists");
     EnvironmentOverride temp(L"TMP", lists.c_str());
-    WriteMenu(MenuItem({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
+    WriteMenu(MenuItem(ItemNamed(L"Tidy").Target(L"C:\\Scripts\\tidy.lvs")));
     auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
     ASSERT_TRUE(::DeleteFileW(application_.Path().c_str()));
 

@@ -8,13 +8,13 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/ShellFolders.h"
 #include "support/Invocation.h"
+#include "support/NamedFields.h"
 #include "support/PickFixtures.h"
 #include "support/Server.h"
 #include "support/StandIn.h"
@@ -23,18 +23,23 @@ namespace
 {
 TEST_F(FixedEntryTest, NoBoxOpensWhenTheCallerAsksForNoInterface)
 {
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* name) : name(name) {}
+        Case& Installed() { return Set(installed, true); }
+        Case& Offset(UINT value) { return Set(offset, value); }
+        Case& ExtendedRecord() { return Set(extendedRecord, true); }
+
         const char* name;
-        bool installed;
-        UINT offset;
-        bool extendedRecord;
+        bool installed = false;
+        UINT offset = 0;
+        bool extendedRecord = false;
     };
     const Case cases[] = {
-        {"About", true, kAbout, false},
-        {"About, extended record", true, kAbout, true},
-        {"missing installation", false, kMenuEditor, false},
-        {"missing installation, extended record", false, kAbout, true},
+        Case("About").Installed().Offset(kAbout),
+        Case("About, extended record").Installed().Offset(kAbout).ExtendedRecord(),
+        Case("missing installation").Offset(kMenuEditor),
+        Case("missing installation, extended record").Offset(kAbout).ExtendedRecord(),
     };
     for (const Case& c : cases)
     {
@@ -61,20 +66,30 @@ TEST_F(FixedEntryTest, NoBoxOpensWhenTheCallerAsksForNoInterface)
 TEST_F(FixedEntryTest, StringVerbsAreRefusedBeforeAnythingElse)
 {
     auto handler = HandlerWithMenu();
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* name) : name(name) {}
+        Case& Installed() { return Set(installed, true); }
+        Case& Verb(const char* value) { return Set(verb, value); }
+        Case& Mask(DWORD value) { return Set(mask, value); }
+        Case& WideVerb(const wchar_t* value) { return Set(wideVerb, value); }
+
         const char* name;
-        bool installed;
-        const char* verb;
-        DWORD mask;
-        const wchar_t* wideVerb;
+        bool installed = false;
+        const char* verb = nullptr;
+        DWORD mask = 0;
+        const wchar_t* wideVerb = nullptr;
     };
     // The wide verb of an extended record is never looked at, Unicode flag or not.
     const Case cases[] = {
-        {"open, no installation", false, "open", 0, nullptr},
-        {"properties, no installation", false, "properties", 0, nullptr},
-        {"open, installed", true, "open", 0, nullptr},
-        {"wide offset beside a string verb", true, "open", CMIC_MASK_UNICODE, MAKEINTRESOURCEW(kMenuEditor)},
+        Case("open, no installation").Verb("open"),
+        Case("properties, no installation").Verb("properties"),
+        Case("open, installed").Installed().Verb("open"),
+        Case("wide offset beside a string verb")
+            .Installed()
+            .Verb("open")
+            .Mask(CMIC_MASK_UNICODE)
+            .WideVerb(MAKEINTRESOURCEW(kMenuEditor)),
     };
     std::unique_ptr<StandInApplication> application;
     for (const Case& c : cases)
@@ -187,10 +202,16 @@ TEST_F(ScriptRunTest, OffsetsMeanThePopupBuiltLast)
     menus_.push_back(QueryMenu(handler.Get(), options));
     ASSERT_EQ((std::vector<std::wstring>{L"Any selection", L"-", L"Menu Editor...", L"About..."}), PopupTexts());
 
-    const std::pair<UINT, const wchar_t*> helpLines[] = {
-        {0, L"Anything"},
-        {2, L"Launch the Lorvane Menu Editor Utility"},
-        {3, L"About the Lorvane Dynamic Shell Menu"},
+    struct HelpLine
+    {
+        UINT offset;
+        const wchar_t* help;
+    };
+    const auto helpAt = [](UINT offset, const wchar_t* help) { return HelpLine{offset, help}; };
+    const HelpLine helpLines[] = {
+        helpAt(0, L"Anything"),
+        helpAt(2, L"Launch the Lorvane Menu Editor Utility"),
+        helpAt(3, L"About the Lorvane Dynamic Shell Menu"),
     };
     for (const auto& [offset, help] : helpLines)
     {

@@ -48,8 +48,8 @@ TEST_F(FixedEntryTest, TheInstallationIsLookedUpAgainOnEveryPick)
 
 TEST_F(ScriptRunTest, EntriesWithoutTargetHaveNoAction)
 {
-    WriteMenu(MenuItem({L"Run", L"C:\\Scripts\\run.lvs", L"", L""}) + Separator() +
-              "<menuItem><name>No target</name></menuItem>\n" + MenuItem({L"Empty target", L"", L"x", L""}));
+    WriteMenu(MenuItem(ItemNamed(L"Run").Target(L"C:\\Scripts\\run.lvs")) + Separator() +
+              "<menuItem><name>No target</name></menuItem>\n" + MenuItem(ItemNamed(L"Empty target").Arguments(L"x")));
     auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
     ASSERT_EQ((std::vector<std::wstring>{L"Run", L"-", L"No target", L"Empty target", L"-", L"Menu Editor...",
                                          L"About..."}),

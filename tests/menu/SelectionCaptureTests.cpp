@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "shellhost/DataObjects.h"
 #include "shellhost/TempFolder.h"
 #include "shellhost/WineDetection.h"
+#include "support/NamedFields.h"
 #include "support/PickFixtures.h"
 #include "support/Server.h"
 #include "support/StandIn.h"
@@ -40,7 +42,10 @@ TEST(Selection, ShellDataObjectOfFilesAndFoldersIsAccepted)
 TEST(Selection, DataObjectWithoutDropListIsRefusedWithoutRelease)
 {
     LONG releases = 0;
-    auto data = DropListSelection({L"C:\\windows"}, {/*offerDropList*/ false, false, &releases});
+    DropListOptions withoutDropList;
+    withoutDropList.offerDropList = false;
+    withoutDropList.releases = &releases;
+    auto data = DropListSelection({L"C:\\windows"}, withoutDropList);
     EXPECT_EQ(E_INVALIDARG, NewInit()->Initialize(nullptr, data.Get(), nullptr));
     EXPECT_EQ(0, releases);
 }
@@ -53,7 +58,10 @@ TEST(Selection, NullDataObjectIsRefused)
 TEST(Selection, UnlockableMemoryIsRefusedAndTheMediumReleased)
 {
     LONG releases = 0;
-    auto data = DropListSelection({L"C:\\windows"}, {true, /*nullMemory*/ true, &releases});
+    DropListOptions nullMemory;
+    nullMemory.nullMemory = true;
+    nullMemory.releases = &releases;
+    auto data = DropListSelection({L"C:\\windows"}, nullMemory);
     EXPECT_EQ(E_INVALIDARG, NewInit()->Initialize(nullptr, data.Get(), nullptr));
     EXPECT_EQ(1, releases);
 }
@@ -61,7 +69,9 @@ TEST(Selection, UnlockableMemoryIsRefusedAndTheMediumReleased)
 TEST(Selection, EmptyDropListIsRefused)
 {
     LONG releases = 0;
-    auto data = DropListSelection({}, {true, false, &releases});
+    DropListOptions counted;
+    counted.releases = &releases;
+    auto data = DropListSelection({}, counted);
     // Wine reports one path for an empty drop list and then delivers none, which
     // the handler sees as a list whose every item was skipped.
     const HRESULT expected = RunningUnderWine() ? S_OK : E_INVALIDARG;
@@ -73,7 +83,9 @@ TEST(Selection, PathsThatNoLongerExistAreSkippedButTheCallSucceeds)
 {
     TempFolder folder;
     LONG releases = 0;
-    auto data = DropListSelection({folder / L"gone.txt"}, {true, false, &releases});
+    DropListOptions counted;
+    counted.releases = &releases;
+    auto data = DropListSelection({folder / L"gone.txt"}, counted);
     EXPECT_EQ(S_OK, NewInit()->Initialize(nullptr, data.Get(), nullptr));
     EXPECT_EQ(1, releases);
 }
@@ -138,16 +150,22 @@ TEST_F(ScriptRunTest, PathsBeyondMaxPathAreTakenWholeAndJudgedByWhatTheyName)
     const std::wstring folder259 = PathOfLength(base + L"\\f", 259, L'f');
     const std::wstring file259 = PathOfLength(base + L"\\g", 259, L'g');
 
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* name) : name(name) {}
+        Case& Selected(std::wstring value) { return Set(selected, std::move(value)); }
+        Case& AlsoPresent(std::wstring value) { return Set(alsoPresent, std::move(value)); }
+
         const char* name;
         std::wstring selected;
-        std::wstring alsoPresent;  // an item the cut path would have named
+        std::wstring alsoPresent; // an item the cut path would have named
     };
     const Case cases[] = {
-        {"299 characters inside a 259-character folder", folder259 + L"\\" + std::wstring(39, L'x'), folder259},
-        {"cut path names another file", file259 + L"-longer.txt", file259},
-        {"exactly the old limit", PathOfLength(base + L"\\h", 259, L'h'), L""},
+        Case("299 characters inside a 259-character folder")
+            .Selected(folder259 + L"\\" + std::wstring(39, L'x'))
+            .AlsoPresent(folder259),
+        Case("cut path names another file").Selected(file259 + L"-longer.txt").AlsoPresent(file259),
+        Case("exactly the old limit").Selected(PathOfLength(base + L"\\h", 259, L'h')),
     };
     for (const Case& c : cases)
     {

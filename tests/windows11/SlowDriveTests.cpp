@@ -44,42 +44,50 @@ TEST(SlowDrive, EveryDriveTypeForTheItemsAndEachDefinitionPlace)
 {
     const Sandbox sandbox;
     const std::wstring local = sandbox.Folder().AddFile(L"a.txt", "content");
-    const struct
+    struct DriveCase
     {
         const char* description;
         UINT type;
         bool slow;
-    } types[] = {
-        {"unknown", DRIVE_UNKNOWN, true},    {"no root directory", DRIVE_NO_ROOT_DIR, true},
-        {"removable", DRIVE_REMOVABLE, true}, {"fixed", DRIVE_FIXED, false},
-        {"remote", DRIVE_REMOTE, true},       {"CD or DVD", DRIVE_CDROM, true},
-        {"RAM disk", DRIVE_RAMDISK, false},
     };
-    const struct
+    const auto slow = [](const char* description, UINT type) { return DriveCase{description, type, true}; };
+    const auto readable = [](const char* description, UINT type) { return DriveCase{description, type, false}; };
+    const DriveCase types[] = {
+        slow("unknown", DRIVE_UNKNOWN),      slow("no root directory", DRIVE_NO_ROOT_DIR),
+        slow("removable", DRIVE_REMOVABLE),  readable("fixed", DRIVE_FIXED),
+        slow("remote", DRIVE_REMOTE),        slow("CD or DVD", DRIVE_CDROM),
+        readable("RAM disk", DRIVE_RAMDISK),
+    };
+    // A place put on D:, and the items selected.
+    struct PlaceCase
     {
         const char* description;
-        // Puts the place on D: and gives the items selected.
         std::function<std::vector<std::wstring>(Sandbox&)> onDriveD;
-    } places[] = {
-        {"the items",
-         [&](Sandbox&) {
-             return std::vector<std::wstring>{local, L"D:\\Photos\\a.jpg", L"d:\\Photos\\b.jpg"};
-         }},
-        {"the roaming folder",
-         [&](Sandbox&) {
-             EXPECT_EQ(ERROR_SUCCESS, WriteShellFolder(L"AppData", L"D:\\Users\\lorvane\\AppData\\Roaming"));
-             return std::vector<std::wstring>{local};
-         }},
-        {"the local folder",
-         [&](Sandbox&) {
-             EXPECT_EQ(ERROR_SUCCESS, WriteShellFolder(L"Local AppData", L"D:\\Users\\lorvane\\AppData\\Local"));
-             return std::vector<std::wstring>{local};
-         }},
-        {"the installation directory",
-         [&](Sandbox& world) {
-             world.SetInstallLocation(L"D:\\Program Files\\Lorvane");
-             return std::vector<std::wstring>{local};
-         }},
+    };
+    const auto onDriveD = [](const char* description, std::function<std::vector<std::wstring>(Sandbox&)> put) {
+        return PlaceCase{description, std::move(put)};
+    };
+    const PlaceCase places[] = {
+        onDriveD("the items",
+                 [&](Sandbox&) {
+                     return std::vector<std::wstring>{local, L"D:\\Photos\\a.jpg", L"d:\\Photos\\b.jpg"};
+                 }),
+        onDriveD("the roaming folder",
+                 [&](Sandbox&) {
+                     EXPECT_EQ(ERROR_SUCCESS, WriteShellFolder(L"AppData", L"D:\\Users\\lorvane\\AppData\\Roaming"));
+                     return std::vector<std::wstring>{local};
+                 }),
+        onDriveD("the local folder",
+                 [&](Sandbox&) {
+                     EXPECT_EQ(ERROR_SUCCESS,
+                               WriteShellFolder(L"Local AppData", L"D:\\Users\\lorvane\\AppData\\Local"));
+                     return std::vector<std::wstring>{local};
+                 }),
+        onDriveD("the installation directory",
+                 [&](Sandbox& world) {
+                     world.SetInstallLocation(L"D:\\Program Files\\Lorvane");
+                     return std::vector<std::wstring>{local};
+                 }),
     };
     for (const auto& type : types)
     {
