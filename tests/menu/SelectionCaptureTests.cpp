@@ -31,6 +31,14 @@ ComPtr<IShellExtInit> NewInit()
     return init;
 }
 
+// A drop list that counts the releases of what GetData hands out.
+DropListOptions CountingReleases(LONG& releases)
+{
+    DropListOptions options;
+    options.releases = &releases;
+    return options;
+}
+
 TEST(Selection, ShellDataObjectOfFilesAndFoldersIsAccepted)
 {
     TempFolder folder;
@@ -42,9 +50,8 @@ TEST(Selection, ShellDataObjectOfFilesAndFoldersIsAccepted)
 TEST(Selection, DataObjectWithoutDropListIsRefusedWithoutRelease)
 {
     LONG releases = 0;
-    DropListOptions withoutDropList;
+    DropListOptions withoutDropList = CountingReleases(releases);
     withoutDropList.offerDropList = false;
-    withoutDropList.releases = &releases;
     auto data = DropListSelection({L"C:\\windows"}, withoutDropList);
     EXPECT_EQ(E_INVALIDARG, NewInit()->Initialize(nullptr, data.Get(), nullptr));
     EXPECT_EQ(0, releases);
@@ -58,9 +65,8 @@ TEST(Selection, NullDataObjectIsRefused)
 TEST(Selection, UnlockableMemoryIsRefusedAndTheMediumReleased)
 {
     LONG releases = 0;
-    DropListOptions nullMemory;
+    DropListOptions nullMemory = CountingReleases(releases);
     nullMemory.nullMemory = true;
-    nullMemory.releases = &releases;
     auto data = DropListSelection({L"C:\\windows"}, nullMemory);
     EXPECT_EQ(E_INVALIDARG, NewInit()->Initialize(nullptr, data.Get(), nullptr));
     EXPECT_EQ(1, releases);
@@ -69,9 +75,7 @@ TEST(Selection, UnlockableMemoryIsRefusedAndTheMediumReleased)
 TEST(Selection, EmptyDropListIsRefused)
 {
     LONG releases = 0;
-    DropListOptions counted;
-    counted.releases = &releases;
-    auto data = DropListSelection({}, counted);
+    auto data = DropListSelection({}, CountingReleases(releases));
     // Wine reports one path for an empty drop list and then delivers none, which
     // the handler sees as a list whose every item was skipped.
     const HRESULT expected = RunningUnderWine() ? S_OK : E_INVALIDARG;
@@ -83,9 +87,7 @@ TEST(Selection, PathsThatNoLongerExistAreSkippedButTheCallSucceeds)
 {
     TempFolder folder;
     LONG releases = 0;
-    DropListOptions counted;
-    counted.releases = &releases;
-    auto data = DropListSelection({folder / L"gone.txt"}, counted);
+    auto data = DropListSelection({folder / L"gone.txt"}, CountingReleases(releases));
     EXPECT_EQ(S_OK, NewInit()->Initialize(nullptr, data.Get(), nullptr));
     EXPECT_EQ(1, releases);
 }
