@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shellhost/ContextMenuHost.h"
@@ -18,17 +19,38 @@ namespace
 {
 constexpr wchar_t kMissingInstallation[] = L"Could not locate the Lorvane installation directory";
 
+// No product key, or a directory so long that the application's path would not fit
+// whole: there is no installation to start from, and every offset says so.
 TEST_F(FixedEntryTest, MissingInstallationIsReportedForEveryOffset)
 {
-    auto handler = HandlerWithMenu();
-    for (UINT offset : {kMenuEditor, kAbout, 2u, 0xFFFFu})
+    struct Installation
     {
-        SCOPED_TRACE(offset);
-        Invocation picked = InvokeOffset(handler.Get(), offset, owner_.Get());
-        EXPECT_EQ(S_OK, picked.result);
-        ASSERT_EQ(1u, picked.boxes.size());
-        EXPECT_EQ(kMissingInstallation, picked.boxes[0].text);
-        ExpectProductBox(picked.boxes[0], owner_.Get(), MB_ICONERROR);
+        const char* description;
+        std::wstring directory; // empty: no product key
+    };
+    const auto installedIn = [](const char* description, std::wstring directory) {
+        return Installation{description, std::move(directory)};
+    };
+    const Installation installations[] = {
+        installedIn("no product key", L""),
+        // 248 characters and "\\Lorvane.exe" make 260, one more than a path holds.
+        installedIn("a directory too long to join", L"C:\\" + std::wstring(245, L'd')),
+    };
+    for (const Installation& installation : installations)
+    {
+        SCOPED_TRACE(installation.description);
+        if (!installation.directory.empty())
+            sandbox_.SetInstallLocation(installation.directory);
+        auto handler = HandlerWithMenu();
+        for (UINT offset : {kMenuEditor, kAbout, 2u, 0xFFFFu})
+        {
+            SCOPED_TRACE(offset);
+            Invocation picked = InvokeOffset(handler.Get(), offset, owner_.Get());
+            EXPECT_EQ(S_OK, picked.result);
+            ASSERT_EQ(1u, picked.boxes.size());
+            EXPECT_EQ(kMissingInstallation, picked.boxes[0].text);
+            ExpectProductBox(picked.boxes[0], owner_.Get(), MB_ICONERROR);
+        }
     }
 }
 
