@@ -12,7 +12,7 @@
 
 // The definition entries a menu is built from: the same for the classic popup, the
 // Windows 11 sub-commands and lvmenu.
-//
+
 // How a walk ended.
 struct EntryWalk
 {

@@ -27,6 +27,13 @@ PickResult Told(PickOutcome started, std::wstring refusal, const PickPlace& plac
     return refused;
 }
 
+// Looks the installation up afresh and names the application in `applicationPath`;
+// false when it was not found.
+bool LocateApplication(wchar_t (&applicationPath)[MAX_PATH])
+{
+    return LookUpInstalledFile(kApplicationFile, applicationPath) == InstallLookup::Found;
+}
+
 // The item run with the application found at `applicationPath`.
 PickResult RunItem(const MenuListItem* item, const SelectionList& selection, const PickPlace& place,
                    const wchar_t* applicationPath)
@@ -68,9 +75,8 @@ PickResult RunItem(const MenuListItem* item, const SelectionList& selection, con
 
 PickResult PickMenuItem(const MenuListItem* item, const SelectionList& selection, const PickPlace& place)
 {
-    // Looked up afresh for every pick.
     wchar_t applicationPath[MAX_PATH] = {};
-    if (LookUpInstalledFile(kApplicationFile, applicationPath) != InstallLookup::Found)
+    if (!LocateApplication(applicationPath))
     {
         if (place.mayShowBoxes)
             ShowErrorBox(place.owner, kNoInstallationText);
