@@ -2,9 +2,9 @@
 
 #include "ComObject.h"
 #include "Guids.h"
-#include "explorer/ExplorerCommand.h"
 #include "handler/ContextHandler.h"
 #include "resource.h"
+#include "windows11/ExplorerCommand.h"
 
 namespace
 {

@@ -138,9 +138,8 @@ DefinitionReport SearchLikeTheHandler()
         if (FAILED(report.failure))
             return report;
         SetAsync(report.document.Get(), false);
-        wchar_t installedPath[MAX_PATH] = {};
         Witness witness(report);
-        report.result = SearchDefinition(report.document.Get(), installedPath, &witness);
+        report.result = SearchDefinition(report.document.Get(), &witness).result;
         if (report.result == DefinitionSearchResult::Loaded)
             report.usedPath = report.tried.back().path;
     }

@@ -56,13 +56,12 @@ std::wstring NothingToRun(const MenuListItem* item)
 // told instead of shown: the handler, asked for no interface, would say nothing at all.
 int RunItem(const MenuListItem* item, const SelectionList& selection)
 {
-    wchar_t applicationPath[MAX_PATH] = {};
-    wchar_t fileListPath[MAX_PATH] = {};
     std::wstring parameters;
-    const PickResult picked = PickMenuItem(item, selection, {nullptr, false, applicationPath, fileListPath, &parameters});
+    const PickResult picked = PickMenuItem(item, selection, {nullptr, false, &parameters});
     if (picked.outcome == PickOutcome::NoInstallation)
         return NotStarted(kNoInstallationText);
-    WriteOut(L"  InstallLocation names the application " + std::wstring(applicationPath) + L"\n");
+    const wchar_t* applicationPath = picked.applicationPath.c_str();
+    WriteOut(L"  InstallLocation names the application " + picked.applicationPath + L"\n");
 
     switch (picked.outcome)
     {
@@ -84,7 +83,7 @@ int RunItem(const MenuListItem* item, const SelectionList& selection)
     Started(applicationPath, parameters);
     // The list's lines are the selection's paths; the application may already have
     // taken the file itself and deleted it.
-    std::wstring text = L"  File list " + std::wstring(fileListPath) + L", one line per item:\n";
+    std::wstring text = L"  File list " + picked.fileListPath + L", one line per item:\n";
     for (const SelectedItem& selected : selection)
         text += L"    " + selected.path + L"\n";
     WriteOut(text);

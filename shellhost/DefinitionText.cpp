@@ -1,5 +1,7 @@
 #include "shellhost/DefinitionText.h"
 
+#include <utility>
+
 #include "win/Text.h"
 
 namespace
@@ -52,6 +54,29 @@ std::string Separator(const std::string& more)
 std::string TextElement(const char* name, const std::wstring& text)
 {
     return std::string("<") + name + ">" + Escaped(text) + "</" + name + ">";
+}
+
+MenuItemText& MenuItemText::Target(std::wstring value)
+{
+    target = std::move(value);
+    return *this;
+}
+
+MenuItemText& MenuItemText::Arguments(std::wstring value)
+{
+    arguments = std::move(value);
+    return *this;
+}
+
+MenuItemText& MenuItemText::Help(std::wstring value)
+{
+    help = std::move(value);
+    return *this;
+}
+
+MenuItemText ItemNamed(std::wstring name)
+{
+    return {std::move(name), {}, {}, {}};
 }
 
 std::string MenuItem(const MenuItemText& item)

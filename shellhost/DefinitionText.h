@@ -26,13 +26,19 @@ std::string Separator(const std::string& more = {});
 // An element holding this text, the XML characters escaped.
 std::string TextElement(const char* name, const std::wstring& text);
 
-// A menuItem with all four of its texts, each element written even when empty.
+// A menuItem with all four of its texts, each element written even when empty; each
+// text is named where it is given: MenuItem(ItemNamed(L"Tidy").Target(L"C:\\tidy.lvs")).
 struct MenuItemText
 {
     std::wstring name;
     std::wstring target;
     std::wstring arguments;
     std::wstring help;
+
+    MenuItemText& Target(std::wstring value);
+    MenuItemText& Arguments(std::wstring value);
+    MenuItemText& Help(std::wstring value);
 };
 
+MenuItemText ItemNamed(std::wstring name);
 std::string MenuItem(const MenuItemText& item);

@@ -73,20 +73,6 @@ void CreateFolders(const std::wstring& path)
     ::CreateDirectoryW(path.c_str(), nullptr);
 }
 
-std::string ReadFileBytes(const std::wstring& path)
-{
-    FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return {};
-    std::string bytes;
-    char buffer[65536];
-    DWORD read = 0;
-    while (::ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
-        bytes.append(buffer, read);
-    return bytes;
-}
-
 void WriteFileBytes(const std::wstring& path, const std::string& bytes)
 {
     CreateFolders(path.substr(0, path.find_last_of(L'\\')));

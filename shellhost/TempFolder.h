@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+// Cases read back the files they make.
+#include "win/FileBytes.h"
+
 // A fresh folder under the temporary directory, removed with all it holds.
 class TempFolder
 {
@@ -28,8 +31,6 @@ private:
 // Creates every missing folder of a path.
 void CreateFolders(const std::wstring& path);
 
-// Reads a whole file; empty when it cannot be read.
-std::string ReadFileBytes(const std::wstring& path);
 // Creates or replaces a file (with its missing folders) holding these bytes.
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool PathExists(const std::wstring& path);

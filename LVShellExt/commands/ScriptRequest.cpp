@@ -128,7 +128,8 @@ std::wstring RunScriptRequest(const MenuCommand& command, const SelectionList& s
     if (!FitsCommandLine(::lstrlenW(applicationPath), parameters.size()))
     {
         DiscardFileList(fileListPath);
-        return CommandLineTooLongText();
+        // The limit counts the terminating null, which the user never sees.
+        return CommandLineTooLongText(kMaxCommandLine - 1);
     }
 
     const DWORD started = StartMainApplication(applicationPath, parameters.c_str());

@@ -1,8 +1,7 @@
 #include "commands/UserTexts.h"
 
-#include "win/SystemMessage.h"
-#include "commands/MainApplication.h"
 #include "commands/ProductNames.h"
+#include "win/SystemMessage.h"
 
 namespace
 {
@@ -32,10 +31,10 @@ std::wstring FileListNotWrittenText(DWORD error)
     return WithReason(L"Could not write the list of selected items to the temporary folder", error);
 }
 
-std::wstring CommandLineTooLongText()
+std::wstring CommandLineTooLongText(size_t longest)
 {
-    return L"Could not start the script: its command line would be longer than " +
-           std::to_wstring(kMaxCommandLine - 1) + L" characters";
+    return L"Could not start the script: its command line would be longer than " + std::to_wstring(longest) +
+           L" characters";
 }
 
 void ShowErrorBox(HWND owner, const std::wstring& text) noexcept

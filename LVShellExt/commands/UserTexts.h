@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 #include "Version.h"
@@ -26,7 +27,8 @@ inline constexpr wchar_t kNoInstallationText[] = L"Could not locate the Lorvane 
 std::wstring NotStartedText(const wchar_t* applicationPath, DWORD error);
 std::wstring TargetNotExpandedText(const wchar_t* target, DWORD error);
 std::wstring FileListNotWrittenText(DWORD error);
-std::wstring CommandLineTooLongText();
+// `longest`: the most characters a command line may have.
+std::wstring CommandLineTooLongText(size_t longest);
 
 // An error box with the product's caption, owned by `owner`; returns when it is closed.
 void ShowErrorBox(HWND owner, const std::wstring& text) noexcept;

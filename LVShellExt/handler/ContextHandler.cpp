@@ -39,6 +39,12 @@ void CopyNarrow(const wchar_t* text, CHAR* buffer, UINT capacity)
 }
 }
 
+void CLorvaneContextHandler::KeepPath(wchar_t (&field)[MAX_PATH], const std::wstring& path) noexcept
+{
+    // The menu model names its paths within MAX_PATH, so a path always fits whole.
+    ::lstrcpynW(field, path.c_str(), MAX_PATH);
+}
+
 const QITAB* CLorvaneContextHandler::InterfaceMap() noexcept
 {
     static const QITAB map[] = {
@@ -89,8 +95,12 @@ HRESULT CLorvaneContextHandler::DispatchCommand(const CMINVOKECOMMANDINFO& info)
     // target; the pick refuses them once it has looked for the installation.
     MenuListItem item{};
     const bool found = ItemAtOffset(LOWORD(reinterpret_cast<UINT_PTR>(info.lpVerb)), item);
-    const PickPlace place{info.hwnd, (info.fMask & CMIC_MASK_FLAG_NO_UI) == 0, applicationPath, fileListPath};
-    return PickMenuItem(found ? &item : nullptr, selection, place).Result();
+    const PickPlace place{info.hwnd, (info.fMask & CMIC_MASK_FLAG_NO_UI) == 0};
+    const PickResult picked = PickMenuItem(found ? &item : nullptr, selection, place);
+    KeepPath(applicationPath, picked.applicationPath);
+    if (!picked.fileListPath.empty())
+        KeepPath(fileListPath, picked.fileListPath);
+    return picked.Result();
 }
 
 bool CLorvaneContextHandler::ItemAtOffset(UINT_PTR offset, MenuListItem& item) const noexcept

@@ -4,6 +4,8 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <string>
+
 #include "win/Win32Handles.h"
 #include "definitions/MenuCommand.h"
 #include "menu/MenuItems.h"
@@ -54,14 +56,22 @@ private:
     // Null when the offset has no help line.
     const wchar_t* HelpTextFor(UINT_PTR offset) const noexcept;
 
+    // Writes a path the menu model gave back into one of the path fields below.
+    static void KeepPath(wchar_t (&field)[MAX_PATH], const std::wstring& path) noexcept;
+
     SelectionList selection;
     CommandTable commands;
+    // Written from the menu model's results: the file list of the latest script
+    // request handed over, the application the latest pick found and the installed
+    // definition file the latest popup build found (these two empty where the lookup
+    // found no installation).
     wchar_t fileListPath[MAX_PATH] = {};
     wchar_t applicationPath[MAX_PATH] = {};
     wchar_t installedDefinitionPath[MAX_PATH] = {};
     BitmapHandle menuBitmap;
-    // Offsets of the fixed entries in the popup built last; without one they hold
-    // kNoCommandOffset.
+    // Despite their names these hold command offsets (the id less idCmdFirst), not
+    // ids: the fixed entries' offsets in the popup built last, kNoCommandOffset
+    // without one.
     UINT menuEditorCommandId;
     UINT aboutCommandId;
     int fileCount = 0;

@@ -97,8 +97,8 @@ UINT CLorvaneContextHandler::BuildPopupMenu(HMENU popup, UINT idCmdFirst, UINT c
     menuEditorCommandId = kNoCommandOffset;
     aboutCommandId = kNoCommandOffset;
 
-    MenuList items = ReadMenuItems({fileCount, directoryCount, itemCount}, selection, installedDefinitionPath,
-                                   EntryIdCapacity(capacity));
+    MenuList items = ReadMenuItems({fileCount, directoryCount, itemCount}, selection, EntryIdCapacity(capacity));
+    KeepPath(installedDefinitionPath, items.installedDefinitionPath);
     for (size_t index = 0; index < items.Count(); ++index)
         AddItem(popup, items.At(index), counters);
     // The records stay for the commands and help lines of the offsets just numbered.

@@ -48,30 +48,31 @@ void KeepWhatWasAdded(Work&& work)
 }
 }
 
-bool ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& selection,
-                            wchar_t (&installedPath)[MAX_PATH], FunctionRef<void(MenuCommand&&)> add,
-                            DefinitionPlaces* places)
+EntryWalk ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& selection,
+                                 FunctionRef<void(MenuCommand&&)> add, DefinitionPlaces* places)
 {
     // Declared before every DOM owner, so that all of them are gone when the
     // apartment closes.
     const ComApartment apartment;
     if (FAILED(apartment.Result()))
-        return false;
+        return {false, {}};
 
-    bool built = true;
+    EntryWalk walk{true, {}};
     KeepWhatWasAdded([&] {
         ComPtr<IXMLDOMDocument2> document;
         if (FAILED(CreateXmlDocument(document)))
         {
-            built = false;
+            walk.built = false;
             return;
         }
         SetAsync(document.Get(), false);
 
-        switch (SearchDefinition(document.Get(), installedPath, nullptr, places))
+        DefinitionSearchOutcome found = SearchDefinition(document.Get(), nullptr, places);
+        walk.installedPath = std::move(found.installedPath);
+        switch (found.result)
         {
         case DefinitionSearchResult::GaveUp:
-            built = false;
+            walk.built = false;
             return;
         case DefinitionSearchResult::NoneLoaded:
             return;
@@ -80,7 +81,7 @@ bool ForEachApplicableEntry(const SelectionCounts& counts, const SelectionList& 
         }
         WalkEntries(document.Get(), counts, selection, add);
     });
-    return built;
+    return walk;
 }
 
 void ForEachApplicableEntryOf(IXMLDOMDocument2* document, const SelectionCounts& counts,

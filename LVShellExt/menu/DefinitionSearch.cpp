@@ -91,18 +91,19 @@ InstallLookup DefinitionPlaces::InstalledFile(const wchar_t*& path) noexcept
     return install_;
 }
 
-DefinitionSearchResult SearchDefinition(IXMLDOMDocument2* document, wchar_t (&installedPath)[MAX_PATH],
-                                        DefinitionSearchObserver* observer, DefinitionPlaces* places)
+DefinitionSearchOutcome SearchDefinition(IXMLDOMDocument2* document, DefinitionSearchObserver* observer,
+                                         DefinitionPlaces* places)
 {
     for (DefinitionPlace place : {DefinitionPlace::RoamingAppData, DefinitionPlace::LocalAppData})
     {
         const PlaceOutcome outcome = LoadFromFolder(document, place, observer, places);
         if (outcome == PlaceOutcome::NoFolder)
-            return DefinitionSearchResult::GaveUp;
+            return {DefinitionSearchResult::GaveUp, {}};
         if (outcome == PlaceOutcome::Loaded)
-            return DefinitionSearchResult::Loaded;
+            return {DefinitionSearchResult::Loaded, {}};
     }
 
+    wchar_t installedPath[MAX_PATH] = {};
     InstallLookup install = InstallLookup::Found;
     if (places)
     {
@@ -116,13 +117,13 @@ DefinitionSearchResult SearchDefinition(IXMLDOMDocument2* document, wchar_t (&in
     {
         Report(observer, document,
                {DefinitionPlace::InstallDirectory, PlaceOutcome::NoInstallDirectory, installedPath, install});
-        return DefinitionSearchResult::GaveUp;
+        return {DefinitionSearchResult::GaveUp, {}};
     }
     const bool loaded = LoadXmlFile(document, installedPath);
     Report(observer, document,
            {DefinitionPlace::InstallDirectory, loaded ? PlaceOutcome::Loaded : PlaceOutcome::NotLoaded, installedPath,
             install});
-    return loaded ? DefinitionSearchResult::Loaded : DefinitionSearchResult::NoneLoaded;
+    return {loaded ? DefinitionSearchResult::Loaded : DefinitionSearchResult::NoneLoaded, installedPath};
 }
 
 std::vector<std::wstring> DefinitionFolders(DefinitionPlaces& places)

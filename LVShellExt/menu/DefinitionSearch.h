@@ -85,13 +85,20 @@ private:
     wchar_t installedPath_[MAX_PATH] = {};
 };
 
+// How a search ended, and the installed copy's path where the search looked the
+// installation up and found it (else empty).
+struct DefinitionSearchOutcome
+{
+    DefinitionSearchResult result;
+    std::wstring installedPath;
+};
+
 // Loads the first copy of the definition file that loads into `document`: roaming
-// application data, local application data, then the installation directory, whose
-// file path goes into `installedPath`. Each place is looked up when the search gets
-// there, or taken from `places` when given. A failing DOM call leaves as ComError.
-DefinitionSearchResult SearchDefinition(IXMLDOMDocument2* document, wchar_t (&installedPath)[MAX_PATH],
-                                        DefinitionSearchObserver* observer = nullptr,
-                                        DefinitionPlaces* places = nullptr);
+// application data, local application data, then the installation directory. Each
+// place is looked up when the search gets there, or taken from `places` when given.
+// A failing DOM call leaves as ComError.
+DefinitionSearchOutcome SearchDefinition(IXMLDOMDocument2* document, DefinitionSearchObserver* observer = nullptr,
+                                         DefinitionPlaces* places = nullptr);
 
 // The folders the search reads from: both application-data folders and the
 // installed copy's path, each that can be named, so that a caller can tell whether

@@ -27,6 +27,16 @@ auto EntryCollector(CommandTable& entries, size_t entryLimit)
             entries.push_back(std::move(record));
     };
 }
+
+MenuList ReadMenu(const SelectionCounts& counts, const SelectionList& selection, size_t entryLimit,
+                  DefinitionPlaces* places)
+{
+    MenuList items;
+    EntryWalk walk = ForEachApplicableEntry(counts, selection, EntryCollector(items.entries, entryLimit), places);
+    items.built = walk.built;
+    items.installedDefinitionPath = std::move(walk.installedPath);
+    return items;
+}
 }
 
 size_t MenuList::Count() const noexcept
@@ -46,21 +56,14 @@ MenuListItem MenuList::At(size_t index) const noexcept
     return {kFixedItems[index - entries.size() + FixedItemsSkipped(entries)], nullptr};
 }
 
-MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selection,
-                       wchar_t (&installedPath)[MAX_PATH], size_t entryLimit)
+MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selection, size_t entryLimit)
 {
-    MenuList items;
-    items.built = ForEachApplicableEntry(counts, selection, installedPath, EntryCollector(items.entries, entryLimit));
-    return items;
+    return ReadMenu(counts, selection, entryLimit, nullptr);
 }
 
 MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selection, DefinitionPlaces& places)
 {
-    wchar_t installedPath[MAX_PATH] = {};
-    MenuList items;
-    items.built =
-        ForEachApplicableEntry(counts, selection, installedPath, EntryCollector(items.entries, kEveryEntry), &places);
-    return items;
+    return ReadMenu(counts, selection, kEveryEntry, &places);
 }
 
 MenuList MenuItemsOf(IXMLDOMDocument2* document, const SelectionCounts& counts, const SelectionList& selection,

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "definitions/MenuCommand.h"
 #include "definitions/Selection.h"
@@ -37,6 +38,9 @@ struct MenuList
     // False when the build gave up: the list then holds no item, not even the fixed ones.
     bool built = false;
     CommandTable entries;
+    // The installed copy's path where the build looked the installation up and found
+    // it; else empty.
+    std::wstring installedDefinitionPath;
 
     size_t Count() const noexcept;
     // The item at `index`, below Count().
@@ -50,7 +54,7 @@ inline constexpr size_t kEveryEntry = SIZE_MAX;
 // ForEachApplicableEntry, which also says when the build gives up), with at most
 // `entryLimit` definition entries.
 MenuList ReadMenuItems(const SelectionCounts& counts, const SelectionList& selection,
-                       wchar_t (&installedPath)[MAX_PATH], size_t entryLimit = kEveryEntry);
+                       size_t entryLimit = kEveryEntry);
 
 // The same menu, with every entry, from places looked up before or as the search
 // reaches them (see DefinitionPlaces).

@@ -11,13 +11,20 @@
 
 namespace
 {
+PickResult Outcome(PickOutcome outcome)
+{
+    return {outcome, {}, {}, {}};
+}
+
 PickResult Told(PickOutcome started, std::wstring refusal, const PickPlace& place)
 {
     if (refusal.empty())
-        return {started, {}};
+        return Outcome(started);
     if (place.mayShowBoxes)
         ShowErrorBox(place.owner, refusal);
-    return {PickOutcome::Refused, std::move(refusal)};
+    PickResult refused = Outcome(PickOutcome::Refused);
+    refused.refusal = std::move(refusal);
+    return refused;
 }
 
 // Looks the installation up afresh and names the application in `applicationPath`;
@@ -26,37 +33,57 @@ bool LocateApplication(wchar_t (&applicationPath)[MAX_PATH])
 {
     return LookUpInstalledFile(kApplicationFile, applicationPath) == InstallLookup::Found;
 }
-}
 
-PickResult PickMenuItem(const MenuListItem* item, const SelectionList& selection, const PickPlace& place)
+// The item run with the application found at `applicationPath`.
+PickResult RunItem(const MenuListItem* item, const SelectionList& selection, const PickPlace& place,
+                   const wchar_t* applicationPath)
 {
-    if (!LocateApplication(place.applicationPath))
-    {
-        if (place.mayShowBoxes)
-            ShowErrorBox(place.owner, kNoInstallationText);
-        return {PickOutcome::NoInstallation, {}};
-    }
     if (!item)
-        return {PickOutcome::NothingToRun, {}};
+        return Outcome(PickOutcome::NothingToRun);
 
     switch (item->kind)
     {
     case MenuItemKind::MenuEditor:
-        return Told(PickOutcome::EditorStarted, StartMenuEditor(place.applicationPath), place);
+        return Told(PickOutcome::EditorStarted, StartMenuEditor(applicationPath), place);
     case MenuItemKind::About:
         if (place.mayShowBoxes)
             ShowAboutBox(place.owner);
-        return {PickOutcome::AboutShown, {}};
+        return Outcome(PickOutcome::AboutShown);
     case MenuItemKind::Entry:
         if (!item->record->target.Empty())
-            return Told(PickOutcome::ScriptHandedOver,
-                        RunScriptRequest(*item->record, selection, place.applicationPath, place.fileListPath,
-                                         place.handedOver),
-                        place);
+        {
+            // Room for the list's name is made before the start, so that nothing
+            // can fail once the application has the request.
+            std::wstring handedOverList;
+            handedOverList.reserve(MAX_PATH);
+            wchar_t fileListPath[MAX_PATH] = {};
+            PickResult run = Told(
+                PickOutcome::ScriptHandedOver,
+                RunScriptRequest(*item->record, selection, applicationPath, fileListPath, place.handedOver), place);
+            handedOverList = fileListPath;
+            run.fileListPath = std::move(handedOverList);
+            return run;
+        }
         break;
     case MenuItemKind::Separator:
     case MenuItemKind::FixedSeparator:
         break;
     }
-    return {PickOutcome::NothingToRun, {}};
+    return Outcome(PickOutcome::NothingToRun);
+}
+}
+
+PickResult PickMenuItem(const MenuListItem* item, const SelectionList& selection, const PickPlace& place)
+{
+    wchar_t applicationPath[MAX_PATH] = {};
+    if (!LocateApplication(applicationPath))
+    {
+        if (place.mayShowBoxes)
+            ShowErrorBox(place.owner, kNoInstallationText);
+        return Outcome(PickOutcome::NoInstallation);
+    }
+    std::wstring application = applicationPath;
+    PickResult result = RunItem(item, selection, place, applicationPath);
+    result.applicationPath = std::move(application);
+    return result;
 }

@@ -7,15 +7,12 @@
 #include "definitions/Selection.h"
 #include "menu/MenuItems.h"
 
-// Where a pick runs: the window its boxes belong to, whether they may show at all
-// (a caller that asked for no user interface gets the same results without them),
-// and the handler's two path fields the run fills.
+// Where a pick runs: the window its boxes belong to, and whether they may show at all
+// (a caller that asked for no user interface gets the same results without them).
 struct PickPlace
 {
     HWND owner;
     bool mayShowBoxes;
-    wchar_t (&applicationPath)[MAX_PATH];
-    wchar_t (&fileListPath)[MAX_PATH];
     // Where given, receives the parameter string of a script request once it was
     // handed over.
     std::wstring* handedOver = nullptr;
@@ -36,6 +33,10 @@ struct PickResult
     PickOutcome outcome;
     // The text that tells the user why a start was refused.
     std::wstring refusal;
+    // The application the installation names; empty when it was not found.
+    std::wstring applicationPath;
+    // The file list handed over with a script request; empty unless one was.
+    std::wstring fileListPath;
 
     // What the shell is answered: a pick that reached its item counts as handled,
     // whether or not anything was started.

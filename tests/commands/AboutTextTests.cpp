@@ -4,20 +4,30 @@
 #include <gtest/gtest.h>
 
 #include "commands/AboutBox.h"
-#include "commands/Invocation.h"
+#include "support/Invocation.h"
+#include "support/NamedFields.h"
 
 namespace
 {
 TEST(AboutText, VersionIsMajorPointMinorInDecimal)
 {
-    struct Case
+    // The title the version major.minor gives.
+    struct Case : NamedFields<Case>
     {
+        Case(WORD major, WORD minor) : major(major), minor(minor) {}
+        Case& Title(const wchar_t* value) { return Set(title, value); }
+
         WORD major;
         WORD minor;
-        const wchar_t* title;
+        const wchar_t* title = L"";
     };
-    for (Case c : {Case{2, 1, L"Lorvane Dynamic Shell Menu v2.1"}, Case{10, 0, L"Lorvane Dynamic Shell Menu v10.0"},
-                   Case{65535, 65535, L"Lorvane Dynamic Shell Menu v65535.65535"}})
+    const auto version = [](WORD major, WORD minor) { return Case(major, minor); };
+    const Case cases[] = {
+        version(2, 1).Title(L"Lorvane Dynamic Shell Menu v2.1"),
+        version(10, 0).Title(L"Lorvane Dynamic Shell Menu v10.0"),
+        version(65535, 65535).Title(L"Lorvane Dynamic Shell Menu v65535.65535"),
+    };
+    for (const Case& c : cases)
     {
         SCOPED_TRACE(c.title);
         const std::vector<std::wstring> lines = Lines(AboutText(c.major, c.minor));

@@ -4,25 +4,31 @@
 #include <cstdint>
 
 #include "commands/MainApplication.h"
+#include "support/NamedFields.h"
 
 namespace
 {
 TEST(CommandLineLimit, QuotedPathBlankParametersAndNullMustFit)
 {
-    struct Case
+    // The lengths of the application's path and of the parameters.
+    struct Case : NamedFields<Case>
     {
-        size_t path;
-        size_t parameters;
-        bool fits;
+        Case& Path(size_t value) { return Set(path, value); }
+        Case& Parameters(size_t value) { return Set(parameters, value); }
+        Case& Fits() { return Set(fits, true); }
+
+        size_t path = 0;
+        size_t parameters = 0;
+        bool fits = false;
     };
     const Case cases[] = {
-        {60, 32767 - 4 - 60, true},       // exactly the limit
-        {60, 32767 - 4 - 60 + 1, false},  // one past it
-        {259, 0, true},
-        {0, 32763, true},
-        {0, 32764, false},
-        {SIZE_MAX, 10, false},  // sums that would wrap round
-        {10, SIZE_MAX - 5, false},
+        Case().Path(60).Parameters(32767 - 4 - 60).Fits(), // exactly the limit
+        Case().Path(60).Parameters(32767 - 4 - 60 + 1),    // one past it
+        Case().Path(259).Parameters(0).Fits(),
+        Case().Path(0).Parameters(32763).Fits(),
+        Case().Path(0).Parameters(32764),
+        Case().Path(SIZE_MAX).Parameters(10), // sums that would wrap round
+        Case().Path(10).Parameters(SIZE_MAX - 5),
     };
     for (const Case& c : cases)
     {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
-#include "commands/EnvironmentOverride.h"
 #include "commands/ScriptRequest.h"
 #include "shellhost/TempFolder.h"
+#include "support/EnvironmentOverride.h"
+#include "support/NamedFields.h"
+#include "win/FileBytes.h"
 
 namespace
 {
@@ -67,15 +70,21 @@ TEST(FileList, EveryListIsANewFile)
 TEST(FileList, UnusableTemporaryDirectoryMakesNoFile)
 {
     TempFolder folder;
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* name) : name(name) {}
+        Case& Directory(std::wstring value) { return Set(directory, std::move(value)); }
+        Case& Expected(FileListResult value) { return Set(expected, value); }
+
         const char* name;
         std::wstring directory;
-        FileListResult expected;
+        FileListResult expected = FileListResult::Written;
     };
     const Case cases[] = {
-        {"longer than a path", folder.Path() + L"\\" + std::wstring(300, L'd'), FileListResult::NoTempDirectory},
-        {"missing", folder / L"missing", FileListResult::NoTempName},
+        Case("longer than a path")
+            .Directory(folder.Path() + L"\\" + std::wstring(300, L'd'))
+            .Expected(FileListResult::NoTempDirectory),
+        Case("missing").Directory(folder / L"missing").Expected(FileListResult::NoTempName),
     };
     for (const Case& c : cases)
     {

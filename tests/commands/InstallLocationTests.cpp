@@ -13,6 +13,7 @@
 #include "shellhost/DataObjects.h"
 #include "shellhost/HandleCount.h"
 #include "shellhost/RegistryView.h"
+#include "support/NamedFields.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "win/Win32Handles.h"
@@ -115,20 +116,28 @@ TEST_F(InstallLocationTest, TrailingBackslashMakesNoDifference)
 
 TEST_F(InstallLocationTest, JoinedPathMustFitWhole)
 {
-    const struct
+    // A file name joined to a directory of that many characters.
+    struct Case : NamedFields<Case>
     {
+        Case(const wchar_t* fileName, size_t directoryLength) : fileName(fileName), directoryLength(directoryLength) {}
+        Case& TrailingBackslash() { return Set(trailingBackslash, true); }
+        Case& Found() { return Set(found, true); }
+
         const wchar_t* fileName;
         size_t directoryLength;
-        bool trailingBackslash;
-        bool found;
-    } cases[] = {
-        {kApplication, 247, false, true},
-        {kApplication, 247, true, true},
-        {kApplication, 248, false, false},
-        {kApplication, 248, true, false},
-        {kDefinition, 245, false, true},
-        {kDefinition, 246, false, false},
-        {kApplication, 259, false, false},
+        bool trailingBackslash = false;
+        bool found = false;
+    };
+    const auto application = [](size_t directoryLength) { return Case(kApplication, directoryLength); };
+    const auto definition = [](size_t directoryLength) { return Case(kDefinition, directoryLength); };
+    const Case cases[] = {
+        application(247).Found(),
+        application(247).TrailingBackslash().Found(),
+        application(248),
+        application(248).TrailingBackslash(),
+        definition(245).Found(),
+        definition(246),
+        application(259),
     };
     for (const auto& c : cases)
     {

@@ -17,17 +17,17 @@
 #include "Module.h"
 #include "ObjectMap.h"
 #include "ServerRegistration.h"
-#include "commands/EnvironmentOverride.h"
-#include "win/ComBoundary.h"
 #include "registration/RegistryProbe.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
 #include "shellhost/HandleCount.h"
 #include "shellhost/TempFolder.h"
+#include "support/EnvironmentOverride.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/Sandbox.h"
 #include "support/StandIn.h"
+#include "win/ComBoundary.h"
 
 namespace
 {
@@ -85,9 +85,15 @@ protected:
         const std::wstring tooLong(33000, L'a');
         Sandbox::WriteDefinition(
             sandbox_.RoamingDefinition(),
-            MenuFile(MenuItem({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"--level 2", L"Help of Tidy"}) + Separator() +
-                     MenuItem({L"Archive", L"C:\\Scripts\\archive.lvs", L"", L"Help of Archive"}) +
-                     MenuItem({L"Too long", L"C:\\Scripts\\long.lvs", tooLong, L"Help of Too long"})));
+            MenuFile(
+                MenuItem(
+                    ItemNamed(L"Tidy").Target(L"C:\\Scripts\\tidy.lvs").Arguments(L"--level 2").Help(L"Help of Tidy")) +
+                Separator() +
+                MenuItem(ItemNamed(L"Archive").Target(L"C:\\Scripts\\archive.lvs").Help(L"Help of Archive")) +
+                MenuItem(ItemNamed(L"Too long")
+                             .Target(L"C:\\Scripts\\long.lvs")
+                             .Arguments(tooLong)
+                             .Help(L"Help of Too long"))));
         paths_ = {sandbox_.Folder().AddFile(L"photo.jpg"), sandbox_.Folder().AddFile(L"notes.txt")};
         selection_ = DropListSelection(paths_);
     }

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "Guids.h"
-#include "commands/EnvironmentOverride.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
 #include "shellhost/HandleCount.h"
+#include "support/EnvironmentOverride.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "support/StandIn.h"
@@ -273,9 +273,14 @@ protected:
     {
         Sandbox::WriteDefinition(
             sandbox_.RoamingDefinition(),
-            MenuFile(MenuItem({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"--level 2", L"Tidies up"}) + Separator() +
-                     MenuItem({L"Archive", L"C:\\Scripts\\archive.lvs", L"", L"Archives"}) +
-                     MenuItem({L"Too long", L"C:\\Scripts\\long.lvs", std::wstring(33000, L'a'), L"Refused"})));
+            MenuFile(
+                MenuItem(
+                    ItemNamed(L"Tidy").Target(L"C:\\Scripts\\tidy.lvs").Arguments(L"--level 2").Help(L"Tidies up")) +
+                Separator() + MenuItem(ItemNamed(L"Archive").Target(L"C:\\Scripts\\archive.lvs").Help(L"Archives")) +
+                MenuItem(ItemNamed(L"Too long")
+                             .Target(L"C:\\Scripts\\long.lvs")
+                             .Arguments(std::wstring(33000, L'a'))
+                             .Help(L"Refused"))));
         paths_ = {sandbox_.Folder().AddFile(L"photo.jpg"), sandbox_.Folder().AddFolder(L"Albums")};
     }
 
@@ -327,7 +332,9 @@ TEST_F(ConcurrencyTest, EveryThreadSeesTheSingleThreadMenusAndNothingLeaks)
     {
         const ComPtr<IContextMenu> handler = NewHandler(DropListSelection(paths_).Get());
         ASSERT_TRUE(handler);
-        picks_ = {1, 3, 6};
+        picks_.separator = 1;
+        picks_.refused = 3;
+        picks_.about = 6;
         reference_ = RightClickOnce(handler.Get(), picks_, 9);
         ASSERT_EQ((std::vector<std::wstring>{L"Tidy", L"-", L"Archive", L"Too long", L"-", L"Menu Editor...",
                                              L"About..."}),

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/EnvironmentOverride.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
 #include "shellhost/TempFolder.h"
+#include "support/EnvironmentOverride.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
@@ -59,7 +59,7 @@ TEST(ShortWrite, ListThatFillsTheVolumeStartsNothingLeavesNothingAndTellsTheUser
     Sandbox sandbox;
     StandInApplication standIn(sandbox);
     Sandbox::WriteDefinition(sandbox.RoamingDefinition(),
-                             MenuFile(MenuItem({L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""})));
+                             MenuFile(MenuItem(ItemNamed(L"Tidy").Target(L"C:\\Scripts\\tidy.lvs"))));
     // Each path takes over 300 bytes of the list: 120 of them outgrow the 16 KB volume.
     std::vector<std::wstring> paths;
     for (int i = 0; i < 120; ++i)

@@ -11,6 +11,8 @@
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
+#include "support/NamedFields.h"
+#include "support/PickFixtures.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 
@@ -65,23 +67,30 @@ protected:
 
 TEST_F(HelpTextTest, FixedEntriesAnswerInBothForms)
 {
-    struct Case
+    // The help line asked for at an offset, in one of the two forms.
+    struct Case : NamedFields<Case>
     {
-        UINT offset;
+        Case(UINT type, UINT offset) : type(type), offset(offset) {}
+        Case& Capacity(UINT value) { return Set(capacity, value); }
+        Case& Expected(const char* value) { return Set(expected, value); }
+
         UINT type;
-        UINT capacity;
-        const char* expected;
+        UINT offset;
+        UINT capacity = 64;
+        const char* expected = "";
     };
+    const auto wide = [](UINT offset) { return Case(GCS_HELPTEXTW, offset); };
+    const auto narrow = [](UINT offset) { return Case(GCS_HELPTEXTA, offset); };
     const Case cases[] = {
-        {0, GCS_HELPTEXTW, 64, "Launch the Lorvane Menu Editor Utility"},
-        {1, GCS_HELPTEXTW, 64, "About the Lorvane Dynamic Shell Menu"},
-        {0, GCS_HELPTEXTA, 64, "Launch the Lorvane Menu Editor Utility"},
-        {1, GCS_HELPTEXTA, 64, "About the Lorvane Dynamic Shell Menu"},
+        wide(0).Expected("Launch the Lorvane Menu Editor Utility"),
+        wide(1).Expected("About the Lorvane Dynamic Shell Menu"),
+        narrow(0).Expected("Launch the Lorvane Menu Editor Utility"),
+        narrow(1).Expected("About the Lorvane Dynamic Shell Menu"),
         // Cut to the capacity less one, then terminated.
-        {1, GCS_HELPTEXTW, 10, "About the"},
-        {1, GCS_HELPTEXTA, 10, "About the"},
-        {0, GCS_HELPTEXTW, 1, ""},
-        {0, GCS_HELPTEXTA, 1, ""},
+        wide(1).Capacity(10).Expected("About the"),
+        narrow(1).Capacity(10).Expected("About the"),
+        wide(0).Capacity(1).Expected(""),
+        narrow(0).Capacity(1).Expected(""),
     };
     auto handler = Handler(true);
     for (const Case& c : cases)
@@ -106,21 +115,27 @@ TEST_F(HelpTextTest, FixedEntriesAnswerInBothForms)
 
 TEST_F(HelpTextTest, OffsetsWithoutHelpLeaveTheBufferAlone)
 {
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        Case(bool buildMenu, UINT_PTR offset) : buildMenu(buildMenu), offset(offset) {}
+        Case& Capacity(UINT value) { return Set(capacity, value); }
+
         bool buildMenu;
         UINT_PTR offset;
-        UINT capacity;
+        UINT capacity = 64;
     };
+    const auto built = [](UINT_PTR offset) { return Case(true, offset); };
+    // No popup built: the fixed entries have no offsets yet.
+    const auto unbuilt = [](UINT_PTR offset) { return Case(false, offset); };
     const Case cases[] = {
-        {true, 2, 64},          // one past the fixed entries
-        {true, 0xFFFF, 64},
-        {true, 0x10001, 64},    // "About..." in the low 16 bits, but more above them
-        {true, kHalfWidthBit, 64},
-        {true, 1, 0},           // no room at all: not even a terminator
-        {false, 0, 64},         // no popup built: the fixed entries have no offsets yet
-        {false, 1, 64},
-        {false, 0xFFFFFFFF, 64},
+        built(2), // one past the fixed entries
+        built(0xFFFF),
+        built(0x10001), // "About..." in the low 16 bits, but more above them
+        built(kHalfWidthBit),
+        built(1).Capacity(0), // no room at all: not even a terminator
+        unbuilt(0),
+        unbuilt(1),
+        unbuilt(0xFFFFFFFF),
     };
     for (const Case& c : cases)
     {
@@ -159,5 +174,43 @@ TEST_F(HelpTextTest, NullBufferIsRefusedUnlessItHasNoRoom)
         EXPECT_EQ(E_INVALIDARG, handler->GetCommandString(1, type, nullptr, nullptr, 10));
         EXPECT_EQ(S_OK, handler->GetCommandString(1, type, nullptr, nullptr, 0));
     }
+}
+
+TEST_F(ScriptRunTest, HelpLinesOfDefinitionEntries)
+{
+    WriteMenu(MenuItem(ItemNamed(L"Run").Target(L"C:\\Scripts\\run.lvs").Help(L"Runs the tidy script")) + Separator() +
+              "<menuItem><name>No help</name><target>C:\\x.lvs</target></menuItem>\n" +
+              MenuItem(ItemNamed(L"Empty help").Target(L"C:\\x.lvs")) +
+              MenuItem(ItemNamed(L"Japanese").Target(L"C:\\x.lvs").Help(L"\x65E5\x672C\x8A9E caf\x00E9")));
+    auto handler = Handler({sandbox_.Folder().AddFile(L"a.txt")});
+    ASSERT_EQ(8u, PopupTexts().size());
+
+    wchar_t wide[64] = {};
+    EXPECT_EQ(S_OK, handler->GetCommandString(0, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(wide), 64));
+    EXPECT_STREQ(L"Runs the tidy script", wide);
+    EXPECT_EQ(S_OK, handler->GetCommandString(4, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(wide), 64));
+    EXPECT_STREQ(L"\x65E5\x672C\x8A9E caf\x00E9", wide);
+    EXPECT_EQ(S_OK, handler->GetCommandString(6, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(wide), 64));
+    EXPECT_STREQ(L"Launch the Lorvane Menu Editor Utility", wide);
+    EXPECT_EQ(S_OK, handler->GetCommandString(7, GCS_HELPTEXTW, nullptr, reinterpret_cast<CHAR*>(wide), 64));
+    EXPECT_STREQ(L"About the Lorvane Dynamic Shell Menu", wide);
+
+    // The separator, no help element, empty help, the fixed entries' separator, one past all.
+    for (UINT offset : {1u, 2u, 3u, 5u, 8u})
+        for (UINT type : {UINT{GCS_HELPTEXTW}, UINT{GCS_HELPTEXTA}})
+        {
+            SCOPED_TRACE(::testing::Message() << "offset " << offset << ", type " << type);
+            char buffer[64];
+            std::memset(buffer, 0x5A, sizeof(buffer));
+            EXPECT_EQ(S_OK, handler->GetCommandString(offset, type, nullptr, buffer, 32));
+            EXPECT_EQ(std::string(64, '\x5A'), std::string(buffer, 64));
+        }
+
+    // Characters the ANSI code page lacks become its substitute.
+    if (::GetACP() != 1252)
+        GTEST_SKIP() << "the narrow help line is checked in code page 1252, this is " << ::GetACP();
+    char narrow[64] = {};
+    EXPECT_EQ(S_OK, handler->GetCommandString(4, GCS_HELPTEXTA, nullptr, narrow, 64));
+    EXPECT_STREQ("??? caf\xE9", narrow);
 }
 }

@@ -9,6 +9,7 @@
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/TempFolder.h"
+#include "support/NamedFields.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 
@@ -30,7 +31,9 @@ protected:
 TEST_F(PopupTest, DefaultOnlyLeavesTheShellMenuAlone)
 {
     auto handler = NewMenuHandler();
-    RightClick click = QueryMenu(handler.Get(), {1, 100, 0x7FFF, CMF_DEFAULTONLY | CMF_EXPLORE});
+    QueryOptions options;
+    options.flags = CMF_DEFAULTONLY | CMF_EXPLORE;
+    RightClick click = QueryMenu(handler.Get(), options);
     EXPECT_EQ(S_OK, click.result);
     ASSERT_EQ(2u, click.shellItems.size());
     EXPECT_EQ(L"Open", click.shellItems[0].text);
@@ -66,7 +69,9 @@ TEST_F(PopupTest, IndexPastTheEndAppendsTheEntryWithItsSeparatorAfterIt)
     {
         SCOPED_TRACE(indexMenu);
         auto handler = NewMenuHandler();
-        RightClick click = QueryMenu(handler.Get(), {indexMenu, 100, 0x7FFF, CMF_NORMAL});
+        QueryOptions options;
+        options.indexMenu = indexMenu;
+        RightClick click = QueryMenu(handler.Get(), options);
         ASSERT_EQ(4u, click.shellItems.size());
         EXPECT_EQ(L"Open", click.shellItems[0].text);
         EXPECT_EQ(L"Properties", click.shellItems[1].text);
@@ -83,7 +88,9 @@ TEST_F(PopupTest, FixedEntriesAloneTakeTheFirstTwoIds)
     {
         SCOPED_TRACE(first);
         auto handler = NewMenuHandler();
-        RightClick click = QueryMenu(handler.Get(), {1, first, 0x7FFF, CMF_NORMAL});
+        QueryOptions options;
+        options.idCmdFirst = first;
+        RightClick click = QueryMenu(handler.Get(), options);
         EXPECT_EQ(4u, click.IdsUsed());
         EXPECT_EQ(SEVERITY_SUCCESS, HRESULT_SEVERITY(click.result));
         ASSERT_EQ(2u, click.popupItems.size());
@@ -105,7 +112,10 @@ TEST_F(PopupTest, OtherFlagsStillAddTheEntry)
     {
         SCOPED_TRACE(flags);
         auto handler = NewMenuHandler();
-        RightClick click = QueryMenu(handler.Get(), {0, 100, 0x7FFF, flags});
+        QueryOptions options;
+        options.indexMenu = 0;
+        options.flags = flags;
+        RightClick click = QueryMenu(handler.Get(), options);
         EXPECT_EQ(4u, click.IdsUsed());
         ASSERT_EQ(4u, click.shellItems.size());
         EXPECT_EQ(L"Lorvane", click.shellItems[0].text);
@@ -115,18 +125,30 @@ TEST_F(PopupTest, OtherFlagsStillAddTheEntry)
 
 TEST_F(PopupTest, NoIdBeyondTheGrantedRange)
 {
-    struct Case
-    {
-        UINT idCmdLast;
-        UINT expectedIds;
-        size_t expectedShellItems;
-    };
     // The shell grants 100..idCmdLast; the fixed entries need two ids.
-    for (Case c : {Case{101, 2, 4}, Case{102, 3, 4}, Case{100, 0, 2}, Case{99, 0, 2}})
+    struct Case : NamedFields<Case>
+    {
+        explicit Case(UINT idCmdLast) : idCmdLast(idCmdLast) {}
+        Case& ExpectedIds(UINT value) { return Set(expectedIds, value); }
+        Case& ExpectedShellItems(size_t value) { return Set(expectedShellItems, value); }
+
+        UINT idCmdLast;
+        UINT expectedIds = 0;
+        size_t expectedShellItems = 0;
+    };
+    const Case cases[] = {
+        Case(101).ExpectedIds(2).ExpectedShellItems(4),
+        Case(102).ExpectedIds(3).ExpectedShellItems(4),
+        Case(100).ExpectedIds(0).ExpectedShellItems(2),
+        Case(99).ExpectedIds(0).ExpectedShellItems(2),
+    };
+    for (const Case& c : cases)
     {
         SCOPED_TRACE(c.idCmdLast);
         auto handler = NewMenuHandler();
-        RightClick click = QueryMenu(handler.Get(), {1, 100, c.idCmdLast, CMF_NORMAL});
+        QueryOptions options;
+        options.idCmdLast = c.idCmdLast;
+        RightClick click = QueryMenu(handler.Get(), options);
         EXPECT_EQ(c.expectedIds, click.IdsUsed());
         EXPECT_EQ(c.expectedShellItems, click.shellItems.size());
         for (const MenuEntry& item : click.popupItems)

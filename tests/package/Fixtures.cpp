@@ -1,6 +1,6 @@
 #include "package/Fixtures.h"
 
-#include "shellhost/TempFolder.h"
+#include "win/FileBytes.h"
 
 std::wstring FixturePath(const std::wstring& name)
 {

@@ -14,7 +14,6 @@
 
 #include "PackageLocations.h"
 #include "Version.h"
-#include "commands/EnvironmentOverride.h"
 #include "WriteAccess.h"
 #include "lvmenu/LvmenuRun.h"
 #include "package/DeploymentAbi.h"
@@ -23,6 +22,7 @@
 #include "shellhost/TempFolder.h"
 #include "shellhost/WineDetection.h"
 #include "support/ConsoleProgram.h"
+#include "support/EnvironmentOverride.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"
 

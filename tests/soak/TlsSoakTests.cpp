@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Guids.h"
@@ -79,6 +80,13 @@ struct Use
     std::wstring firstHelp;
     HRESULT pick = S_OK;
 };
+
+// What a right-click shows for this popup, with the first entry's help line, and the
+// pick of the separator at kPickedOffset refused.
+Use PopupThenSeparatorPick(std::vector<std::wstring> popup)
+{
+    return {std::move(popup), kFirstHelp, E_INVALIDARG};
+}
 
 // One right-click and a pick, as Explorer makes them: Initialize with the selection,
 // QueryContextMenu on a real menu, the first entry's help line, InvokeCommand.
@@ -168,7 +176,7 @@ protected:
     }
 
     const unsigned cycles_ = Cycles();
-    const Use expected_{{L"Resize", L"-", L"Archive", L"-", L"Menu Editor...", L"About..."}, kFirstHelp, E_INVALIDARG};
+    const Use expected_ = PopupThenSeparatorPick({L"Resize", L"-", L"Archive", L"-", L"Menu Editor...", L"About..."});
     Sandbox sandbox_;
     ComPtr<IDataObject> selection_;
     // Wine's msxml3 and what it imports stay loaded from the first right-click on:
@@ -236,7 +244,7 @@ TEST_F(TlsSoak, FaultingLoadsKeepTheDllFromTheFirstFaultOnAndLoseNoMoreIndexes)
                   Element(L"menuItem", {TextElement(L"name", L"Archive"),
                                         Answering(TextElement(L"target", L"archive"), DomCall::Text, E_FAIL)})}));
     ASSERT_TRUE(fake.Registered());
-    const Use expected{{L"Resize", L"-", L"Menu Editor...", L"About..."}, kFirstHelp, E_INVALIDARG};
+    const Use expected = PopupThenSeparatorPick({L"Resize", L"-", L"Menu Editor...", L"About..."});
 
     unsigned unloaded = 0;
     const size_t before = FreeTlsIndexes();

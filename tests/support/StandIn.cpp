@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "shellhost/ServerDll.h"
-#include "shellhost/TempFolder.h"
+#include "win/FileBytes.h"
 
 namespace
 {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/DefinitionFixture.h"
@@ -19,6 +20,7 @@
 #include "shellhost/DataObjects.h"
 #include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ShellItems.h"
+#include "support/NamedFields.h"
 #include "support/Server.h"
 #include "support/Thread.h"
 #include "win/Text.h"
@@ -41,23 +43,35 @@ class ModernMenuState : public DefinitionTest
 
 TEST_F(ModernMenuState, HiddenExactlyWhereTheClassicPopupIsEmpty)
 {
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* description) : description(description) {}
+        Case& With(DefinitionCopies value) { return Set(copies, std::move(value)); }
+        Case& RoamingFolderMissing() { return Set(roamingFolderMissing, true); }
+        Case& DocumentFails() { return Set(documentFails, true); }
+        Case& Hidden() { return Set(hidden, true); }
+
         const char* description;
         DefinitionCopies copies;
-        bool roamingFolderMissing;
-        bool documentFails;
-        bool hidden;
+        bool roamingFolderMissing = false;
+        bool documentFails = false;
+        bool hidden = false;
     };
+    DefinitionCopies localAndInstalled;
+    localAndInstalled.local = kEntries;
+    localAndInstalled.installed = kEntries;
+    localAndInstalled.productKey = true;
+    DefinitionCopies productKeyAlone;
+    productKeyAlone.productKey = true;
+    DefinitionCopies localAlone;
+    localAlone.local = kEntries;
     const Case cases[] = {
-        {"no per-user copy and no product key", {}, false, false, true},
-        {"a roaming folder that cannot be named", {std::nullopt, kEntries, kEntries, true}, true, false, true},
-        {"no document can be made", RoamingCopy(kEntries), false, true, true},
-        {"the product key without an installed copy: fixed entries", {std::nullopt, std::nullopt, std::nullopt, true},
-         false, false, false},
-        {"a per-user copy without the product key", {std::nullopt, kEntries, std::nullopt, false}, false, false, false},
-        {"no entry applies", RoamingCopy(MenuFile(MenuItem("Folders only", "<scope>Directories</scope>"))), false,
-         false, false},
+        Case("no per-user copy and no product key").Hidden(),
+        Case("a roaming folder that cannot be named").With(localAndInstalled).RoamingFolderMissing().Hidden(),
+        Case("no document can be made").With(RoamingCopy(kEntries)).DocumentFails().Hidden(),
+        Case("the product key without an installed copy: fixed entries").With(productKeyAlone),
+        Case("a per-user copy without the product key").With(localAlone),
+        Case("no entry applies").With(RoamingCopy(MenuFile(MenuItem("Folders only", "<scope>Directories</scope>")))),
     };
     const std::vector<std::wstring> paths = {File(L"a.txt"), Folder(L"Docs")};
     for (const Case& c : cases)
@@ -158,17 +172,20 @@ TEST_F(ModernMenuState, HiddenWhereAnItemHasNoFileSystemPath)
         const char* description;
         ComPtr<IShellItemArray> items;
     };
+    const auto selecting = [](const char* description, ComPtr<IShellItemArray> items) {
+        return Case{description, std::move(items)};
+    };
     // Wine's shell makes no zip folder's or other virtual folder's items: hand-made
     // ones fail for the path as those do.
     const Case cases[] = {
-        {"no array", nullptr},
-        {"an array without items", NamedItemSelection({})},
-        {"one item without a path", NamedItemSelection({std::nullopt})},
-        {"two items without a path", NamedItemSelection({std::nullopt, std::nullopt})},
-        {"a file, then an item without a path", NamedItemSelection({file, std::nullopt})},
-        {"an item without a path, then a file", NamedItemSelection({std::nullopt, file})},
-        {"This PC", shellComputer},
-        {"a file beside This PC", shellFileAndComputer},
+        selecting("no array", nullptr),
+        selecting("an array without items", NamedItemSelection({})),
+        selecting("one item without a path", NamedItemSelection({std::nullopt})),
+        selecting("two items without a path", NamedItemSelection({std::nullopt, std::nullopt})),
+        selecting("a file, then an item without a path", NamedItemSelection({file, std::nullopt})),
+        selecting("an item without a path, then a file", NamedItemSelection({std::nullopt, file})),
+        selecting("This PC", shellComputer),
+        selecting("a file beside This PC", shellFileAndComputer),
     };
     for (const Case& c : cases)
     {
@@ -192,16 +209,20 @@ TEST_F(ModernMenuState, VanishedItemsAreSkippedAndTheMenuIsTheRests)
     const std::wstring gone = sandbox.Folder() / L"gone.txt";
     const std::wstring file = File(L"a.txt");
     const std::wstring folder = Folder(L"Docs");
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* description) : description(description) {}
+        Case& Paths(std::vector<std::wstring> value) { return Set(paths, std::move(value)); }
+        Case& Entries(std::vector<std::wstring> value) { return Set(entries, std::move(value)); }
+
         const char* description;
         std::vector<std::wstring> paths;
         std::vector<std::wstring> entries;
     };
     const Case cases[] = {
-        {"a vanished item alone: nothing selected", {gone}, {L"Any"}},
-        {"a vanished item beside a file", {gone, file}, {L"Any", L"One"}},
-        {"a vanished item between two", {file, gone, folder}, {L"Any", L"At least two"}},
+        Case("a vanished item alone: nothing selected").Paths({gone}).Entries({L"Any"}),
+        Case("a vanished item beside a file").Paths({gone, file}).Entries({L"Any", L"One"}),
+        Case("a vanished item between two").Paths({file, gone, folder}).Entries({L"Any", L"At least two"}),
     };
     for (const Case& c : cases)
     {
@@ -217,17 +238,22 @@ TEST_F(ModernMenuState, VanishedItemsAreSkippedAndTheMenuIsTheRests)
 TEST_F(ModernMenuState, AskedAgainWhenReadingCouldWaitOnTheNetwork)
 {
     const std::wstring share = L"\\\\fileserver\\users\\lorvane";
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* description) : description(description) {}
+        Case& Prepare(std::function<void(Sandbox&)> value) { return Set(prepare, std::move(value)); }
+        Case& Selection(std::vector<std::optional<std::wstring>> value) { return Set(selection, std::move(value)); }
+
         const char* description;
-        std::function<void(Sandbox&)> prepare;
+        std::function<void(Sandbox&)> prepare = [](Sandbox&) {};
         std::vector<std::optional<std::wstring>> selection;
     };
     const Case cases[] = {
-        {"a selected item on a share", [](Sandbox&) {}, {std::wstring(L"\\\\fileserver\\users\\a.txt")}},
-        {"the roaming folder on a share", [&](Sandbox&) { RedirectRoamingFolder(share + L"\\AppData"); }, {}},
-        {"the installation directory on a share",
-         [&](Sandbox& world) { world.SetInstallLocation(share + L"\\Lorvane"); }, {}},
+        Case("a selected item on a share").Selection({std::wstring(L"\\\\fileserver\\users\\a.txt")}),
+        Case("the roaming folder on a share").Prepare([&](Sandbox&) { RedirectRoamingFolder(share + L"\\AppData"); }),
+        Case("the installation directory on a share").Prepare([&](Sandbox& world) {
+            world.SetInstallLocation(share + L"\\Lorvane");
+        }),
     };
     for (const Case& c : cases)
     {
@@ -301,21 +327,25 @@ TEST_F(ModernMenuState, HiddenInsideAClassicMenu)
     const ClassWindow folderWindow(L"ShellTabWindowClass");
     const ClassWindow classicMenu(L"#32768");
     const ClassWindow otherProgram(L"KestraneFileCommanderMain");
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* description) : description(description) {}
+        Case& Site(ComPtr<IUnknown> value) { return Set(site, std::move(value)); }
+        Case& Hidden() { return Set(hidden, true); }
+
         const char* description;
         ComPtr<IUnknown> site;
-        bool hidden;
+        bool hidden = false;
     };
     const Case cases[] = {
-        {"no site", nullptr, false},
-        {"a site without IOleWindow", NewWindowSite(folderWindow.Get(), S_OK, false), false},
-        {"GetWindow failing", NewWindowSite(folderWindow.Get(), E_FAIL), false},
-        {"no window", NewWindowSite(nullptr), false},
-        {"the navigation pane's tree", NewWindowSite(navigationPane.Get()), false},
-        {"a folder window's classic menu", NewWindowSite(folderWindow.Get()), true},
-        {"an open classic menu", NewWindowSite(classicMenu.Get()), true},
-        {"another program's window", NewWindowSite(otherProgram.Get()), true},
+        Case("no site"),
+        Case("a site without IOleWindow").Site(NewWindowSite(folderWindow.Get(), S_OK, false)),
+        Case("GetWindow failing").Site(NewWindowSite(folderWindow.Get(), E_FAIL)),
+        Case("no window").Site(NewWindowSite(nullptr)),
+        Case("the navigation pane's tree").Site(NewWindowSite(navigationPane.Get())),
+        Case("a folder window's classic menu").Site(NewWindowSite(folderWindow.Get())).Hidden(),
+        Case("an open classic menu").Site(NewWindowSite(classicMenu.Get())).Hidden(),
+        Case("another program's window").Site(NewWindowSite(otherProgram.Get())).Hidden(),
     };
     for (const Case& c : cases)
     {

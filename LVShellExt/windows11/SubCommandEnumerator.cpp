@@ -1,10 +1,10 @@
-#include "explorer/SubCommandEnumerator.h"
+#include "windows11/SubCommandEnumerator.h"
 
 #include <utility>
 
 #include "ComObject.h"
-#include "explorer/SubCommand.h"
 #include "win/ComBoundary.h"
+#include "windows11/SubCommand.h"
 
 const QITAB* CSubCommandEnumerator::InterfaceMap() noexcept
 {
@@ -15,7 +15,7 @@ const QITAB* CSubCommandEnumerator::InterfaceMap() noexcept
     return map;
 }
 
-CSubCommandEnumerator::CSubCommandEnumerator(std::shared_ptr<const ExplorerMenu> menu, ComPtr<IObjectWithSite> root,
+CSubCommandEnumerator::CSubCommandEnumerator(std::shared_ptr<const Windows11Menu> menu, ComPtr<IObjectWithSite> root,
                                              size_t position) noexcept
     : menu_(std::move(menu)), root_(std::move(root)), position_(position)
 {

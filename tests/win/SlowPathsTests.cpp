@@ -1,106 +1,24 @@
-// Which paths the Windows 11 entry must not read from Explorer's thread: every drive
-// type for the items and for each place of the definition file, links on the way
-// that lead off the fixed drives, and the reparse data those are told by. The
-// system's drive types and links are stood in for: Wine reports neither a CD drive
-// for a folder nor a link's target.
+// Which paths may wait on a slow drive: links on the way that lead off the fixed
+// drives, and the reparse data those are told by. The system's links are stood in
+// for: Wine reports no link's target.
 #include <windows.h>
 #include <winioctl.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "explorer/ExplorerMenu.h"
-#include "shellhost/ShellFolders.h"
-#include "support/Sandbox.h"
+#include "support/NamedFields.h"
 #include "win/SlowPaths.h"
 #include "win/Text.h"
 
 namespace
 {
-// The system's facts, but for the drive types of the roots named.
-class DriveTypeFacts : public PathFacts
-{
-public:
-    explicit DriveTypeFacts(std::map<std::wstring, UINT> types) : types_(std::move(types)) {}
-
-    UINT DriveType(const std::wstring& root) override
-    {
-        ++asked[root];
-        const auto type = types_.find(root);
-        return type == types_.end() ? PathFacts::DriveType(root) : type->second;
-    }
-
-    // How often each root was asked about.
-    std::map<std::wstring, int> asked;
-
-private:
-    std::map<std::wstring, UINT> types_;
-};
-
-// Each kind of drive, as the item's or each definition place's: only a fixed drive
-// and a RAM disk are read from Explorer's thread.
-TEST(SlowDrive, EveryDriveTypeForTheItemsAndEachDefinitionPlace)
-{
-    const Sandbox sandbox;
-    const std::wstring local = sandbox.Folder().AddFile(L"a.txt", "content");
-    const struct
-    {
-        const char* description;
-        UINT type;
-        bool slow;
-    } types[] = {
-        {"unknown", DRIVE_UNKNOWN, true},    {"no root directory", DRIVE_NO_ROOT_DIR, true},
-        {"removable", DRIVE_REMOVABLE, true}, {"fixed", DRIVE_FIXED, false},
-        {"remote", DRIVE_REMOTE, true},       {"CD or DVD", DRIVE_CDROM, true},
-        {"RAM disk", DRIVE_RAMDISK, false},
-    };
-    const struct
-    {
-        const char* description;
-        // Puts the place on D: and gives the items selected.
-        std::function<std::vector<std::wstring>(Sandbox&)> onDriveD;
-    } places[] = {
-        {"the items",
-         [&](Sandbox&) {
-             return std::vector<std::wstring>{local, L"D:\\Photos\\a.jpg", L"d:\\Photos\\b.jpg"};
-         }},
-        {"the roaming folder",
-         [&](Sandbox&) {
-             EXPECT_EQ(ERROR_SUCCESS, WriteShellFolder(L"AppData", L"D:\\Users\\lorvane\\AppData\\Roaming"));
-             return std::vector<std::wstring>{local};
-         }},
-        {"the local folder",
-         [&](Sandbox&) {
-             EXPECT_EQ(ERROR_SUCCESS, WriteShellFolder(L"Local AppData", L"D:\\Users\\lorvane\\AppData\\Local"));
-             return std::vector<std::wstring>{local};
-         }},
-        {"the installation directory",
-         [&](Sandbox& world) {
-             world.SetInstallLocation(L"D:\\Program Files\\Lorvane");
-             return std::vector<std::wstring>{local};
-         }},
-    };
-    for (const auto& type : types)
-    {
-        for (const auto& place : places)
-        {
-            SCOPED_TRACE(std::string(type.description) + " drive: " + place.description);
-            Sandbox world;
-            const std::vector<std::wstring> paths = place.onDriveD(world);
-            DriveTypeFacts facts({{L"D:\\", type.type}});
-            DefinitionPlaces definitionPlaces;
-            EXPECT_EQ(type.slow, MenuMayWaitOnSlowDrive(paths, definitionPlaces, facts));
-            EXPECT_EQ(1, facts.asked[L"D:\\"]) << "each drive is asked about once";
-        }
-    }
-}
-
 // Reparse data as the system hands it out: the header, then for a junction or
 // symbolic link the substitute name's offset and length, the print name's, a link's
 // flags, and both names.
@@ -136,31 +54,52 @@ std::vector<BYTE> ReparseBytes(ULONG tag, const std::wstring& substitute = L"", 
 
 TEST(ReparseData, TellsWhereALinkLeads)
 {
-    const struct
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* description) : description(description) {}
+        Case& Bytes(std::vector<BYTE> value) { return Set(bytes, std::move(value)); }
+        Case& Link(std::wstring value) { return Set(link, std::move(value)); }
+        Case& NotWhole() { return Set(whole, false); }
+        Case& Tag(ULONG value) { return Set(tag, value); }
+        Case& Target(std::wstring value) { return Set(target, std::move(value)); }
+
         const char* description;
         std::vector<BYTE> bytes;
         std::wstring link;
-        bool whole;
-        ULONG tag;
+        bool whole = true;
+        ULONG tag = 0;
         std::wstring target; // where the link leads; empty where it names no path
-    } cases[] = {
-        {"a junction to another drive", ReparseBytes(IO_REPARSE_TAG_MOUNT_POINT, L"\\??\\D:\\Photos"), L"C:\\Photos",
-         true, IO_REPARSE_TAG_MOUNT_POINT, L"D:\\Photos"},
-        {"a volume mounted in a folder",
-         ReparseBytes(IO_REPARSE_TAG_MOUNT_POINT, L"\\??\\Volume{0d4b6a3e-1f2c-4a5b-8c9d-0e1f2a3b4c5d}\\"),
-         L"C:\\Disc", true, IO_REPARSE_TAG_MOUNT_POINT, L"\\\\?\\Volume{0d4b6a3e-1f2c-4a5b-8c9d-0e1f2a3b4c5d}\\"},
-        {"a symbolic link to a share", ReparseBytes(IO_REPARSE_TAG_SYMLINK, L"\\??\\UNC\\fileserver\\users", 0u),
-         L"C:\\Users\\lorvane\\Share", true, IO_REPARSE_TAG_SYMLINK, L"\\\\fileserver\\users"},
-        {"a relative symbolic link",
-         ReparseBytes(IO_REPARSE_TAG_SYMLINK, L"..\\..\\Media\\Music", ULONG{SYMLINK_FLAG_RELATIVE}),
-         L"C:\\Users\\lorvane\\Music", true, IO_REPARSE_TAG_SYMLINK, L"C:\\Media\\Music"},
-        {"a device the file functions do not name",
-         ReparseBytes(IO_REPARSE_TAG_SYMLINK, L"\\Device\\HarddiskVolume3\\Photos", 0u), L"C:\\Photos", true,
-         IO_REPARSE_TAG_SYMLINK, L""},
-        {"a cloud file's placeholder", ReparseBytes(IO_REPARSE_TAG_CLOUD_6), L"C:\\Users\\lorvane\\OneDrive", true, IO_REPARSE_TAG_CLOUD_6,
-         L""},
-        {"no header", std::vector<BYTE>(7, 0), L"C:\\Photos", false, 0, L""},
+    };
+    const Case cases[] = {
+        Case("a junction to another drive")
+            .Bytes(ReparseBytes(IO_REPARSE_TAG_MOUNT_POINT, L"\\??\\D:\\Photos"))
+            .Link(L"C:\\Photos")
+            .Tag(IO_REPARSE_TAG_MOUNT_POINT)
+            .Target(L"D:\\Photos"),
+        Case("a volume mounted in a folder")
+            .Bytes(ReparseBytes(IO_REPARSE_TAG_MOUNT_POINT, L"\\??\\Volume{0d4b6a3e-1f2c-4a5b-8c9d-0e1f2a3b4c5d}\\"))
+            .Link(L"C:\\Disc")
+            .Tag(IO_REPARSE_TAG_MOUNT_POINT)
+            .Target(L"\\\\?\\Volume{0d4b6a3e-1f2c-4a5b-8c9d-0e1f2a3b4c5d}\\"),
+        Case("a symbolic link to a share")
+            .Bytes(ReparseBytes(IO_REPARSE_TAG_SYMLINK, L"\\??\\UNC\\fileserver\\users", 0u))
+            .Link(L"C:\\Users\\lorvane\\Share")
+            .Tag(IO_REPARSE_TAG_SYMLINK)
+            .Target(L"\\\\fileserver\\users"),
+        Case("a relative symbolic link")
+            .Bytes(ReparseBytes(IO_REPARSE_TAG_SYMLINK, L"..\\..\\Media\\Music", ULONG{SYMLINK_FLAG_RELATIVE}))
+            .Link(L"C:\\Users\\lorvane\\Music")
+            .Tag(IO_REPARSE_TAG_SYMLINK)
+            .Target(L"C:\\Media\\Music"),
+        Case("a device the file functions do not name")
+            .Bytes(ReparseBytes(IO_REPARSE_TAG_SYMLINK, L"\\Device\\HarddiskVolume3\\Photos", 0u))
+            .Link(L"C:\\Photos")
+            .Tag(IO_REPARSE_TAG_SYMLINK),
+        Case("a cloud file's placeholder")
+            .Bytes(ReparseBytes(IO_REPARSE_TAG_CLOUD_6))
+            .Link(L"C:\\Users\\lorvane\\OneDrive")
+            .Tag(IO_REPARSE_TAG_CLOUD_6),
+        Case("no header").Bytes(std::vector<BYTE>(7, 0)).Link(L"C:\\Photos").NotWhole(),
     };
     for (const auto& c : cases)
     {
@@ -263,31 +202,41 @@ TEST(SlowLinks, APathThroughALinkIsJudgedWhereTheLinkLeads)
     };
     const std::map<std::wstring, UINT> types = {
         {L"E:\\", DRIVE_CDROM}, {L"\\\\?\\Volume{6f1c}\\", DRIVE_REMOVABLE}, {L"F:\\", DRIVE_FIXED}};
-    const struct
+    struct Case
     {
         const char* description;
         std::wstring path;
         bool itemSlow;    // reading the item's attributes
         bool contentSlow; // reading what lies below the path
-    } cases[] = {
-        {"plain folders", L"C:\\Users\\lorvane\\a.txt", false, false},
-        {"below a junction to another fixed drive", L"C:\\Data\\a.txt", false, false},
-        {"below a symbolic link to a share", L"C:\\Share\\a.txt", true, true},
-        {"below a junction to a CD drive", L"C:\\Disc\\a.txt", true, true},
-        {"below a removable volume mounted in a folder", L"C:\\Card\\a.txt", true, true},
-        {"below a relative link that leads to a junction to a CD drive", L"c:\\users\\lorvane\\music\\a.mp3", true,
-         true},
-        {"below a link on the other drive that leads back to a share", L"C:\\Data\\Back\\a.txt", true, true},
-        {"below a link that cannot be read", L"C:\\Unreadable\\a.txt", true, true},
-        {"below a cloud file's placeholder", L"C:\\OneDrive\\a.txt", false, false},
-        {"below a link of a kind not known", L"C:\\Linux\\a.txt", true, true},
-        {"below a link that leads to itself", L"C:\\Loop\\a.txt", true, true},
-        {"the link to a share itself", L"C:\\Share", false, true},
-        {"the junction to a CD drive itself, with a backslash", L"C:\\Disc\\", true, true},
-        {"a path of a form not known", L"Lorvane\\ShellMenu.xml", true, true},
-        {"a drive's current folder", L"C:a.txt", true, true},
-        {"long-path form below a junction to a CD drive", L"\\\\?\\C:\\Disc\\a.txt", true, true},
-        {"a share in long-path form", L"\\\\?\\UNC\\fileserver\\users\\a.txt", true, true},
+    };
+    const auto readable = [](const char* description, std::wstring path) {
+        return Case{description, std::move(path), false, false};
+    };
+    const auto slow = [](const char* description, std::wstring path) {
+        return Case{description, std::move(path), true, true};
+    };
+    // The item itself is read at once; what lies below it may wait.
+    const auto slowBelow = [](const char* description, std::wstring path) {
+        return Case{description, std::move(path), false, true};
+    };
+    const Case cases[] = {
+        readable("plain folders", L"C:\\Users\\lorvane\\a.txt"),
+        readable("below a junction to another fixed drive", L"C:\\Data\\a.txt"),
+        slow("below a symbolic link to a share", L"C:\\Share\\a.txt"),
+        slow("below a junction to a CD drive", L"C:\\Disc\\a.txt"),
+        slow("below a removable volume mounted in a folder", L"C:\\Card\\a.txt"),
+        slow("below a relative link that leads to a junction to a CD drive", L"c:\\users\\lorvane\\music\\a.mp3"),
+        slow("below a link on the other drive that leads back to a share", L"C:\\Data\\Back\\a.txt"),
+        slow("below a link that cannot be read", L"C:\\Unreadable\\a.txt"),
+        readable("below a cloud file's placeholder", L"C:\\OneDrive\\a.txt"),
+        slow("below a link of a kind not known", L"C:\\Linux\\a.txt"),
+        slow("below a link that leads to itself", L"C:\\Loop\\a.txt"),
+        slowBelow("the link to a share itself", L"C:\\Share"),
+        slow("the junction to a CD drive itself, with a backslash", L"C:\\Disc\\"),
+        slow("a path of a form not known", L"Lorvane\\ShellMenu.xml"),
+        slow("a drive's current folder", L"C:a.txt"),
+        slow("long-path form below a junction to a CD drive", L"\\\\?\\C:\\Disc\\a.txt"),
+        slow("a share in long-path form", L"\\\\?\\UNC\\fileserver\\users\\a.txt"),
     };
     for (const auto& c : cases)
     {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "explorer/ExplorerMenu.h"
-#include "explorer/SitedCommand.h"
+#include "windows11/SitedCommand.h"
+#include "windows11/Windows11Menu.h"
 
 // The "Lorvane" entry of Windows 11's first-level context menu: the root command,
 // whose sub-commands hold exactly what the classic popup holds, built from the same
@@ -18,7 +18,7 @@
 //
 // Where each part lives, in the order of a right-click:
 //   the root command                      ExplorerCommand.cpp
-//   the menu read for a selection         ExplorerMenu.cpp
+//   the menu read for a selection         Windows11Menu.cpp
 //   the enumeration of the sub-commands   SubCommandEnumerator.cpp
 //   a sub-command and what it runs        SubCommand.cpp
 //   the site both kinds of command keep   SitedCommand.cpp
@@ -43,12 +43,12 @@ private:
 
     // Marks the menu the sub-commands handed out so far were made from as withdrawn,
     // and hands it over for the comparison with the next one.
-    std::shared_ptr<ExplorerMenu> WithdrawMenu() noexcept;
+    std::shared_ptr<Windows11Menu> WithdrawMenu() noexcept;
 
     // The menu read by the latest GetState; null before the first, and from the start
     // of each until it succeeds.
-    std::shared_ptr<ExplorerMenu> menu_;
+    std::shared_ptr<Windows11Menu> menu_;
     // The withdrawn menu while the latest GetState was told to ask again when it can
     // wait: the answer that follows may be for the same items.
-    std::shared_ptr<ExplorerMenu> pending_;
+    std::shared_ptr<Windows11Menu> pending_;
 };

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shellhost/DataObjects.h"
@@ -46,9 +47,14 @@ struct Source
     const KNOWNFOLDERID* known = nullptr;
 };
 
-Source ThisPc()
+Source Existing(std::wstring path)
 {
-    return {L"", &FOLDERID_ComputerFolder};
+    return {std::move(path), nullptr};
+}
+
+Source Known(const KNOWNFOLDERID& folder)
+{
+    return {L"", &folder};
 }
 
 ComPtr<IShellItemArray> ArrayOf(const std::vector<Source>& sources)
@@ -102,19 +108,23 @@ TEST(ItemArrayPaths, EqualWhatSigdnFilesyspathNamesItemForItem)
     ASSERT_NE(0u, ::GetSystemWindowsDirectoryW(systemRoot, MAX_PATH));
     const std::wstring drive = std::wstring(systemRoot, 3); // "C:\"
 
-    const struct
+    struct Case
     {
         const char* what;
         std::vector<Source> items;
-    } cases[] = {
-        {"files of one folder", {{a1}, {a2}, {a3}}},
-        {"folders and files", {{docs}, {a1}, {folder.Path() + L"\\second"}}},
-        {"a drive root beside a file", {{drive}, {a1}, {drive}}},
-        {"the longest path the shell parses", {{longest}, {a1}}},
-        {"items of two folders, interleaved", {{a1}, {b1}, {a2}, {b1}, {a3}}},
-        {"duplicates", {{a1}, {a1}, {b1}, {a1}}},
-        {"items without a path among files", {ThisPc(), {a1}, ThisPc(), {drive}}},
-        {"the desktop, the namespace's root", {{L"", &FOLDERID_Desktop}, {a1}}},
+    };
+    const auto selecting = [](const char* what, std::vector<Source> items) { return Case{what, std::move(items)}; };
+    const Source thisPc = Known(FOLDERID_ComputerFolder);
+    const Case cases[] = {
+        selecting("files of one folder", {Existing(a1), Existing(a2), Existing(a3)}),
+        selecting("folders and files", {Existing(docs), Existing(a1), Existing(folder.Path() + L"\\second")}),
+        selecting("a drive root beside a file", {Existing(drive), Existing(a1), Existing(drive)}),
+        selecting("the longest path the shell parses", {Existing(longest), Existing(a1)}),
+        selecting("items of two folders, interleaved",
+                  {Existing(a1), Existing(b1), Existing(a2), Existing(b1), Existing(a3)}),
+        selecting("duplicates", {Existing(a1), Existing(a1), Existing(b1), Existing(a1)}),
+        selecting("items without a path among files", {thisPc, Existing(a1), thisPc, Existing(drive)}),
+        selecting("the desktop, the namespace's root", {Known(FOLDERID_Desktop), Existing(a1)}),
     };
     for (const auto& c : cases)
     {

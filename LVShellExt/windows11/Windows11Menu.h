@@ -12,7 +12,7 @@
 // What one right-click shows below the "Lorvane" entry. Read once, when Windows asks
 // for the root's state, and shared unchanged by the enumerators and sub-commands made
 // from it until the root's next state is asked for.
-struct ExplorerMenu
+struct Windows11Menu
 {
     SelectionList selection;
     // The classic popup's items, in its order.
@@ -28,7 +28,7 @@ struct ExplorerMenu
 // The menu for these selected paths: the selection as the classic handler captures
 // it and, unless the build gives up, the classic popup's items, read from the places
 // of this right-click.
-std::shared_ptr<ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths, DefinitionPlaces& places);
+std::shared_ptr<Windows11Menu> ReadWindows11Menu(std::vector<std::wstring> paths, DefinitionPlaces& places);
 
 // Whether reading that menu could wait on a slow drive (SlowPathTest): a selected
 // item's attributes, or what an application-data folder or the installed copy holds,

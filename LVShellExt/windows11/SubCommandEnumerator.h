@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "explorer/ExplorerMenu.h"
 #include "win/ComPtr.h"
+#include "windows11/Windows11Menu.h"
 
 // The root's sub-commands, one new object for each item handed out. The root comes
 // along, so that a sub-command without a site of its own can use the root's.
@@ -24,12 +24,12 @@ public:
     STDMETHODIMP Clone(IEnumExplorerCommand** ppenum) override;
 
 protected:
-    CSubCommandEnumerator(std::shared_ptr<const ExplorerMenu> menu, ComPtr<IObjectWithSite> root,
+    CSubCommandEnumerator(std::shared_ptr<const Windows11Menu> menu, ComPtr<IObjectWithSite> root,
                           size_t position) noexcept;
     ~CSubCommandEnumerator() = default;
 
 private:
-    std::shared_ptr<const ExplorerMenu> menu_;
+    std::shared_ptr<const Windows11Menu> menu_;
     ComPtr<IObjectWithSite> root_;
     // The item the next Next hands out first.
     size_t position_;

@@ -1,4 +1,4 @@
-#include "explorer/SubCommand.h"
+#include "windows11/SubCommand.h"
 
 #include <string>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "menu/MenuPick.h"
 #include "win/ComBoundary.h"
 
-CLorvaneSubCommand::CLorvaneSubCommand(std::shared_ptr<const ExplorerMenu> menu, size_t index,
+CLorvaneSubCommand::CLorvaneSubCommand(std::shared_ptr<const Windows11Menu> menu, size_t index,
                                        ComPtr<IObjectWithSite> root) noexcept
     : menu_(std::move(menu)), index_(index), root_(std::move(root))
 {
@@ -34,10 +34,8 @@ STDMETHODIMP CLorvaneSubCommand::Invoke(IShellItemArray*, IBindCtx*)
         return E_UNEXPECTED;
     // As a classic pick, but boxes always show: Windows has no no-interface flag here.
     return GuardedCall([&] {
-        wchar_t applicationPath[MAX_PATH] = {};
-        wchar_t fileListPath[MAX_PATH] = {};
         const MenuListItem item = Item();
-        return PickMenuItem(&item, menu_->selection, {OwnerWindow(), true, applicationPath, fileListPath}).Result();
+        return PickMenuItem(&item, menu_->selection, {OwnerWindow(), true}).Result();
     });
 }
 

@@ -1,4 +1,4 @@
-#include "commands/Invocation.h"
+#include "support/Invocation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "explorer/ExplorerCommand.h"
+#include "windows11/ExplorerCommand.h"
 
 #include <string>
 #include <string_view>
@@ -8,12 +8,12 @@
 #include "ComObject.h"
 #include "Guids.h"
 #include "commands/UserTexts.h"
-#include "explorer/SubCommandEnumerator.h"
 #include "menu/SelectionCapture.h"
 #include "resource.h"
 #include "win/ComBoundary.h"
 #include "win/Text.h"
 #include "win/ThisModule.h"
+#include "windows11/SubCommandEnumerator.h"
 
 namespace
 {
@@ -68,13 +68,13 @@ STDMETHODIMP CLorvaneExplorerCommand::GetCanonicalName(GUID* pguidCommandName)
 STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BOOL fOkToBeSlow,
                                                EXPCMDSTATE* pCmdState)
 {
-    const std::shared_ptr<ExplorerMenu> previous = WithdrawMenu();
+    const std::shared_ptr<Windows11Menu> previous = WithdrawMenu();
     return GuardedCall([&]() -> HRESULT {
         if (!pCmdState)
             return E_POINTER;
         if (InsideClassicMenu())
         {
-            menu_ = std::make_shared<ExplorerMenu>();
+            menu_ = std::make_shared<Windows11Menu>();
             *pCmdState = ECS_HIDDEN;
             return S_OK;
         }
@@ -82,7 +82,7 @@ STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BO
         // No items, or one without a file-system path: the classic handler is given no
         // drop list for such a selection and shows nothing.
         if (FAILED(ShellItemPaths(psiItemArray, paths)))
-            menu_ = std::make_shared<ExplorerMenu>();
+            menu_ = std::make_shared<Windows11Menu>();
         else
         {
             // Looked up once for this call: the drive test and the search share them.
@@ -93,7 +93,7 @@ STDMETHODIMP CLorvaneExplorerCommand::GetState(IShellItemArray* psiItemArray, BO
                 pending_ = previous;
                 return E_PENDING;
             }
-            menu_ = ReadExplorerMenu(std::move(paths), places);
+            menu_ = ReadWindows11Menu(std::move(paths), places);
         }
         // Asked again for the very same items, the sub-commands already handed out
         // still run over what Windows passes them.
@@ -135,9 +135,9 @@ bool CLorvaneExplorerCommand::InsideClassicMenu() const noexcept
     return length > 0 && IsClassicMenuWindowClass(std::wstring_view(windowClass, static_cast<size_t>(length)));
 }
 
-std::shared_ptr<ExplorerMenu> CLorvaneExplorerCommand::WithdrawMenu() noexcept
+std::shared_ptr<Windows11Menu> CLorvaneExplorerCommand::WithdrawMenu() noexcept
 {
-    std::shared_ptr<ExplorerMenu> withdrawn = menu_ ? std::move(menu_) : std::move(pending_);
+    std::shared_ptr<Windows11Menu> withdrawn = menu_ ? std::move(menu_) : std::move(pending_);
     pending_.reset();
     if (withdrawn)
         withdrawn->withdrawn = true;

@@ -12,6 +12,7 @@
 #include "definitions/DefinitionFixture.h"
 #include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ShellItems.h"
+#include "support/NamedFields.h"
 #include "support/Server.h"
 
 namespace
@@ -169,15 +170,24 @@ TEST_F(ExplorerCommandLifetime, SkipResetAndCloneMoveThroughTheSameItems)
 
     // Skipping to the end, exactly what remains or nothing, succeeds; past it does not.
     // Either way the next Next has nothing left.
-    struct SkipCase
+    struct SkipCase : NamedFields<SkipCase>
     {
-        ULONG before;
-        ULONG skip;
-        HRESULT result;
+        SkipCase& Before(ULONG value) { return Set(before, value); }
+        SkipCase& Skip(ULONG value) { return Set(skip, value); }
+        SkipCase& Result(HRESULT value) { return Set(result, value); }
+
+        ULONG before = 0;
+        ULONG skip = 0;
+        HRESULT result = S_OK;
     };
     const ULONG count = static_cast<ULONG>(kPopup.size());
-    for (const SkipCase& c : {SkipCase{0, count, S_OK}, SkipCase{count, 0, S_OK}, SkipCase{count - 1, 1, S_OK},
-                              SkipCase{2, count - 1, S_FALSE}})
+    const SkipCase cases[] = {
+        SkipCase().Before(0).Skip(count).Result(S_OK),
+        SkipCase().Before(count).Skip(0).Result(S_OK),
+        SkipCase().Before(count - 1).Skip(1).Result(S_OK),
+        SkipCase().Before(2).Skip(count - 1).Result(S_FALSE),
+    };
+    for (const SkipCase& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "Skip(" << c.skip << ") after " << c.before);
         const ComPtr<IEnumExplorerCommand> skipping = Enumerator();

@@ -1,13 +1,13 @@
-#include "explorer/ExplorerMenu.h"
+#include "windows11/Windows11Menu.h"
 
 #include <utility>
 
 #include "menu/SelectionCapture.h"
 #include "win/SlowPaths.h"
 
-std::shared_ptr<ExplorerMenu> ReadExplorerMenu(std::vector<std::wstring> paths, DefinitionPlaces& places)
+std::shared_ptr<Windows11Menu> ReadWindows11Menu(std::vector<std::wstring> paths, DefinitionPlaces& places)
 {
-    auto menu = std::make_shared<ExplorerMenu>();
+    auto menu = std::make_shared<Windows11Menu>();
     SelectionCounts counts{0, 0, 0};
     SelectExistingItems(std::move(paths), menu->selection, counts);
 

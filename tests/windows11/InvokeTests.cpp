@@ -6,15 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "commands/EnvironmentOverride.h"
-#include "commands/Invocation.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
 #include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ShellItems.h"
+#include "support/EnvironmentOverride.h"
+#include "support/Invocation.h"
+#include "support/NamedFields.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "support/StandIn.h"
@@ -65,9 +67,11 @@ protected:
 TEST_F(ModernPick, EveryItemDoesWhatTheClassicPickOfTheSameItemDoes)
 {
     EnvironmentOverride scripts(L"LV_SCRIPTS", L"C:\\Lorvane Scripts");
-    WriteMenu(MenuItem(MenuItemText{L"Tidy", L"%LV_SCRIPTS%\\tidy.lvs", L"--level 2 %LV_SCRIPTS%", L"Tidies up"}) +
-              Separator() + MenuItem("No target") +
-              MenuItem(MenuItemText{L"Report", L"C:\\Scripts\\report.lvs", L"", L""}));
+    WriteMenu(MenuItem(ItemNamed(L"Tidy")
+                           .Target(L"%LV_SCRIPTS%\\tidy.lvs")
+                           .Arguments(L"--level 2 %LV_SCRIPTS%")
+                           .Help(L"Tidies up")) +
+              Separator() + MenuItem("No target") + MenuItem(ItemNamed(L"Report").Target(L"C:\\Scripts\\report.lvs")));
     const std::wstring paths[] = {
         sandbox_.Folder().AddFile(L"\x0395\x03BB\x03BB\x03AC\x03B4\x03B1.txt"),
         sandbox_.Folder().AddFolder(L"Docs"),
@@ -79,23 +83,34 @@ TEST_F(ModernPick, EveryItemDoesWhatTheClassicPickOfTheSameItemDoes)
     const ComPtr<IShellItemArray> items = ShellItemSelection(selection);
     const ComPtr<IExplorerCommand> root = NewExplorerCommand();
     const ModernRightClick& modern = ModernClick(root.Get(), items.Get());
-    const std::vector<std::wstring> popup = {L"Tidy", L"-", L"No target", L"Report",
-                                             L"-", L"Menu Editor...", L"About..."};
+    // The popup's items, and whether picking one starts the application.
+    struct Item
+    {
+        const wchar_t* text;
+        bool starts;
+    };
+    const auto starting = [](const wchar_t* text) { return Item{text, true}; };
+    const auto startingNothing = [](const wchar_t* text) { return Item{text, false}; };
+    const Item expected[] = {
+        starting(L"Tidy"),     startingNothing(L"-"),       startingNothing(L"No target"), starting(L"Report"),
+        startingNothing(L"-"), starting(L"Menu Editor..."), startingNothing(L"About..."),
+    };
+    std::vector<std::wstring> popup;
+    for (const Item& item : expected)
+        popup.push_back(item.text);
     ASSERT_EQ(popup, MenuTexts(classic.popup));
     ASSERT_EQ(classic.popupItems.size(), modern.subCommands.size());
 
-    // Which items start the application; the others start nothing.
-    const bool starts[] = {true, false, false, true, false, true, false};
     size_t requests = 0;
     for (UINT offset = 0; offset < modern.subCommands.size(); ++offset)
     {
         SCOPED_TRACE(popup[offset]);
         const Invocation classicPick = InvokeOffset(handler.Get(), offset);
         std::vector<StandInRequest> received;
-        if (starts[offset])
+        if (expected[offset].starts)
             received = application_.WaitForRequests(++requests);
         const Invocation modernPick = InvokeSubCommand(modern.subCommands[offset].command.Get(), items.Get());
-        if (starts[offset])
+        if (expected[offset].starts)
             received = application_.WaitForRequests(++requests);
 
         EXPECT_EQ(classicPick.result, modernPick.result);
@@ -106,7 +121,7 @@ TEST_F(ModernPick, EveryItemDoesWhatTheClassicPickOfTheSameItemDoes)
             EXPECT_EQ(classicPick.boxes[box].text, modernPick.boxes[box].text);
             EXPECT_EQ(classicPick.boxes[box].icon, modernPick.boxes[box].icon);
         }
-        if (!starts[offset] || received.size() < requests)
+        if (!expected[offset].starts || received.size() < requests)
             continue;
         const StandInRequest& fromClassic = received[requests - 2];
         const StandInRequest& fromModern = received[requests - 1];
@@ -175,15 +190,21 @@ TEST_F(ModernPick, TheSameItemsAskedAgainKeepTheListedSubCommands)
     const std::wstring file = sandbox_.Folder().AddFile(L"a.txt");
     // Beside a share's item, which cannot be read here and is skipped, the quick
     // question is first told to ask again when it can wait.
-    const struct
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* what) : what(what) {}
+        Case& Items(ComPtr<IShellItemArray> value) { return Set(items, std::move(value)); }
+        Case& QuickAnswer(HRESULT value) { return Set(quickAnswer, value); }
+
         const char* what;
         ComPtr<IShellItemArray> items;
-        HRESULT quickAnswer;
-    } cases[] = {
-        {"asked again at once", ShellItemSelection({file}), S_OK},
-        {"asked again after a pending answer",
-         NamedItemSelection({std::wstring(L"\\\\fileserver\\users\\b.txt"), file}), E_PENDING},
+        HRESULT quickAnswer = S_OK;
+    };
+    const Case cases[] = {
+        Case("asked again at once").Items(ShellItemSelection({file})).QuickAnswer(S_OK),
+        Case("asked again after a pending answer")
+            .Items(NamedItemSelection({std::wstring(L"\\\\fileserver\\users\\b.txt"), file}))
+            .QuickAnswer(E_PENDING),
     };
     size_t started = 0;
     for (const auto& c : cases)
@@ -244,7 +265,7 @@ private:
 
 TEST_F(ModernPick, PathLongerThanMaxPathArrivesWhole)
 {
-    WriteMenu(MenuItem(MenuItemText{L"Deep", L"C:\\Scripts\\deep.lvs", L"", L""}));
+    WriteMenu(MenuItem(ItemNamed(L"Deep").Target(L"C:\\Scripts\\deep.lvs")));
     const LongPathTree tree(sandbox_.Folder().Path(), 300);
     const std::wstring& file = tree.File();
     ASSERT_EQ(300u, file.size());
@@ -273,17 +294,25 @@ TEST_F(ModernPick, BoxesTakeTheirOwnerFromTheSiteAndShowTheirTexts)
 
     const OwnerWindow explorer;
     const OwnerWindow dialog;
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* description) : description(description) {}
+        Case& RootSite(ComPtr<IUnknown> value) { return Set(rootSite, std::move(value)); }
+        Case& OwnSite(ComPtr<IUnknown> value) { return Set(ownSite, std::move(value)); }
+        Case& Owner(HWND value) { return Set(owner, value); }
+
         const char* description;
         ComPtr<IUnknown> rootSite;
         ComPtr<IUnknown> ownSite;
-        HWND owner;
+        HWND owner = nullptr;
     };
     const Case cases[] = {
-        {"no site", nullptr, nullptr, nullptr},
-        {"the root's site", NewWindowSite(explorer.Get()), nullptr, explorer.Get()},
-        {"a site of its own first", NewWindowSite(explorer.Get()), NewWindowSite(dialog.Get()), dialog.Get()},
+        Case("no site"),
+        Case("the root's site").RootSite(NewWindowSite(explorer.Get())).Owner(explorer.Get()),
+        Case("a site of its own first")
+            .RootSite(NewWindowSite(explorer.Get()))
+            .OwnSite(NewWindowSite(dialog.Get()))
+            .Owner(dialog.Get()),
     };
     for (const Case& c : cases)
     {
@@ -307,7 +336,7 @@ TEST_F(ModernPick, BoxesTakeTheirOwnerFromTheSiteAndShowTheirTexts)
 
 TEST_F(ModernPick, InstallationGoneByThenIsToldForEveryItem)
 {
-    WriteMenu(MenuItem(MenuItemText{L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
+    WriteMenu(MenuItem(ItemNamed(L"Tidy").Target(L"C:\\Scripts\\tidy.lvs")));
     const ComPtr<IShellItemArray> items = ShellItemSelection({sandbox_.Folder().AddFile(L"a.txt")});
     const ComPtr<IExplorerCommand> root = NewExplorerCommand();
     const ModernRightClick& click = ModernClick(root.Get(), items.Get());
@@ -333,7 +362,7 @@ TEST_F(ModernPick, InstallationGoneByThenIsToldForEveryItem)
 // A start that fails is told for the editor as for a script, in a box the site owns.
 TEST_F(ModernPick, ApplicationThatCannotStartIsToldForTheEditorAndScripts)
 {
-    WriteMenu(MenuItem(MenuItemText{L"Tidy", L"C:\\Scripts\\tidy.lvs", L"", L""}));
+    WriteMenu(MenuItem(ItemNamed(L"Tidy").Target(L"C:\\Scripts\\tidy.lvs")));
     const ComPtr<IShellItemArray> items = ShellItemSelection({sandbox_.Folder().AddFile(L"a.txt")});
     const ComPtr<IExplorerCommand> root = NewExplorerCommand();
     const ModernRightClick& click = ModernClick(root.Get(), items.Get());

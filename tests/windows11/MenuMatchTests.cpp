@@ -14,7 +14,9 @@
 #include "shellhost/DataObjects.h"
 #include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ShellItems.h"
+#include "support/NamedFields.h"
 #include "support/Server.h"
+#include "win/FileBytes.h"
 #include "win/ThisModule.h"
 
 namespace
@@ -80,26 +82,36 @@ TEST_F(ClassicAndModernMenus, HoldTheSameItemsForEveryDefinitionAndSelection)
     const std::string sample = ReadFileBytes(LV_SAMPLE_DEFINITION);
     ASSERT_FALSE(sample.empty()) << "the sample definition file is missing";
     const std::string kIllFormed = "<?xml version='1.0'?>\n<menu>\n  <menuItem><name>Broken</name>\n";
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* description) : description(description) {}
+        Case& With(DefinitionCopies value) { return Set(copies, std::move(value)); }
+        Case& Selection(std::vector<std::wstring> names) { return Set(selection, std::move(names)); }
+
         const char* description;
         DefinitionCopies copies;
         std::vector<std::wstring> selection;
     };
+    DefinitionCopies illFormedRoaming;
+    illFormedRoaming.roaming = kIllFormed;
+    illFormedRoaming.local = kWorkedExample;
+    DefinitionCopies productKeyAlone;
+    productKeyAlone.productKey = true;
     const Case cases[] = {
-        {"worked example, two photos", RoamingCopy(kWorkedExample), {L"Pictures\\a.jpg", L"Pictures\\b.jpg"}},
-        {"worked example, extension in capitals", RoamingCopy(kWorkedExample), {L"Pictures\\C.JPG"}},
-        {"worked example, a folder", RoamingCopy(kWorkedExample), {L"Projects\\"}},
-        {"sample, photos", RoamingCopy(sample), {L"a.jpg", L"b.jpg"}},
-        {"sample, a document", RoamingCopy(sample), {L"report.docx"}},
-        {"sample, a text file", RoamingCopy(sample), {L"notes.txt"}},
-        {"sample, a folder", RoamingCopy(sample), {L"Projects\\"}},
-        {"sample, two folders", RoamingCopy(sample), {L"Projects\\", L"Docs\\"}},
-        {"help lines, empty names, separators in a row", RoamingCopy(kOddEntries), {L"a.txt"}},
-        {"the same, two items", RoamingCopy(kOddEntries), {L"a.txt", L"Docs\\"}},
-        {"ill-formed roaming copy, the local one", {kIllFormed, kWorkedExample, std::nullopt, false}, {L"Projects\\"}},
-        {"no definition file, the product key: fixed entries only", {std::nullopt, std::nullopt, std::nullopt, true},
-         {L"a.txt"}},
+        Case("worked example, two photos")
+            .With(RoamingCopy(kWorkedExample))
+            .Selection({L"Pictures\\a.jpg", L"Pictures\\b.jpg"}),
+        Case("worked example, extension in capitals").With(RoamingCopy(kWorkedExample)).Selection({L"Pictures\\C.JPG"}),
+        Case("worked example, a folder").With(RoamingCopy(kWorkedExample)).Selection({L"Projects\\"}),
+        Case("sample, photos").With(RoamingCopy(sample)).Selection({L"a.jpg", L"b.jpg"}),
+        Case("sample, a document").With(RoamingCopy(sample)).Selection({L"report.docx"}),
+        Case("sample, a text file").With(RoamingCopy(sample)).Selection({L"notes.txt"}),
+        Case("sample, a folder").With(RoamingCopy(sample)).Selection({L"Projects\\"}),
+        Case("sample, two folders").With(RoamingCopy(sample)).Selection({L"Projects\\", L"Docs\\"}),
+        Case("help lines, empty names, separators in a row").With(RoamingCopy(kOddEntries)).Selection({L"a.txt"}),
+        Case("the same, two items").With(RoamingCopy(kOddEntries)).Selection({L"a.txt", L"Docs\\"}),
+        Case("ill-formed roaming copy, the local one").With(illFormedRoaming).Selection({L"Projects\\"}),
+        Case("no definition file, the product key: fixed entries only").With(productKeyAlone).Selection({L"a.txt"}),
     };
     for (const Case& c : cases)
     {

@@ -7,12 +7,17 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "definitions/DefinitionFixture.h"
 #include "definitions/FakeDom.h"
 #include "shellhost/DataObjects.h"
+#include "support/NamedFields.h"
 #include "support/Server.h"
 #include "support/Thread.h"
+#include "win/FileBytes.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"
 
@@ -28,34 +33,55 @@ class DefinitionLocations : public DefinitionTest
 {
 };
 
+// The copies of a case, each named where it is put.
+struct Copies : DefinitionCopies, NamedFields<Copies>
+{
+    Copies& Roaming(const std::string& bytes) { return Set(roaming, bytes); }
+    Copies& Local(const std::string& bytes) { return Set(local, bytes); }
+    Copies& Installed(const std::string& bytes) { return Set(installed, bytes); }
+    Copies& ProductKey() { return Set(productKey, true); }
+};
+
 TEST_F(DefinitionLocations, FirstCopyThatLoadsWinsAndTheBuildGivesUpWithoutOne)
 {
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* description) : description(description) {}
+        Case& With(DefinitionCopies value) { return Set(copies, std::move(value)); }
+        Case& Expected(std::vector<std::wstring> value) { return Set(expected, std::move(value)); }
+
         const char* description;
         DefinitionCopies copies;
         std::vector<std::wstring> expected;
     };
     const Case cases[] = {
-        {"copies everywhere: only the roaming one is read", {kRoaming, kLocal, kInstalled, true},
-         PopupWith({L"Roaming"})},
-        {"ill-formed roaming copy falls to the local one", {kIllFormed, kLocal, kInstalled, true},
-         PopupWith({L"Local"})},
-        {"no roaming copy: the local one", {std::nullopt, kLocal, kInstalled, true}, PopupWith({L"Local"})},
-        {"a per-user copy needs no product key", {std::nullopt, kLocal, std::nullopt, false}, PopupWith({L"Local"})},
-        {"no per-user copy: the installed one", {std::nullopt, std::nullopt, kInstalled, true},
-         PopupWith({L"Installed"})},
-        {"ill-formed per-user copies: the installed one", {kIllFormed, kIllFormed, kInstalled, true},
-         PopupWith({L"Installed"})},
-        {"no per-user copy, product key missing: empty popup", {std::nullopt, std::nullopt, kInstalled, false}, {}},
-        {"ill-formed roaming copy, product key missing: empty popup",
-         {kIllFormed, std::nullopt, std::nullopt, false},
-         {}},
-        {"product key but no installed copy: fixed entries only", {std::nullopt, std::nullopt, std::nullopt, true},
-         PopupWith({})},
-        {"nothing loads anywhere: fixed entries only", {kIllFormed, kIllFormed, kIllFormed, true}, PopupWith({})},
-        {"roaming root without children beats local entries", {kNoChildren, kLocal, kInstalled, true},
-         PopupWith({})},
+        Case("copies everywhere: only the roaming one is read")
+            .With(Copies().Roaming(kRoaming).Local(kLocal).Installed(kInstalled).ProductKey())
+            .Expected(PopupWith({L"Roaming"})),
+        Case("ill-formed roaming copy falls to the local one")
+            .With(Copies().Roaming(kIllFormed).Local(kLocal).Installed(kInstalled).ProductKey())
+            .Expected(PopupWith({L"Local"})),
+        Case("no roaming copy: the local one")
+            .With(Copies().Local(kLocal).Installed(kInstalled).ProductKey())
+            .Expected(PopupWith({L"Local"})),
+        Case("a per-user copy needs no product key").With(Copies().Local(kLocal)).Expected(PopupWith({L"Local"})),
+        Case("no per-user copy: the installed one")
+            .With(Copies().Installed(kInstalled).ProductKey())
+            .Expected(PopupWith({L"Installed"})),
+        Case("ill-formed per-user copies: the installed one")
+            .With(Copies().Roaming(kIllFormed).Local(kIllFormed).Installed(kInstalled).ProductKey())
+            .Expected(PopupWith({L"Installed"})),
+        Case("no per-user copy, product key missing: empty popup").With(Copies().Installed(kInstalled)),
+        Case("ill-formed roaming copy, product key missing: empty popup").With(Copies().Roaming(kIllFormed)),
+        Case("product key but no installed copy: fixed entries only")
+            .With(Copies().ProductKey())
+            .Expected(PopupWith({})),
+        Case("nothing loads anywhere: fixed entries only")
+            .With(Copies().Roaming(kIllFormed).Local(kIllFormed).Installed(kIllFormed).ProductKey())
+            .Expected(PopupWith({})),
+        Case("roaming root without children beats local entries")
+            .With(Copies().Roaming(kNoChildren).Local(kLocal).Installed(kInstalled).ProductKey())
+            .Expected(PopupWith({})),
     };
     for (const Case& c : cases)
     {
@@ -80,7 +106,10 @@ TEST_F(DefinitionLocations, FolderPathTooLongToJoinIsSkippedNeverCut)
         size_t folderLength;
         std::wstring expected;
     };
-    for (Case c : {Case{219, L"Roaming"}, Case{220, L"Local"}})
+    const auto roamingFolderOf = [](size_t folderLength, std::wstring expected) {
+        return Case{folderLength, std::move(expected)};
+    };
+    for (const Case& c : {roamingFolderOf(219, L"Roaming"), roamingFolderOf(220, L"Local")})
     {
         SCOPED_TRACE(c.folderLength);
         Sandbox world;
@@ -111,7 +140,9 @@ TEST_F(DefinitionLocations, FolderNamesThatLookLikeUrlEscapesAreReadAsSpelt)
         const wchar_t* spelt;
         const wchar_t* decoded; // null where decoding changes nothing
     };
-    const Name names[] = {{L"p%41ul", L"pAul"}, {L"100%25 sure", L"100% sure"}, {L"c#dev", nullptr}};
+    const auto decodedAs = [](const wchar_t* spelt, const wchar_t* decoded) { return Name{spelt, decoded}; };
+    const Name names[] = {decodedAs(L"p%41ul", L"pAul"), decodedAs(L"100%25 sure", L"100% sure"),
+                          decodedAs(L"c#dev", nullptr)};
     enum class Place
     {
         Roaming,
@@ -159,18 +190,31 @@ KernelHandle HoldOpenAsAnEditorDoes(const std::wstring& path)
 
 TEST_F(DefinitionLocations, CopyThatAnEditorHoldsOpenIsStillRead)
 {
-    struct Case
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const char* description) : description(description) {}
+        Case& With(DefinitionCopies value) { return Set(copies, std::move(value)); }
+        Case& Held(std::wstring (Sandbox::*copy)() const) { return Set(held, copy); }
+        Case& Expected(std::wstring value) { return Set(expected, std::move(value)); }
+
         const char* description;
         DefinitionCopies copies;
-        std::wstring (Sandbox::*held)() const;
+        std::wstring (Sandbox::*held)() const = nullptr;
         std::wstring expected;
     };
     const Case cases[] = {
-        {"roaming copy held", {kRoaming, kLocal, kInstalled, true}, &Sandbox::RoamingDefinition, L"Roaming"},
-        {"local copy held", {std::nullopt, kLocal, kInstalled, true}, &Sandbox::LocalDefinition, L"Local"},
-        {"installed copy held", {std::nullopt, std::nullopt, kInstalled, true}, &Sandbox::InstalledDefinition,
-         L"Installed"},
+        Case("roaming copy held")
+            .With(Copies().Roaming(kRoaming).Local(kLocal).Installed(kInstalled).ProductKey())
+            .Held(&Sandbox::RoamingDefinition)
+            .Expected(L"Roaming"),
+        Case("local copy held")
+            .With(Copies().Local(kLocal).Installed(kInstalled).ProductKey())
+            .Held(&Sandbox::LocalDefinition)
+            .Expected(L"Local"),
+        Case("installed copy held")
+            .With(Copies().Installed(kInstalled).ProductKey())
+            .Held(&Sandbox::InstalledDefinition)
+            .Expected(L"Installed"),
     };
     for (const Case& c : cases)
     {

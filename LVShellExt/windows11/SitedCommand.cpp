@@ -1,4 +1,4 @@
-#include "explorer/SitedCommand.h"
+#include "windows11/SitedCommand.h"
 
 const QITAB* CSitedCommand::InterfaceMap() noexcept
 {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "explorer/ExplorerMenu.h"
-#include "explorer/SitedCommand.h"
+#include "windows11/SitedCommand.h"
+#include "windows11/Windows11Menu.h"
 
 // One item below the root: its title, tool tip and flags, and on Invoke what a
 // classic pick of the same item does, over the selection the menu was read for.
@@ -18,7 +18,7 @@ public:
     STDMETHODIMP GetFlags(EXPCMDFLAGS* pFlags) override;
 
 protected:
-    CLorvaneSubCommand(std::shared_ptr<const ExplorerMenu> menu, size_t index, ComPtr<IObjectWithSite> root) noexcept;
+    CLorvaneSubCommand(std::shared_ptr<const Windows11Menu> menu, size_t index, ComPtr<IObjectWithSite> root) noexcept;
     ~CLorvaneSubCommand() = default;
 
 private:
@@ -26,7 +26,7 @@ private:
     // The window of this command's site, else of the root's; null without either.
     HWND OwnerWindow() const noexcept;
 
-    std::shared_ptr<const ExplorerMenu> menu_;
+    std::shared_ptr<const Windows11Menu> menu_;
     size_t index_;
     ComPtr<IObjectWithSite> root_;
 };

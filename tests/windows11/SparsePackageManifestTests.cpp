@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Guids.h"
+#include "support/NamedFields.h"
 #include "support/Server.h"
 #include "win/ComPtr.h"
 #include "win/ThisModule.h"
@@ -90,7 +92,6 @@ protected:
     ComPtr<IXMLDOMElement> root_;
 };
 
-
 TEST_F(PackageManifest, DeclaresTheDllsExplorerCommandAsItsComServer)
 {
     const CLSID declared = DeclaredClass();
@@ -111,15 +112,20 @@ TEST_F(PackageManifest, DeclaresTheDllsExplorerCommandAsItsComServer)
 
 TEST_F(PackageManifest, EntersTheClassForFilesFoldersAndDrivesOnce)
 {
-    struct Case
+    // The elements that enter the class for some item types, and those types.
+    struct Case : NamedFields<Case>
     {
+        explicit Case(const wchar_t* itemType) : itemType(itemType) {}
+        Case& Verb(const wchar_t* value) { return Set(verb, value); }
+        Case& Types(std::vector<std::wstring> value) { return Set(types, std::move(value)); }
+
         const wchar_t* itemType;
-        const wchar_t* verb;
+        const wchar_t* verb = L"";
         std::vector<std::wstring> types;
     };
     const Case cases[] = {
-        {L"desktop5:ItemType", L"desktop5:Verb", {L"*", L"Directory"}},
-        {L"desktop10:ItemType", L"desktop10:Verb", {L"Drive"}},
+        Case(L"desktop5:ItemType").Verb(L"desktop5:Verb").Types({L"*", L"Directory"}),
+        Case(L"desktop10:ItemType").Verb(L"desktop10:Verb").Types({L"Drive"}),
     };
     wchar_t declared[40] = {};
     ::StringFromGUID2(DeclaredClass(), declared, 40);
