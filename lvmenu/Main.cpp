@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "Console.h"
-#include "ResultText.h"
-#include "VersionCommand.h"
+#include "commands/VersionCommand.h"
+#include "session/CommandLine.h"
+#include "session/Console.h"
+#include "session/ResultText.h"
 #include "win/ComApartment.h"
 #include "win/ComError.h"
 

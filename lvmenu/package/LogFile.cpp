@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ResultText.h"
 #include "WriteAccess.h"
+#include "session/ResultText.h"
 #include "win/WholePath.h"
 
 namespace

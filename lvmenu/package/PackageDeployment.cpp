@@ -6,8 +6,8 @@
 #include <wininet.h>
 
 #include "PackageSeams.h"
-#include "ResultText.h"
 #include "WinRtOwners.h"
+#include "session/ResultText.h"
 #include "win/LastError.h"
 #include "win/Win32Handles.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "PackageFamilyName.h"
-#include "ResultText.h"
 #include "ZipEntry.h"
+#include "session/ResultText.h"
 #include "win/ComError.h"
 #include "win/ComPtr.h"
 #include "win/Text.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "ResultText.h"
+#include "session/ResultText.h"
 #include "win/Win32Handles.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "ResultText.h"
+#include "session/ResultText.h"
 
 #include <cwchar>
 

@@ -1,9 +1,9 @@
-#include "MenuSession.h"
+#include "session/MenuSession.h"
 
-#include "Console.h"
-#include "ResultText.h"
-#include "TextFormat.h"
 #include "menu/SelectionCapture.h"
+#include "session/Console.h"
+#include "session/ResultText.h"
+#include "session/TextFormat.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "SelectionObject.h"
+#include "shell/SelectionObject.h"
 
-#include "ResultText.h"
-#include "TextFormat.h"
+#include "session/ResultText.h"
+#include "session/TextFormat.h"
 #include "shellhost/DataObjects.h"
 #include "win/FullPath.h"
 #include "win/WholePath.h"

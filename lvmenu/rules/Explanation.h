@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "MenuTree.h"
 #include "definitions/EntryApplies.h"
+#include "shell/MenuTree.h"
 
 // Why an entry is not in the menu, in words: the first failing test with the
 // numbers and names that made it fail, e.g. "3 items counted, max 2".

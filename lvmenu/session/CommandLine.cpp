@@ -1,13 +1,13 @@
-#include "CommandLine.h"
+#include "session/CommandLine.h"
 
 #include <windows.h>
 
-#include "Console.h"
-#include "DoctorCommand.h"
-#include "PickCommand.h"
-#include "ShowCommand.h"
-#include "check/CheckCommand.h"
-#include "package/PackageCommand.h"
+#include "commands/CheckCommand.h"
+#include "commands/DoctorCommand.h"
+#include "commands/PackageCommand.h"
+#include "commands/PickCommand.h"
+#include "commands/ShowCommand.h"
+#include "session/Console.h"
 
 namespace
 {

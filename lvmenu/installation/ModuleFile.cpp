@@ -1,6 +1,6 @@
-#include "ModuleFile.h"
+#include "installation/ModuleFile.h"
 
-#include "ExistingFile.h"
+#include "session/ExistingFile.h"
 #include "win/FileVersion.h"
 #include "win/Win32Handles.h"
 

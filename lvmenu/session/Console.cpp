@@ -1,4 +1,4 @@
-#include "Console.h"
+#include "session/Console.h"
 
 #include <windows.h>
 

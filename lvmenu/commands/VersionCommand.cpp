@@ -1,9 +1,9 @@
-#include "VersionCommand.h"
+#include "commands/VersionCommand.h"
 
-#include "ClassRegistration.h"
-#include "Console.h"
-#include "ModuleFile.h"
 #include "Version.h"
+#include "installation/ClassRegistration.h"
+#include "installation/ModuleFile.h"
+#include "session/Console.h"
 
 int RunVersionCommand()
 {

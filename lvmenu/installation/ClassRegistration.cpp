@@ -1,4 +1,4 @@
-#include "ClassRegistration.h"
+#include "installation/ClassRegistration.h"
 
 #include <objbase.h>
 

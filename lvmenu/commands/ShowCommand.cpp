@@ -1,13 +1,13 @@
-#include "ShowCommand.h"
+#include "commands/ShowCommand.h"
 
-#include "CommandLine.h"
-#include "Console.h"
-#include "DefinitionReport.h"
-#include "Explanation.h"
-#include "MenuSession.h"
-#include "RulesMenu.h"
-#include "TextFormat.h"
 #include "commands/UserTexts.h"
+#include "rules/DefinitionReport.h"
+#include "rules/Explanation.h"
+#include "rules/RulesMenu.h"
+#include "session/CommandLine.h"
+#include "session/Console.h"
+#include "session/MenuSession.h"
+#include "session/TextFormat.h"
 
 namespace
 {

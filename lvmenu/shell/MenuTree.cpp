@@ -1,8 +1,8 @@
-#include "MenuTree.h"
+#include "shell/MenuTree.h"
 
-#include "ResultText.h"
-#include "TextFormat.h"
 #include "check/MenuText.h"
+#include "session/ResultText.h"
+#include "session/TextFormat.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "WindowsVersion.h"
+#include "installation/WindowsVersion.h"
 
 WindowsVersion ReadWindowsVersion()
 {

@@ -1,6 +1,6 @@
-#include "MenuOptions.h"
+#include "session/MenuOptions.h"
 
-#include "CommandLine.h"
+#include "session/CommandLine.h"
 
 bool ParseNumber(const std::wstring& text, unsigned long low, unsigned long high, unsigned long& value)
 {

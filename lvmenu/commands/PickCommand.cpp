@@ -1,14 +1,14 @@
-#include "PickCommand.h"
+#include "commands/PickCommand.h"
 
-#include "CommandLine.h"
-#include "Console.h"
-#include "DefinitionReport.h"
-#include "MenuSession.h"
-#include "RulesMenu.h"
-#include "TextFormat.h"
 #include "commands/MainApplication.h"
 #include "commands/UserTexts.h"
 #include "menu/MenuPick.h"
+#include "rules/DefinitionReport.h"
+#include "rules/RulesMenu.h"
+#include "session/CommandLine.h"
+#include "session/Console.h"
+#include "session/MenuSession.h"
+#include "session/TextFormat.h"
 
 namespace
 {

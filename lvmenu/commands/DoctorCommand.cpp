@@ -1,22 +1,22 @@
-#include "DoctorCommand.h"
+#include "commands/DoctorCommand.h"
 
 #include <windows.h>
 
 #include <iterator>
 #include <optional>
 
-#include "ClassRegistration.h"
-#include "CommandLine.h"
-#include "Console.h"
-#include "DefinitionReport.h"
-#include "ExistingFile.h"
-#include "HandlerActivation.h"
-#include "InstalledPackage.h"
-#include "ModuleFile.h"
-#include "TextFormat.h"
-#include "WindowsVersion.h"
-#include "check/CheckCommand.h"
-#include "package/PackageStatus.h"
+#include "installation/ClassRegistration.h"
+#include "session/CommandLine.h"
+#include "session/Console.h"
+#include "rules/DefinitionReport.h"
+#include "session/ExistingFile.h"
+#include "shell/HandlerActivation.h"
+#include "installation/InstalledPackage.h"
+#include "installation/ModuleFile.h"
+#include "session/TextFormat.h"
+#include "installation/WindowsVersion.h"
+#include "commands/CheckCommand.h"
+#include "installation/PackageStatus.h"
 #include "commands/InstallLocation.h"
 #include "commands/ProductNames.h"
 #include "shellhost/RegistryView.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "HandlerActivation.h"
-#include "MenuOptions.h"
-#include "MenuTree.h"
-#include "SelectionObject.h"
 #include "definitions/Selection.h"
+#include "session/MenuOptions.h"
+#include "shell/HandlerActivation.h"
+#include "shell/MenuTree.h"
+#include "shell/SelectionObject.h"
 
 // One right-click as the shell plays it: a new handler, the selection handed over
 // through IShellExtInit::Initialize, and QueryContextMenu on a real menu.

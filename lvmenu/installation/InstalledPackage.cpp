@@ -1,9 +1,9 @@
-#include "InstalledPackage.h"
+#include "installation/InstalledPackage.h"
 
 #include "Version.h"
 #include "shellhost/RegistryView.h"
-#include "win/Win32Handles.h"
 #include "win/WholePath.h"
+#include "win/Win32Handles.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "HandlerActivation.h"
+#include "shell/HandlerActivation.h"
 
-#include "ClassRegistration.h"
 #include "Guids.h"
-#include "ModuleFile.h"
-#include "ResultText.h"
+#include "installation/ClassRegistration.h"
+#include "installation/ModuleFile.h"
+#include "session/ResultText.h"
 #include "win/FullPath.h"
 #include "win/ThisModule.h"
 

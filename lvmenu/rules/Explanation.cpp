@@ -1,7 +1,7 @@
-#include "Explanation.h"
+#include "rules/Explanation.h"
 
-#include "ResultText.h"
-#include "TextFormat.h"
+#include "session/ResultText.h"
+#include "session/TextFormat.h"
 #include "check/DefinitionDocument.h"
 #include "check/DefinitionRules.h"
 #include "definitions/DefinitionVocabulary.h"

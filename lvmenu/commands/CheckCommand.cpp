@@ -1,25 +1,25 @@
-#include "check/CheckCommand.h"
+#include "commands/CheckCommand.h"
 
 #include <windows.h>
 #include <ole2.h>
 
 #include <new>
 
-#include "CommandLine.h"
-#include "Console.h"
-#include "ResultText.h"
-#include "TextFormat.h"
 #include "check/CommonFaults.h"
 #include "check/DefinitionDocument.h"
 #include "check/DefinitionRules.h"
 #include "check/ElementLines.h"
+#include "session/CommandLine.h"
+#include "session/Console.h"
+#include "session/ResultText.h"
+#include "session/TextFormat.h"
 #include "shellhost/TempFolder.h"
 #include "win/ComApartment.h"
 #include "win/ComError.h"
 #include "win/FullPath.h"
 #include "win/Text.h"
-#include "win/Win32Handles.h"
 #include "win/WholePath.h"
+#include "win/Win32Handles.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "PackageStatus.h"
+#include "installation/PackageStatus.h"
 
 #include <windows.h>
 
-#include "ExistingFile.h"
-#include "ResultText.h"
+#include "session/ExistingFile.h"
+#include "session/ResultText.h"
 #include "win/WholePath.h"
 
 namespace

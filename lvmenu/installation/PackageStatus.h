@@ -5,7 +5,7 @@
 #include "PackageDeployment.h"
 #include "PackageLocations.h"
 #include "PackageManifest.h"
-#include "WindowsVersion.h"
+#include "installation/WindowsVersion.h"
 
 // The state of the sparse package on this machine, as `lvmenu package status` and
 // doctor report it. The caller has initialised COM or the Windows Runtime.

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "MenuTree.h"
 #include "definitions/Selection.h"
 #include "menu/MenuItems.h"
+#include "shell/MenuTree.h"
 #include "win/ComPtr.h"
 
 // The popup as lvmenu's own copy of the definition rules builds it from a loaded

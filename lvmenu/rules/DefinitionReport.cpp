@@ -1,9 +1,9 @@
-#include "DefinitionReport.h"
+#include "rules/DefinitionReport.h"
 
-#include "ResultText.h"
-#include "TextFormat.h"
 #include "check/ElementLines.h"
 #include "commands/ProductNames.h"
+#include "session/ResultText.h"
+#include "session/TextFormat.h"
 #include "win/ComError.h"
 #include "win/Text.h"
 
