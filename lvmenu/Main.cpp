@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/Subcommands.h"
 #include "commands/VersionCommand.h"
-#include "session/CommandLine.h"
 #include "session/Console.h"
 #include "session/ResultText.h"
 #include "win/ComApartment.h"

@@ -1,4 +1,4 @@
-#include "session/CommandLine.h"
+#include "commands/Subcommands.h"
 
 #include <windows.h>
 
