@@ -9,7 +9,7 @@
 #include "check/DefinitionDocument.h"
 #include "check/DefinitionRules.h"
 #include "check/ElementLines.h"
-#include "commands/Subcommands.h"
+#include "session/CommandLine.h"
 #include "session/Console.h"
 #include "session/ResultText.h"
 #include "session/TextFormat.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "installation/ClassRegistration.h"
-#include "commands/Subcommands.h"
+#include "session/CommandLine.h"
 #include "session/Console.h"
 #include "rules/DefinitionReport.h"
 #include "session/ExistingFile.h"

@@ -8,10 +8,10 @@
 #include "PackageManifest.h"
 #include "WinRtOwners.h"
 #include "WriteAccess.h"
-#include "commands/Subcommands.h"
 #include "installation/InstalledPackage.h"
 #include "installation/PackageStatus.h"
 #include "installation/WindowsVersion.h"
+#include "session/CommandLine.h"
 #include "session/Console.h"
 #include "session/ExistingFile.h"
 #include "session/ResultText.h"
@@ -297,7 +297,7 @@ int RunPackageCommand(const std::vector<std::wstring>& arguments)
 {
     PackageRequest request;
     if (!ParseRequest(arguments, request))
-        return kUsageStatus;
+        return kUsageProblem;
     if (!request.log.empty())
     {
         std::wstring refusal;

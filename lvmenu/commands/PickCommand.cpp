@@ -1,11 +1,11 @@
 #include "commands/PickCommand.h"
 
 #include "commands/MainApplication.h"
-#include "commands/Subcommands.h"
 #include "commands/UserTexts.h"
 #include "menu/MenuPick.h"
 #include "rules/DefinitionReport.h"
 #include "rules/RulesMenu.h"
+#include "session/CommandLine.h"
 #include "session/Console.h"
 #include "session/MenuSession.h"
 #include "session/TextFormat.h"

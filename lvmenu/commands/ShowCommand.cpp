@@ -1,10 +1,10 @@
 #include "commands/ShowCommand.h"
 
-#include "commands/Subcommands.h"
 #include "commands/UserTexts.h"
 #include "rules/DefinitionReport.h"
 #include "rules/Explanation.h"
 #include "rules/RulesMenu.h"
+#include "session/CommandLine.h"
 #include "session/Console.h"
 #include "session/MenuSession.h"
 #include "session/TextFormat.h"

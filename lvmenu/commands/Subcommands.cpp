@@ -1,13 +1,10 @@
 #include "commands/Subcommands.h"
 
-#include <windows.h>
-
 #include "commands/CheckCommand.h"
 #include "commands/DoctorCommand.h"
 #include "commands/PackageCommand.h"
 #include "commands/PickCommand.h"
 #include "commands/ShowCommand.h"
-#include "session/Console.h"
 
 namespace
 {
@@ -52,34 +49,6 @@ std::wstring Indented(const wchar_t* text)
     }
     return indented + L"\n";
 }
-}
-
-bool IsHelpWord(const std::wstring& word)
-{
-    return word == L"--help" || word == L"-h" || word == L"-?" || word == L"/?";
-}
-
-bool AsksForHelp(const std::vector<std::wstring>& arguments)
-{
-    for (const std::wstring& argument : arguments)
-    {
-        if (argument == kEndOfOptions)
-            return false;
-        if (IsHelpWord(argument))
-            return true;
-    }
-    return false;
-}
-
-bool IsOptionWord(const std::wstring& word)
-{
-    return word.size() > 1 && word[0] == L'-';
-}
-
-bool IsSlashOption(const std::wstring& word)
-{
-    return word.size() > 1 && word[0] == L'/' && word.find_first_of(L"/\\.", 1) == std::wstring::npos &&
-           ::GetFileAttributesW(word.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 const LvmenuCommand* FindLvmenuCommand(const std::wstring& name)
@@ -136,10 +105,4 @@ std::wstring ProgramUsage()
         usage += L"  " + UsageLines(word.synopsis, word.description);
     return usage + L"Without --dll the handler is activated through COM, as the shell does.\n"
                    L"Use the lvmenu of the Explorer in question: on 64-bit Windows the 64-bit one.\n";
-}
-
-int UsageError(const std::wstring& command, const std::wstring& problem)
-{
-    WriteError(L"lvmenu " + command + L": " + problem + L"\n" + CommandUsage(command));
-    return kUsageStatus;
 }

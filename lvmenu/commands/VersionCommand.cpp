@@ -1,12 +1,16 @@
 #include "commands/VersionCommand.h"
 
 #include "Version.h"
+#include "commands/Subcommands.h"
 #include "installation/ClassRegistration.h"
 #include "installation/ModuleFile.h"
+#include "session/CommandLine.h"
 #include "session/Console.h"
 
-int RunVersionCommand()
+int RunVersionCommand(const std::vector<std::wstring>& arguments)
 {
+    if (!arguments.empty())
+        return UsageError(kVersionWord, L"unexpected argument " + arguments[0]);
     std::wstring text = L"lvmenu " LV_VERSION_TEXT L", " + MachineText(OwnMachine()) + L"\n";
     const std::wstring server = ReadClassRegistration().Effective();
     if (server.empty())
