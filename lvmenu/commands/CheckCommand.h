@@ -3,24 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "check/Finding.h"
-
 // `lvmenu check [--strict] FILE`: lints a definition file and prints one line per
 // finding, then a summary. Returns the process exit code: 0 clean or warnings only,
 // 1 errors found (a file that does not load is one), or with --strict any finding,
 // 2 bad usage or a file that cannot be checked.
 int RunCheckCommand(const std::vector<std::wstring>& arguments);
-
-// What linting a readable definition file found, and the summary that ends the
-// report: "1 error, 0 warnings; 2 menu items and 0 separators checked". When the XML
-// document service failed, `checked` is false and the summary names its result.
-struct DefinitionLint
-{
-    bool checked = false;
-    std::vector<Finding> findings;
-    size_t errors = 0;
-    std::wstring summary;
-};
-
-// Needs COM initialised on the thread. `empty` tells a file of no bytes.
-DefinitionLint LintDefinitionFile(const std::wstring& fullPath, bool empty);

@@ -15,7 +15,7 @@
 #include "installation/ModuleFile.h"
 #include "session/TextFormat.h"
 #include "installation/WindowsVersion.h"
-#include "commands/CheckCommand.h"
+#include "check/DefinitionLint.h"
 #include "installation/PackageStatus.h"
 #include "commands/InstallLocation.h"
 #include "commands/ProductNames.h"
