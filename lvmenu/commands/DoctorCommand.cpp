@@ -14,7 +14,7 @@
 #include "installation/InstalledPackage.h"
 #include "installation/ModuleFile.h"
 #include "session/TextFormat.h"
-#include "installation/WindowsVersion.h"
+#include "packageregistration/WindowsVersion.h"
 #include "check/DefinitionLint.h"
 #include "installation/PackageStatus.h"
 #include "commands/InstallLocation.h"

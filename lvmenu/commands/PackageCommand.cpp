@@ -2,15 +2,15 @@
 
 #include <windows.h>
 
-#include "LogFile.h"
-#include "PackageDeployment.h"
-#include "PackageLocations.h"
-#include "PackageManifest.h"
-#include "WinRtOwners.h"
-#include "WriteAccess.h"
 #include "installation/InstalledPackage.h"
 #include "installation/PackageStatus.h"
-#include "installation/WindowsVersion.h"
+#include "packageregistration/LogFile.h"
+#include "packageregistration/PackageDeployment.h"
+#include "packageregistration/PackageLocations.h"
+#include "packageregistration/PackageManifest.h"
+#include "packageregistration/WinRtOwners.h"
+#include "packageregistration/WindowsVersion.h"
+#include "packageregistration/WriteAccess.h"
 #include "session/CommandLine.h"
 #include "session/Console.h"
 #include "session/ExistingFile.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "PackageDeployment.h"
-#include "PackageLocations.h"
-#include "PackageManifest.h"
-#include "installation/WindowsVersion.h"
+#include "packageregistration/PackageDeployment.h"
+#include "packageregistration/PackageLocations.h"
+#include "packageregistration/PackageManifest.h"
+#include "packageregistration/WindowsVersion.h"
 
 // The state of the sparse package on this machine, as `lvmenu package status` and
 // doctor report it. The caller has initialised COM or the Windows Runtime.

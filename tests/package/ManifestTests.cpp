@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "PackageFamilyName.h"
-#include "PackageManifest.h"
 #include "Version.h"
-#include "ZipEntry.h"
 #include "package/Fixtures.h"
+#include "packageregistration/PackageFamilyName.h"
+#include "packageregistration/PackageManifest.h"
+#include "packageregistration/ZipEntry.h"
 #include "win/Text.h"
 
 namespace

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "PackageLocations.h"
 #include "Version.h"
 #include "commands/EnvironmentOverride.h"
-#include "WriteAccess.h"
 #include "lvmenu/LvmenuRun.h"
-#include "package/DeploymentAbi.h"
 #include "package/Fixtures.h"
+#include "packageregistration/DeploymentAbi.h"
+#include "packageregistration/PackageLocations.h"
+#include "packageregistration/WriteAccess.h"
 #include "shellhost/ServerDll.h"
 #include "shellhost/TempFolder.h"
 #include "shellhost/WineDetection.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "PackageSeams.h"
+#include "packageregistration/PackageSeams.h"
 
 namespace
 {

@@ -19,7 +19,7 @@
 #include <tuple>
 #include <vector>
 
-#include "package/DeploymentAbi.h"
+#include "packageregistration/DeploymentAbi.h"
 #include "win/ComPtr.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"

@@ -1,4 +1,4 @@
-#include "installation/WindowsVersion.h"
+#include "WindowsVersion.h"
 
 WindowsVersion ReadWindowsVersion()
 {
