@@ -59,10 +59,10 @@ std::wstring NotPlainFile(HANDLE file, const std::wstring& folder, const std::ws
 }
 }
 
-FileHandle OpenLogFile(const std::wstring& path, std::wstring& refusal)
+FileHandle OpenLogFile(const std::wstring& path, const std::wstring& program, std::wstring& refusal)
 {
     const std::wstring folder = FolderAbove(path);
-    refusal = folder.empty() ? L"it names no file in a folder" : OthersCanChange(folder);
+    refusal = folder.empty() ? L"it names no file in a folder" : OthersCanChange(folder, program);
     if (!refusal.empty())
         return {};
     // Made only where nothing is there, so that a link that leads nowhere makes nothing.

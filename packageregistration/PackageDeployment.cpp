@@ -185,7 +185,7 @@ HRESULT Collect(HRESULT found, const ComPtr<Abi::IPackageIterable>& iterable, st
 }
 }
 
-std::wstring OutcomeText(const DeploymentOutcome& outcome)
+std::wstring OutcomeText(const DeploymentOutcome& outcome, const std::wstring& program)
 {
     switch (outcome.end)
     {
@@ -197,7 +197,7 @@ std::wstring OutcomeText(const DeploymentOutcome& outcome)
         return outcome.operation + L" did not finish within " + DurationText(outcome.waitedMilliseconds) +
                L" (status " + StatusName(outcome.status) + L", error code " +
                HexCode(static_cast<unsigned long>(outcome.errorCode)) +
-               L"); lvmenu cancelled it. Another deployment may hold the package manager: run the command "
+               L"); " + program + L" cancelled it. Another deployment may hold the package manager: run the command "
                L"again later, or look at the AppXDeployment-Server event log\n";
     case DeploymentOutcome::End::Failed:
         break;

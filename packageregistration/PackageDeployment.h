@@ -34,8 +34,9 @@ struct DeploymentOutcome
     bool Succeeded() const { return end == End::Completed; }
 };
 
-// "StagePackageByUriAsync failed: ..." with the codes and the text, on lines of their own.
-std::wstring OutcomeText(const DeploymentOutcome& outcome);
+// "StagePackageByUriAsync failed: ..." with the codes and the text, on lines of their own;
+// `program` is who cancelled an operation that did not finish in time.
+std::wstring OutcomeText(const DeploymentOutcome& outcome, const std::wstring& program);
 
 // Whether the outcome says that no such package is there: nothing to remove.
 bool MeansNoSuchPackage(const DeploymentOutcome& outcome);

@@ -12,6 +12,7 @@
 #include "win/ComError.h"
 #include "win/ComPtr.h"
 #include "win/Text.h"
+#include "win/WholePath.h"
 #include "win/Win32Handles.h"
 #include "xml/XmlDocument.h"
 
@@ -233,4 +234,9 @@ bool StaysInFolder(std::wstring_view path)
         start = end + 1;
     }
     return true;
+}
+
+std::wstring DllInFolder(const std::wstring& folder, const PackageManifest& manifest)
+{
+    return JoinedPath(folder, manifest.dllPath);
 }

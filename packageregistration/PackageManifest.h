@@ -18,6 +18,9 @@ struct PackageManifest
 // with the file ("is not a zip archive", ...). COM must be initialised.
 bool ReadPackageManifest(const std::wstring& packagePath, PackageManifest& manifest, std::wstring& problem);
 
+// The manifest's DLL as a path inside the folder.
+std::wstring DllInFolder(const std::wstring& folder, const PackageManifest& manifest);
+
 // Whether a path relative to a folder names something inside it, whatever the folder:
 // no drive, root, UNC or device path, and no ".." segment, with either slash.
 bool StaysInFolder(std::wstring_view path);

@@ -58,7 +58,7 @@ std::wstring AccountText(PSID sid)
     return std::wstring(name) + L" (" + SidText(sid) + L")";
 }
 
-// The account lvmenu runs as, from its process token.
+// The account the program runs as, from its process token.
 class RunningAccount
 {
 public:
@@ -91,14 +91,14 @@ size_t RootLength(const std::wstring& path)
     return rest ? static_cast<size_t>(rest - path.c_str()) : 0;
 }
 
-std::wstring Judged(const std::wstring& path, PSID runningAccount, Reach reach)
+std::wstring Judged(const std::wstring& path, PSID runningAccount, Reach reach, const std::wstring& program)
 {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return L"it cannot be read (" + ResultText(HRESULT_FROM_WIN32(::GetLastError())) + L")";
     // A link leads to a place whose folders the walk below never sees.
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return L"it is a link (a junction, symbolic link or mount point), which lvmenu does not follow here";
+        return L"it is a link (a junction, symbolic link or mount point), which " + program + L" does not follow here";
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     const DWORD read = ::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT,
                                                OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
@@ -162,7 +162,7 @@ std::wstring FolderAbove(const std::wstring& path)
     return path.substr(0, backslash);
 }
 
-std::wstring OthersCanChange(const std::wstring& path)
+std::wstring OthersCanChange(const std::wstring& path, const std::wstring& program)
 {
     const RunningAccount account;
     std::wstring place = path;
@@ -183,7 +183,7 @@ std::wstring OthersCanChange(const std::wstring& path)
     Reach reach = Reach::Object;
     for (; !place.empty(); place = FolderAbove(place))
     {
-        const std::wstring reason = Judged(place, account.Sid(), reach);
+        const std::wstring reason = Judged(place, account.Sid(), reach, program);
         if (!reason.empty())
             return place + L": " + reason;
         if (holderToo)

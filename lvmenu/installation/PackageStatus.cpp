@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
+#include "packageregistration/PackageRegistration.h"
 #include "session/ExistingFile.h"
 #include "session/ResultText.h"
-#include "win/WholePath.h"
 
 namespace
 {
@@ -25,11 +25,6 @@ std::wstring BuildText(DWORD build)
 }
 }
 
-std::wstring DllInFolder(const std::wstring& folder, const PackageManifest& manifest)
-{
-    return JoinedPath(folder, manifest.dllPath);
-}
-
 int StatusExitCode(PackageState::Verdict verdict)
 {
     switch (verdict)
@@ -38,7 +33,7 @@ int StatusExitCode(PackageState::Verdict verdict)
         return 0;
     case PackageState::Verdict::OlderWindows:
     case PackageState::Verdict::NoPackageManager:
-        return 3;
+        return kNothingToRegisterWith;
     default:
         return 1;
     }

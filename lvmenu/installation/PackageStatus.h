@@ -34,8 +34,6 @@ struct PackageState
 PackageState CheckPackageState(const PackageLocations& locations, const WindowsVersion& windows,
                                bool perUserInstallation, const std::wstring& repair);
 
-// 0 registered and consistent, 3 no package manager or older Windows, 1 otherwise.
+// 0 registered and consistent, kNothingToRegisterWith (3) for no package manager or an
+// older Windows, 1 otherwise.
 int StatusExitCode(PackageState::Verdict verdict);
-
-// The manifest's DLL as a path inside the folder.
-std::wstring DllInFolder(const std::wstring& folder, const PackageManifest& manifest);
