@@ -11,25 +11,13 @@
 #include "commands/VersionCommand.h"
 #include "session/CommandLine.h"
 #include "session/Console.h"
+#include "session/DllSearch.h"
 #include "session/ResultText.h"
 #include "win/ComApartment.h"
 #include "win/ComError.h"
 
 namespace
 {
-// Every DLL loaded by name from here on, by lvmenu or by the system for it, comes from
-// System32 alone, never from lvmenu's folder, which an installation may let users write
-// to. Looked up rather than imported: Windows 7 has the function only with KB2533623,
-// and lvmenu starts without it all the same.
-void LoadDllsFromSystem32Only()
-{
-    using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
-    const auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
-    if (setDefaultDllDirectories)
-        setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-}
-
 // The command of the table, in the apartment it asks for.
 int RunTableCommand(const LvmenuCommand& command, const std::vector<std::wstring>& arguments)
 {
