@@ -54,7 +54,8 @@ bool ReadIdentity(const PackageReport& report, const PackageRequest& request, Pa
     std::wstring problem;
     if (ReadPackageManifest(locations.package, manifest, problem))
         return true;
-    report.Problem(L"the package " + locations.package + L" " + problem + L"\n  name the package with --package FILE\n");
+    report.Problem(L"the package " + locations.package + L" " + problem +
+                   L"\n  name the package with --package FILE\n");
     return false;
 }
 
