@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
-// What the package tests change in their own build of lvmenu (tests/package/TestSeams.cpp):
-// lvmenu itself fixes both (PackageSeams.cpp), so that the program an installer runs
-// as the system reads nothing of the kind from its environment.
+// What the package tests change in their own build of lvpackage
+// (tests/packageregistration/TestSeams.cpp): lvpackage and lvmenu fix both
+// (PackageSeams.cpp), so that the program an installer runs as the system reads nothing
+// of the kind from its environment.
 
 inline constexpr DWORD kDeploymentWaitLimit = 5 * 60 * 1000;
 inline constexpr wchar_t kRuntimeLibrary[] = L"combase.dll";

@@ -1,4 +1,4 @@
-#include "package/Fixtures.h"
+#include "packageregistration/Fixtures.h"
 
 #include "shellhost/TempFolder.h"
 

@@ -1,8 +1,8 @@
-// A stand-in for Windows' package manager, for the tests of lvmenu package: Wine has
-// none. Registered in a test prefix as the runtime classes PackageManager,
-// AddPackageOptions, StagePackageOptions and Windows.Foundation.Uri, it records every
-// call with its arguments, one line each, and ends its operations as the environment
-// tells it:
+// A stand-in for Windows' package manager, for the tests of lvpackage and lvmenu
+// package: Wine has none. Registered in a test prefix as the runtime classes
+// PackageManager, AddPackageOptions, StagePackageOptions and Windows.Foundation.Uri, it
+// records every call with its arguments, one line each, and ends its operations as the
+// environment tells it:
 //   LV_DEPLOYMENT_LOG         the log file, appended to ("Method|argument|...")
 //   LV_DEPLOYMENT_FAIL        an operation that ends in error ("StagePackageByUriAsync")
 //   LV_DEPLOYMENT_HANG        an operation that never ends

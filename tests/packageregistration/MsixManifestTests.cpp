@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "Version.h"
-#include "package/Fixtures.h"
+#include "packageregistration/Fixtures.h"
 #include "packageregistration/PackageFamilyName.h"
 #include "packageregistration/PackageManifest.h"
 #include "packageregistration/ZipEntry.h"
+#include "support/PackageInstallation.h"
 #include "win/Text.h"
 
 namespace

@@ -1,7 +1,7 @@
-// The seams of the package tests' build of lvmenu, each read from the environment that
-// the test gives lvmenu, or lvmenu's own value:
-//   LVMENU_PACKAGE_WAIT_MS   the longest wait for one operation, in milliseconds
-//   LVMENU_RUNTIME_LIBRARY   the DLL that the Windows Runtime's functions are taken from
+// The seams of the tests' build of lvpackage, each read from the environment that the
+// test gives it, or lvpackage's own value:
+//   LV_PACKAGE_WAIT_MS   the longest wait for one operation, in milliseconds
+//   LV_RUNTIME_LIBRARY   the DLL that the Windows Runtime's functions are taken from
 #include <cstdlib>
 #include <string>
 
@@ -19,7 +19,7 @@ std::wstring Environment(const wchar_t* name)
 
 DWORD DeploymentWaitLimit()
 {
-    const std::wstring text = Environment(L"LVMENU_PACKAGE_WAIT_MS");
+    const std::wstring text = Environment(L"LV_PACKAGE_WAIT_MS");
     wchar_t* end = nullptr;
     const unsigned long value = std::wcstoul(text.c_str(), &end, 10);
     return !text.empty() && *end == L'\0' && value > 0 ? static_cast<DWORD>(value) : kDeploymentWaitLimit;
@@ -27,6 +27,6 @@ DWORD DeploymentWaitLimit()
 
 const wchar_t* RuntimeLibrary()
 {
-    static const std::wstring library = Environment(L"LVMENU_RUNTIME_LIBRARY");
+    static const std::wstring library = Environment(L"LV_RUNTIME_LIBRARY");
     return library.empty() ? kRuntimeLibrary : library.c_str();
 }
