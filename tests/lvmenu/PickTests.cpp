@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lvmenu/LvmenuRun.h"
@@ -97,6 +98,32 @@ TEST(LvmenuPick, AStartThatFailsPrintsTheReasonAndExitsWithOne)
         << run.output;
 }
 
+// An offset, the item lvmenu says is there, and why it runs nothing.
+struct NothingToRunCase
+{
+    const wchar_t* offset = L"";
+    std::wstring item;
+    std::wstring why;
+
+    NothingToRunCase& Is(std::wstring text)
+    {
+        item = std::move(text);
+        return *this;
+    }
+    NothingToRunCase& Because(std::wstring text)
+    {
+        why = std::move(text);
+        return *this;
+    }
+};
+
+NothingToRunCase Offset(const wchar_t* offset)
+{
+    NothingToRunCase test;
+    test.offset = offset;
+    return test;
+}
+
 // Which of the three it is that has nothing to run.
 TEST(LvmenuPick, AnOffsetWithoutActionFails)
 {
@@ -108,16 +135,14 @@ TEST(LvmenuPick, AnOffsetWithoutActionFails)
                                       "<menuItem><name>No target</name></menuItem>\n"));
     const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
 
-    const struct
-    {
-        const wchar_t* offset;
-        std::wstring item;
-        std::wstring why;
-    } cases[] = {
-        {L"1", L"separator at popup position 1", L"Nothing to run: it is a separator, which runs nothing"},
-        {L"2", L"\"No target\" at popup position 2",
-         L"Nothing to run: the entry \"No target\" has no target, so there is no script to run"},
-        {L"9", L"no item of the popup", L"Nothing to run: the popup has no item at that offset"},
+    const NothingToRunCase cases[] = {
+        Offset(L"1")
+            .Is(L"separator at popup position 1")
+            .Because(L"Nothing to run: it is a separator, which runs nothing"),
+        Offset(L"2")
+            .Is(L"\"No target\" at popup position 2")
+            .Because(L"Nothing to run: the entry \"No target\" has no target, so there is no script to run"),
+        Offset(L"9").Is(L"no item of the popup").Because(L"Nothing to run: the popup has no item at that offset"),
     };
     for (const auto& c : cases)
     {
