@@ -17,21 +17,38 @@
 
 namespace
 {
+// A manifest's Identity Name and Publisher, and the family name Windows gives them.
+struct FamilyCase
+{
+    const wchar_t* name = L"";
+    const wchar_t* publisher = L"";
+    const wchar_t* family = L"";
+
+    FamilyCase& GivesFamily(const wchar_t* familyName)
+    {
+        family = familyName;
+        return *this;
+    }
+};
+
+FamilyCase Identity(const wchar_t* name, const wchar_t* publisher)
+{
+    FamilyCase test;
+    test.name = name;
+    test.publisher = publisher;
+    return test;
+}
+
 TEST(PackageFamilyName, IsTheNameAndThePublishersHash)
 {
-    const struct
-    {
-        const wchar_t* name;
-        const wchar_t* publisher;
-        const wchar_t* family;
-    } kCases[] = {
+    const FamilyCase kCases[] = {
         // Windows' own packages: Microsoft.WindowsCalculator_8wekyb3d8bbwe.
-        {L"Microsoft.WindowsCalculator",
-         L"CN=Microsoft Corporation, O=Microsoft Corporation, L=Redmond, S=Washington, C=US",
-         L"Microsoft.WindowsCalculator_8wekyb3d8bbwe"},
-        {L"KestraneSoftware.Lorvane.ShellMenu", kTestPublisher, kTestFamilyName},
+        Identity(L"Microsoft.WindowsCalculator",
+                 L"CN=Microsoft Corporation, O=Microsoft Corporation, L=Redmond, S=Washington, C=US")
+            .GivesFamily(L"Microsoft.WindowsCalculator_8wekyb3d8bbwe"),
+        Identity(L"KestraneSoftware.Lorvane.ShellMenu", kTestPublisher).GivesFamily(kTestFamilyName),
         // UTF-16 code units beyond ASCII are hashed as they are.
-        {L"X", L"CN=\u00DCn\u00EFcode & \"Quoted\", C=DE", L"X_ah0k8a3wdyj40"},
+        Identity(L"X", L"CN=\u00DCn\u00EFcode & \"Quoted\", C=DE").GivesFamily(L"X_ah0k8a3wdyj40"),
     };
     for (const auto& test : kCases)
         EXPECT_EQ(test.family, PackageFamilyName(test.name, test.publisher)) << ToUtf8(test.publisher);
@@ -64,31 +81,44 @@ TEST(ZipEntry, FindsTheManifestInEachLayout)
     }
 }
 
+// A path relative to the external location, and whether it names something inside it.
+struct PathCase
+{
+    const wchar_t* path;
+    bool inside;
+};
+
+PathCase Inside(const wchar_t* path)
+{
+    return {path, true};
+}
+
+PathCase Outside(const wchar_t* path)
+{
+    return {path, false};
+}
+
 TEST(StaysInFolder, RefusesEveryWayOutOfTheExternalLocation)
 {
-    const struct
-    {
-        const wchar_t* path;
-        bool inside;
-    } kCases[] = {
-        {L"x64\\LVShellExt.dll", true},
-        {L"x64/LVShellExt.dll", true},
-        {L".\\x64\\.\\LVShellExt.dll", true},
-        {L"x64\\..LVShellExt..dll", true},
-        {L"..\\..\\..\\windows\\system32\\kernel32.dll", false},
-        {L"x64\\..\\..\\LVShellExt.dll", false},
-        {L"x64/../../LVShellExt.dll", false},
-        {L"x64\\.. \\LVShellExt.dll", false},
-        {L"x64\\...\\LVShellExt.dll", false},
-        {L"..", false},
-        {L"C:\\Windows\\LVShellExt.dll", false},
-        {L"C:LVShellExt.dll", false},
-        {L"x64\\LVShellExt.dll:stream", false},
-        {L"\\Windows\\LVShellExt.dll", false},
-        {L"/Windows/LVShellExt.dll", false},
-        {L"\\\\server\\share\\LVShellExt.dll", false},
-        {L"\\\\?\\C:\\LVShellExt.dll", false},
-        {L"", false},
+    const PathCase kCases[] = {
+        Inside(L"x64\\LVShellExt.dll"),
+        Inside(L"x64/LVShellExt.dll"),
+        Inside(L".\\x64\\.\\LVShellExt.dll"),
+        Inside(L"x64\\..LVShellExt..dll"),
+        Outside(L"..\\..\\..\\windows\\system32\\kernel32.dll"),
+        Outside(L"x64\\..\\..\\LVShellExt.dll"),
+        Outside(L"x64/../../LVShellExt.dll"),
+        Outside(L"x64\\.. \\LVShellExt.dll"),
+        Outside(L"x64\\...\\LVShellExt.dll"),
+        Outside(L".."),
+        Outside(L"C:\\Windows\\LVShellExt.dll"),
+        Outside(L"C:LVShellExt.dll"),
+        Outside(L"x64\\LVShellExt.dll:stream"),
+        Outside(L"\\Windows\\LVShellExt.dll"),
+        Outside(L"/Windows/LVShellExt.dll"),
+        Outside(L"\\\\server\\share\\LVShellExt.dll"),
+        Outside(L"\\\\?\\C:\\LVShellExt.dll"),
+        Outside(L""),
     };
     for (const auto& test : kCases)
         EXPECT_EQ(test.inside, StaysInFolder(test.path)) << ToUtf8(test.path);
@@ -113,39 +143,60 @@ TEST(PackageManifest, ReadsTheIdentityAndTheDll)
     }
 }
 
+// A fixture package, and what reading its manifest says is wrong with it.
+struct ProblemCase
+{
+    const wchar_t* file = L"";
+    const wchar_t* problem = L"";
+
+    ProblemCase& Says(const wchar_t* text)
+    {
+        problem = text;
+        return *this;
+    }
+};
+
+ProblemCase Package(const wchar_t* file)
+{
+    ProblemCase test;
+    test.file = file;
+    return test;
+}
+
 TEST(PackageManifest, SaysWhatIsWrongWithAFile)
 {
-    const struct
-    {
-        const wchar_t* file;
-        const wchar_t* problem;
-    } kCases[] = {
-        {L"missing.msix", L"cannot be opened"},
-        {L"not-a-zip.msix", L"is not a zip archive, as an .msix package is"},
-        {L"truncated.msix", L"is not a zip archive, as an .msix package is"},
-        {L"no-manifest.msix", L"holds no AppxManifest.xml"},
-        {L"not-xml.msix", L"holds an AppxManifest.xml that is not well-formed XML"},
-        {L"unsupported-method.msix", L"holds its AppxManifest.xml compressed in a way other than deflate"},
-        {L"crc-wrong.msix", L"holds an AppxManifest.xml whose CRC-32 does not match its contents"},
+    const ProblemCase kCases[] = {
+        Package(L"missing.msix").Says(L"cannot be opened"),
+        Package(L"not-a-zip.msix").Says(L"is not a zip archive, as an .msix package is"),
+        Package(L"truncated.msix").Says(L"is not a zip archive, as an .msix package is"),
+        Package(L"no-manifest.msix").Says(L"holds no AppxManifest.xml"),
+        Package(L"not-xml.msix").Says(L"holds an AppxManifest.xml that is not well-formed XML"),
+        Package(L"unsupported-method.msix").Says(L"holds its AppxManifest.xml compressed in a way other than deflate"),
+        Package(L"crc-wrong.msix").Says(L"holds an AppxManifest.xml whose CRC-32 does not match its contents"),
         // The first of two would name another identity.
-        {L"two-manifests.msix", L"holds two parts named AppxManifest.xml"},
-        {L"case-twins.msix",
-         L"holds the parts AppxManifest.xml and appxmanifest.xml, whose names differ only in letter case"},
-        {L"escaping-path.msix", L"has a manifest whose COM class Path ..\\..\\..\\windows\\system32\\kernel32.dll "
-                                L"leaves the external location"},
-        {L"second-class-escapes.msix",
-         L"has a manifest whose COM class Path C:\\Windows\\evil.dll leaves the external location"},
-        {L"no-class-path.msix", L"has a manifest without a COM class Path"},
-        {L"local-name-differs.msix", L"holds an AppxManifest.xml whose local header names another part"},
-        {L"local-size-differs.msix",
-         L"holds an AppxManifest.xml whose local header gives another method, CRC-32 or size than the directory"},
-        {L"descriptor-differs.msix",
-         L"holds an AppxManifest.xml whose local header gives another method, CRC-32 or size than the directory"},
-        {L"size-differs.msix", L"holds an AppxManifest.xml whose data is not as long as its headers say"},
-        {L"stored-size-differs.msix", L"holds an AppxManifest.xml whose data is not as long as its headers say"},
-        {L"damaged-deflate.msix", L"holds an AppxManifest.xml whose deflate data is damaged"},
-        {L"too-large.msix", L"holds an AppxManifest.xml larger than 4 MiB"},
-        {L"empty-blocks-64mib.msix", L"holds an AppxManifest.xml whose compressed data is larger than 4 MiB"},
+        Package(L"two-manifests.msix").Says(L"holds two parts named AppxManifest.xml"),
+        Package(L"case-twins.msix")
+            .Says(L"holds the parts AppxManifest.xml and appxmanifest.xml, whose names differ only in letter case"),
+        Package(L"escaping-path.msix")
+            .Says(L"has a manifest whose COM class Path ..\\..\\..\\windows\\system32\\kernel32.dll leaves the "
+                  L"external location"),
+        Package(L"second-class-escapes.msix")
+            .Says(L"has a manifest whose COM class Path C:\\Windows\\evil.dll leaves the external location"),
+        Package(L"no-class-path.msix").Says(L"has a manifest without a COM class Path"),
+        Package(L"local-name-differs.msix").Says(L"holds an AppxManifest.xml whose local header names another part"),
+        Package(L"local-size-differs.msix")
+            .Says(L"holds an AppxManifest.xml whose local header gives another method, CRC-32 or size than the "
+                  L"directory"),
+        Package(L"descriptor-differs.msix")
+            .Says(L"holds an AppxManifest.xml whose local header gives another method, CRC-32 or size than the "
+                  L"directory"),
+        Package(L"size-differs.msix").Says(L"holds an AppxManifest.xml whose data is not as long as its headers say"),
+        Package(L"stored-size-differs.msix")
+            .Says(L"holds an AppxManifest.xml whose data is not as long as its headers say"),
+        Package(L"damaged-deflate.msix").Says(L"holds an AppxManifest.xml whose deflate data is damaged"),
+        Package(L"too-large.msix").Says(L"holds an AppxManifest.xml larger than 4 MiB"),
+        Package(L"empty-blocks-64mib.msix")
+            .Says(L"holds an AppxManifest.xml whose compressed data is larger than 4 MiB"),
     };
     for (const auto& test : kCases)
     {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Version.h"
@@ -30,17 +31,40 @@
 
 namespace
 {
+// An installation's folder, and its package and external location.
+struct LocationsCase
+{
+    const wchar_t* folder = L"";
+    const wchar_t* package = L"";
+    const wchar_t* external = L"";
+
+    LocationsCase& HasPackage(const wchar_t* path)
+    {
+        package = path;
+        return *this;
+    }
+    LocationsCase& HasExternalLocation(const wchar_t* path)
+    {
+        external = path;
+        return *this;
+    }
+};
+
+LocationsCase Installation(const wchar_t* folder)
+{
+    LocationsCase test;
+    test.folder = folder;
+    return test;
+}
+
 TEST(PackageLocations, AreTheInstallationFolderAndThePackageInIt)
 {
-    const struct
-    {
-        const wchar_t* folder;
-        const wchar_t* package;
-        const wchar_t* external;
-    } kCases[] = {
-        {L"C:\\Program Files\\Lorvane", L"C:\\Program Files\\Lorvane\\Lorvane.msix", L"C:\\Program Files\\Lorvane"},
-        {L"C:\\Lorvane\\\\", L"C:\\Lorvane\\Lorvane.msix", L"C:\\Lorvane"},
-        {L"D:\\", L"D:\\Lorvane.msix", L"D:\\"},
+    const LocationsCase kCases[] = {
+        Installation(L"C:\\Program Files\\Lorvane")
+            .HasPackage(L"C:\\Program Files\\Lorvane\\Lorvane.msix")
+            .HasExternalLocation(L"C:\\Program Files\\Lorvane"),
+        Installation(L"C:\\Lorvane\\\\").HasPackage(L"C:\\Lorvane\\Lorvane.msix").HasExternalLocation(L"C:\\Lorvane"),
+        Installation(L"D:\\").HasPackage(L"D:\\Lorvane.msix").HasExternalLocation(L"D:\\"),
     };
     for (const auto& test : kCases)
     {
@@ -157,16 +181,32 @@ TEST_F(PackageCommand, UnregistersNothingSuccessfullyWhenThePackageIsNotThere)
     EXPECT_EQ(std::wstring::npos, gone.output.find(L" removed for ")) << ToUtf8(gone.output);
 }
 
+// lvpackage's arguments, and the operation of the package manager that fails.
+struct FailureCase
+{
+    std::vector<std::wstring> arguments;
+    const wchar_t* failing = L"";
+
+    FailureCase& Failing(const wchar_t* operation)
+    {
+        failing = operation;
+        return *this;
+    }
+};
+
+FailureCase Arguments(std::vector<std::wstring> arguments)
+{
+    FailureCase test;
+    test.arguments = std::move(arguments);
+    return test;
+}
+
 TEST_F(PackageCommand, ReportsAFailedOperationsTextAndCodes)
 {
-    const struct
-    {
-        std::vector<std::wstring> arguments;
-        const wchar_t* failing;
-    } kCases[] = {
-        {{L"register"}, L"AddPackageByUriAsync"},
-        {{L"register", L"--all-users"}, L"StagePackageByUriAsync"},
-        {{L"register", L"--all-users"}, L"ProvisionPackageForAllUsersAsync"},
+    const FailureCase kCases[] = {
+        Arguments({L"register"}).Failing(L"AddPackageByUriAsync"),
+        Arguments({L"register", L"--all-users"}).Failing(L"StagePackageByUriAsync"),
+        Arguments({L"register", L"--all-users"}).Failing(L"ProvisionPackageForAllUsersAsync"),
     };
     for (const auto& test : kCases)
     {
@@ -247,17 +287,33 @@ TEST_F(PackageCommand, DoesNothingBelowWindows11)
     EXPECT_TRUE(Calls().empty());
 }
 
+// The DLL that the Runtime's functions are taken from, and the code of looking them up.
+struct RuntimeCase
+{
+    const wchar_t* library = L"";
+    const wchar_t* code = L"";
+
+    RuntimeCase& Fails(const wchar_t* result)
+    {
+        code = result;
+        return *this;
+    }
+};
+
+RuntimeCase RuntimeIn(const wchar_t* library)
+{
+    RuntimeCase test;
+    test.library = library;
+    return test;
+}
+
 // The Runtime's functions taken from a DLL that is not there, and from one of System32
 // that lacks them, as Windows 7 has no Windows Runtime.
 TEST_F(PackageCommand, SaysWhenThereIsNoWindowsRuntime)
 {
-    const struct
-    {
-        const wchar_t* library;
-        const wchar_t* code;
-    } kCases[] = {
-        {L"LorvaneNoRuntime.dll", L"0x8007007E"},
-        {L"kernel32.dll", L"0x8007007F"},
+    const RuntimeCase kCases[] = {
+        RuntimeIn(L"LorvaneNoRuntime.dll").Fails(L"0x8007007E"),
+        RuntimeIn(L"kernel32.dll").Fails(L"0x8007007F"),
     };
     for (const auto& test : kCases)
     {
@@ -312,41 +368,69 @@ TEST_F(PackageCommand, RefusesCommandLinesItCannotRun)
     EXPECT_TRUE(Calls().empty());
 }
 
+// A security descriptor (SDDL), how far a change is looked for in it, and the account
+// that may make it; by default the object itself, and none.
+struct AccessCase
+{
+    const char* name = "";
+    const wchar_t* descriptor = L"";
+    Reach reach = Reach::Object;
+    const wchar_t* verdict = L"";
+
+    AccessCase& Reaching(Reach extent)
+    {
+        reach = extent;
+        return *this;
+    }
+    AccessCase& Says(const wchar_t* text)
+    {
+        verdict = text;
+        return *this;
+    }
+};
+
+AccessCase Descriptor(const char* name, const wchar_t* descriptor)
+{
+    AccessCase test;
+    test.name = name;
+    test.descriptor = descriptor;
+    return test;
+}
+
 TEST(UntrustedAccess, NamesTheFirstAccountThatMayChangeTheObjectOrReplaceWhatItHolds)
 {
     constexpr wchar_t kRunning[] = L"S-1-5-21-1-2-3-1001";
-    const struct
-    {
-        const char* name;
-        const wchar_t* descriptor;
-        Reach reach;
-        const wchar_t* verdict;
-    } kCases[] = {
-        {"Program Files", L"O:S-1-5-80-956008885-3418522649-1831038044-1850970231-2045978651D:PAI"
-         L"(A;;FA;;;S-1-5-80-956008885-3418522649-1831038044-1850970231-2045978651)(A;OICIIO;GA;;;CO)"
-         L"(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)",
-         Reach::Object, L""},
-        {"a folder of C:\\ that inherits Authenticated Users: modify",
-         L"O:BAD:AI(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;0x1301bf;;;AU)(A;OICIID;0x1200a9;;;BU)",
-         Reach::Object, L"Authenticated Users (S-1-5-11) may change it"},
-        {"Users: write", L"O:SYD:(A;;FA;;;SY)(A;;FW;;;BU)", Reach::Object, L"Users (S-1-5-32-545) may change it"},
-        {"Everyone: generic write", L"O:SYD:(A;;GW;;;WD)", Reach::Object, L"Everyone (S-1-1-0) may change it"},
-        {"Users: write, for what is made inside alone", L"O:SYD:(A;;FA;;;SY)(A;OICIIO;FW;;;BU)", Reach::Object, L""},
-        {"Users: write attributes", L"O:SYD:(A;;FA;;;SY)(A;;0x1200a9;;;BU)(A;;0x100;;;BU)", Reach::Object, L""},
-        {"Users denied all", L"O:SYD:(D;;FA;;;BU)(A;;FA;;;SY)", Reach::Object, L""},
-        {"ProgramData, above: Users may create files and folders", L"O:SYD:(A;OICI;FA;;;SY)(A;CI;0x116;;;BU)",
-         Reach::Above, L""},
-        {"ProgramData, as the object", L"O:SYD:(A;OICI;FA;;;SY)(A;CI;0x116;;;BU)", Reach::Object,
-         L"Users (S-1-5-32-545) may change it"},
-        {"above: Users may delete entries", L"O:SYD:(A;;FA;;;SY)(A;;0x40;;;BU)", Reach::Above,
-         L"Users (S-1-5-32-545) may take away or replace what it holds"},
-        {"above: Users may change the access list", L"O:SYD:(A;;FA;;;SY)(A;;WD;;;BU)", Reach::Above,
-         L"Users (S-1-5-32-545) may take away or replace what it holds"},
-        {"owned by another user", L"O:S-1-5-21-1-2-3-1002D:(A;;FA;;;SY)", Reach::Above,
-         L"it is owned by S-1-5-21-1-2-3-1002, who may change who else may change it"},
-        {"owned by and open to the account the program runs as",
-         L"O:S-1-5-21-1-2-3-1001D:(A;;FA;;;S-1-5-21-1-2-3-1001)(A;;FA;;;SY)", Reach::Object, L""},
-        {"no access list", L"O:SY", Reach::Above, L"it has no access list, so everyone may change it"},
+    const AccessCase kCases[] = {
+        Descriptor("Program Files",
+                   L"O:S-1-5-80-956008885-3418522649-1831038044-1850970231-2045978651D:PAI"
+                   L"(A;;FA;;;S-1-5-80-956008885-3418522649-1831038044-1850970231-2045978651)(A;OICIIO;GA;;;CO)"
+                   L"(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)"),
+        Descriptor("a folder of C:\\ that inherits Authenticated Users: modify",
+                   L"O:BAD:AI(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;0x1301bf;;;AU)(A;OICIID;0x1200a9;;;BU)")
+            .Says(L"Authenticated Users (S-1-5-11) may change it"),
+        Descriptor("Users: write", L"O:SYD:(A;;FA;;;SY)(A;;FW;;;BU)").Says(L"Users (S-1-5-32-545) may change it"),
+        Descriptor("Everyone: generic write", L"O:SYD:(A;;GW;;;WD)").Says(L"Everyone (S-1-1-0) may change it"),
+        Descriptor("Users: write, for what is made inside alone", L"O:SYD:(A;;FA;;;SY)(A;OICIIO;FW;;;BU)"),
+        Descriptor("Users: write attributes", L"O:SYD:(A;;FA;;;SY)(A;;0x1200a9;;;BU)(A;;0x100;;;BU)"),
+        Descriptor("Users denied all", L"O:SYD:(D;;FA;;;BU)(A;;FA;;;SY)"),
+        Descriptor("ProgramData, above: Users may create files and folders", L"O:SYD:(A;OICI;FA;;;SY)(A;CI;0x116;;;BU)")
+            .Reaching(Reach::Above),
+        Descriptor("ProgramData, as the object", L"O:SYD:(A;OICI;FA;;;SY)(A;CI;0x116;;;BU)")
+            .Says(L"Users (S-1-5-32-545) may change it"),
+        Descriptor("above: Users may delete entries", L"O:SYD:(A;;FA;;;SY)(A;;0x40;;;BU)")
+            .Reaching(Reach::Above)
+            .Says(L"Users (S-1-5-32-545) may take away or replace what it holds"),
+        Descriptor("above: Users may change the access list", L"O:SYD:(A;;FA;;;SY)(A;;WD;;;BU)")
+            .Reaching(Reach::Above)
+            .Says(L"Users (S-1-5-32-545) may take away or replace what it holds"),
+        Descriptor("owned by another user", L"O:S-1-5-21-1-2-3-1002D:(A;;FA;;;SY)")
+            .Reaching(Reach::Above)
+            .Says(L"it is owned by S-1-5-21-1-2-3-1002, who may change who else may change it"),
+        Descriptor("owned by and open to the account the program runs as",
+                   L"O:S-1-5-21-1-2-3-1001D:(A;;FA;;;S-1-5-21-1-2-3-1001)(A;;FA;;;SY)"),
+        Descriptor("no access list", L"O:SY")
+            .Reaching(Reach::Above)
+            .Says(L"it has no access list, so everyone may change it"),
     };
     PSID running = nullptr;
     ASSERT_TRUE(::ConvertStringSidToSidW(kRunning, &running));
@@ -428,6 +512,44 @@ private:
     LocalMemory changed_;
 };
 
+// What is planted at the log's name, and whether the log is written after the bytes
+// that were there or refused, and why.
+struct PlantPaths
+{
+    const std::wstring& log;
+    const std::wstring& target;  // a file of other content
+    const std::wstring& missing; // where nothing is
+};
+
+struct PlantCase
+{
+    using Plant = void (*)(const PlantPaths& at);
+
+    const char* name = "";
+    Plant plant = nullptr;
+    const char* before = nullptr; // the log's bytes before the run, where it is written
+    const wchar_t* refusal = nullptr;
+
+    PlantCase& WritesAfter(const char* bytes)
+    {
+        before = bytes;
+        return *this;
+    }
+    PlantCase& Refuses(const wchar_t* reason)
+    {
+        refusal = reason;
+        return *this;
+    }
+};
+
+PlantCase Planting(const char* name, PlantCase::Plant plant)
+{
+    PlantCase test;
+    test.name = name;
+    test.plant = plant;
+    return test;
+}
+
 TEST_F(PackageCommand, WritesItsLogIntoAPlainFileOfThatNameAloneNeverThroughALink)
 {
     const std::wstring target = folder_ / L"elsewhere\\secret.txt";
@@ -436,35 +558,25 @@ TEST_F(PackageCommand, WritesItsLogIntoAPlainFileOfThatNameAloneNeverThroughALin
     // Windows opens the link itself; Wine follows it, to another file or to none.
     const bool followed = RunningUnderWine();
     const wchar_t* const kLink = L"it is a link (a reparse point)";
-    const struct
-    {
-        const char* name;
-        void (*plant)(const std::wstring& log, const std::wstring& target, const std::wstring& missing);
-        const char* before; // the log's bytes before the run, where it is written
-        const wchar_t* refusal;
-    } kCases[] = {
-        {"nothing there", [](const std::wstring&, const std::wstring&, const std::wstring&) {}, "", nullptr},
-        {"a plain file", [](const std::wstring& log, const std::wstring&, const std::wstring&) {
-             WriteFileBytes(log, "earlier\n");
-         }, "earlier\n", nullptr},
-        {"a link to another file", [](const std::wstring& log, const std::wstring& target, const std::wstring&) {
-             MakeSymbolicLink(log, target);
-         }, nullptr, followed ? L"it is a link to another file" : kLink},
-        {"a link that leads nowhere", [](const std::wstring& log, const std::wstring&, const std::wstring& missing) {
-             MakeSymbolicLink(log, missing);
-         }, nullptr, followed ? L"it cannot be opened" : kLink},
-        {"a second name of another file", [](const std::wstring& log, const std::wstring& target,
-                                              const std::wstring&) {
-             ASSERT_TRUE(::CreateHardLinkW(log.c_str(), target.c_str(), nullptr));
-         }, nullptr, L"it has 2 names (hard links)"},
-        {"a folder", [](const std::wstring& log, const std::wstring&, const std::wstring&) { CreateFolders(log); },
-         nullptr, L"it cannot be opened"},
+    const PlantCase kCases[] = {
+        Planting("nothing there", [](const PlantPaths&) {}).WritesAfter(""),
+        Planting("a plain file", [](const PlantPaths& at) { WriteFileBytes(at.log, "earlier\n"); })
+            .WritesAfter("earlier\n"),
+        Planting("a link to another file", [](const PlantPaths& at) { MakeSymbolicLink(at.log, at.target); })
+            .Refuses(followed ? L"it is a link to another file" : kLink),
+        Planting("a link that leads nowhere", [](const PlantPaths& at) { MakeSymbolicLink(at.log, at.missing); })
+            .Refuses(followed ? L"it cannot be opened" : kLink),
+        Planting(
+            "a second name of another file",
+            [](const PlantPaths& at) { ASSERT_TRUE(::CreateHardLinkW(at.log.c_str(), at.target.c_str(), nullptr)); })
+            .Refuses(L"it has 2 names (hard links)"),
+        Planting("a folder", [](const PlantPaths& at) { CreateFolders(at.log); }).Refuses(L"it cannot be opened"),
     };
     int number = 0;
     for (const auto& test : kCases)
     {
         const std::wstring log = folder_.AddFolder(L"case " + std::to_wstring(++number)) + L"\\Lorvane-package.log";
-        test.plant(log, target, missing);
+        test.plant({log, target, missing});
         const SeparateRun run = Run({L"unregister", L"--log", log});
         EXPECT_EQ(0u, run.exitCode) << test.name << "\n" << ToUtf8(run.errors);
         EXPECT_EQ("secret\n", ReadFileBytes(target)) << test.name;
@@ -493,24 +605,54 @@ TEST_F(PackageCommand, WritesItsLogIntoAPlainFileOfThatNameAloneNeverThroughALin
     EXPECT_TRUE(FolderContents(open).empty());
 }
 
+// The file or folder that Everyone may change, the arguments lvpackage runs with, and
+// the reason it gives for doing nothing.
+struct OpenCase
+{
+    std::wstring open;
+    std::vector<std::wstring> arguments;
+    std::wstring reason;
+
+    OpenCase& Running(std::vector<std::wstring> words)
+    {
+        arguments = std::move(words);
+        return *this;
+    }
+    OpenCase& Refused(std::wstring text)
+    {
+        reason = std::move(text);
+        return *this;
+    }
+};
+
+OpenCase OpenToEveryone(std::wstring path)
+{
+    OpenCase test;
+    test.open = std::move(path);
+    return test;
+}
+
 TEST_F(PackageCommand, DoesNothingForAllUsersWhereOthersMayChangeWhatTheSystemRunsOrReads)
 {
     const std::wstring programFolder = program_.substr(0, program_.find_last_of(L'\\'));
     const std::wstring package = installation_ + L"\\" + kPackageFile;
     const std::wstring log = folder_ / L"lvpackage.log";
-    const struct
-    {
-        std::wstring open; // the file or folder Everyone may change
-        std::vector<std::wstring> arguments;
-        std::wstring reason;
-    } kCases[] = {
-        {programFolder, {L"register", L"--all-users"}, programFolder + L": Everyone (S-1-1-0) may change it"},
-        {package, {L"register", L"--all-users"}, package + L": Everyone (S-1-1-0) may change it"},
-        {installation_, {L"register", L"--all-users"},
-         installation_ + L": Everyone (S-1-1-0) may take away or replace what it holds"},
-        {installation_ + L"\\x64\\LVShellExt.dll", {L"register", L"--all-users"},
-         installation_ + L"\\x64\\LVShellExt.dll: Everyone (S-1-1-0) may change it"},
-        {package, {L"unregister", L"--all-users"}, package + L": Everyone (S-1-1-0) may change it"},
+    const OpenCase kCases[] = {
+        OpenToEveryone(programFolder)
+            .Running({L"register", L"--all-users"})
+            .Refused(programFolder + L": Everyone (S-1-1-0) may change it"),
+        OpenToEveryone(package)
+            .Running({L"register", L"--all-users"})
+            .Refused(package + L": Everyone (S-1-1-0) may change it"),
+        OpenToEveryone(installation_)
+            .Running({L"register", L"--all-users"})
+            .Refused(installation_ + L": Everyone (S-1-1-0) may take away or replace what it holds"),
+        OpenToEveryone(installation_ + L"\\x64\\LVShellExt.dll")
+            .Running({L"register", L"--all-users"})
+            .Refused(installation_ + L"\\x64\\LVShellExt.dll: Everyone (S-1-1-0) may change it"),
+        OpenToEveryone(package)
+            .Running({L"unregister", L"--all-users"})
+            .Refused(package + L": Everyone (S-1-1-0) may change it"),
     };
     SetVariable(L"LV_DEPLOYMENT_REGISTERED", installation_);
     for (const auto& test : kCases)
