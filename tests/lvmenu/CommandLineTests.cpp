@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Version.h"
 #include "lvmenu/LvmenuRun.h"
 #include "shellhost/TempFolder.h"
+#include "win/Text.h"
 #include "win/WholePath.h"
 
 namespace
@@ -207,5 +209,21 @@ TEST(LvmenuCommandLine, EachLineGivesItsStreamsAndStatus)
         }
         EXPECT_EQ(std::wstring::npos, run.errors.find(L"%1")) << "a system message with its placeholder";
     }
+}
+
+// README.md's usage of lvmenu is the indented block whose first line is "usage:": the
+// text that lvmenu --help prints, each line indented by four spaces.
+TEST(LvmenuCommandLine, TheReadmeShowsTheUsageThatHelpPrints)
+{
+    const std::vector<std::wstring> readme = Lines(FromUtf8(ReadFileBytes(LV_README)));
+    const auto start = std::find(readme.begin(), readme.end(), L"    usage:");
+    ASSERT_TRUE(start != readme.end()) << "README.md has no line \"    usage:\"";
+    std::vector<std::wstring> block;
+    for (auto line = start; line != readme.end() && line->compare(0, 4, L"    ") == 0; ++line)
+        block.push_back(line->substr(4));
+
+    const SeparateRun help = LvmenuSeparately({L"--help"});
+    ASSERT_EQ(0u, help.exitCode);
+    EXPECT_EQ(Lines(help.output), block);
 }
 }
