@@ -1,8 +1,8 @@
 #pragma once
 
-// The Windows Runtime ABI of Windows.Management.Deployment that lvmenu calls, and the
-// few Windows.Foundation and Windows.ApplicationModel interfaces around it. mingw-w64
-// ships no header for these; this one declares only what is used.
+// The Windows Runtime ABI of Windows.Management.Deployment that the registration calls,
+// and the few Windows.Foundation and Windows.ApplicationModel interfaces around it.
+// mingw-w64 ships no header for these; this one declares only what is used.
 //
 // Slots and IIDs follow these public sources, each slot and IID agreeing in at least
 // two of them: the C++/WinRT generated headers (include/winrt/impl/*.0.h, abi<> and
@@ -14,8 +14,9 @@
 // windows.foundation.collections.h agrees), but their booleans are the Runtime's one byte.
 //
 // An interface is declared up to the last slot used; the slots before it carry their
-// real names and parameter counts, with void* for interfaces that lvmenu never touches.
-// Methods return HRESULT and take `this` first, as every Windows Runtime method does.
+// real names and parameter counts, with void* for interfaces that the registration
+// never touches. Methods return HRESULT and take `this` first, as every Windows Runtime
+// method does.
 
 #include <windows.h>
 #include <activation.h>
@@ -116,7 +117,7 @@ struct IDeploymentResult : IInspectable
 };
 
 // IAsyncOperationWithProgress<DeploymentResult, DeploymentProgress>; the same object
-// answers IAsyncInfo, whose status lvmenu polls.
+// answers IAsyncInfo, whose status the registration polls.
 struct IDeploymentOperation : IInspectable
 {
     virtual HRESULT STDMETHODCALLTYPE put_Progress(void* handler) = 0;             // 6
@@ -225,7 +226,8 @@ __CRT_UUID_DECL(Abi::IPackage, 0x163C792F, 0xBD75, 0x413C, 0xBF, 0x23, 0xB1, 0xF
 __CRT_UUID_DECL(Abi::IPackage8, 0x2C584F7B, 0xCE2A, 0x4BE6, 0xA0, 0x93, 0x77, 0xCF, 0xBB, 0x2A, 0x7E, 0xA1)
 __CRT_UUID_DECL(Abi::IPackageId, 0x1ADB665E, 0x37C7, 0x4790, 0x99, 0x80, 0xDD, 0x7A, 0xE7, 0x4E, 0x8B, 0xB2)
 // The collections' IIDs are their pinterface IIDs; IIterable<Package>'s is also a
-// literal of Dart-winrt, the other two are computed alone. lvmenu never asks for them.
+// literal of Dart-winrt, the other two are computed alone. The registration never asks
+// for them.
 __CRT_UUID_DECL(Abi::IPackageIterable, 0x69AD6AA7, 0x0C49, 0x5F27, 0xA5, 0xEB, 0xEF, 0x4D, 0x59, 0x46, 0x7B, 0x6D)
 __CRT_UUID_DECL(Abi::IPackageIterator, 0x0217F069, 0x025C, 0x5EE6, 0xA8, 0x7F, 0xE7, 0x82, 0xE3, 0xB6, 0x23, 0xAE)
 __CRT_UUID_DECL(Abi::IPackageVector, 0xD1BB509E, 0x6989, 0x5C69, 0xB1, 0xFF, 0xD1, 0x70, 0x2F, 0xE8, 0xAC, 0xA3)

@@ -8,8 +8,8 @@
 #include "DeploymentAbi.h"
 #include "win/ComPtr.h"
 
-// Windows' package manager as lvmenu uses it: each asynchronous deployment call waited
-// for a bounded time, and its end described.
+// Windows' package manager as the registration uses it: each asynchronous deployment
+// call waited for a bounded time, and its end described.
 
 // How one deployment operation ended.
 struct DeploymentOutcome

@@ -52,7 +52,8 @@ void DestroyHash(BCRYPT_HASH_HANDLE hash) noexcept
 using AlgorithmProvider = UniqueHandle<NullHandleTraits<BCRYPT_ALG_HANDLE, &CloseAlgorithm>>;
 using HashObject = UniqueHandle<NullHandleTraits<BCRYPT_HASH_HANDLE, &DestroyHash>>;
 
-// BCryptHash would do it in one call, but lvmenu also runs on Windows before 10.
+// BCryptHash would do it in one call, but lvpackage and lvmenu also run on Windows
+// before 10.
 bool Sha256(const void* data, ULONG size, uint8_t (&hash)[32])
 {
     const Hashing& bcrypt = HashingFunctions();

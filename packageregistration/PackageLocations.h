@@ -3,7 +3,7 @@
 #include <string>
 
 // Where the sparse package and its external location are: by default those of the
-// installation this lvmenu belongs to, which keeps it in <installation>\x64\ (or x86\)
+// installation the program belongs to, which keeps it in <installation>\x64\ (or x86\)
 // and the package beside that folder as Lorvane.msix.
 struct PackageLocations
 {

@@ -197,7 +197,7 @@ bool ReadPackageManifest(const std::wstring& packagePath, PackageManifest& manif
         problem = L"has a manifest without a COM class Path";
         return false;
     }
-    // Every class's, not only the one lvmenu looks for: Windows loads each from the
+    // Every class's, not only the one the registration looks for: Windows loads each from the
     // external location.
     const auto leaving = std::find_if_not(classPaths.begin(), classPaths.end(),
                                           [](const std::wstring& path) { return StaysInFolder(path); });

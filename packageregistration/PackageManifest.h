@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-// What lvmenu needs of a sparse package's AppxManifest.xml, read from the .msix itself
-// so that any package file names its own identity.
+// What the registration needs of a sparse package's AppxManifest.xml, read from the
+// .msix itself so that any package file names its own identity.
 struct PackageManifest
 {
     std::wstring name;      // Identity Name

@@ -68,7 +68,8 @@ private:
     FileHandle logFile_;
 };
 
-// What the caller reports for `status`, in the Windows Runtime's apartment: its exit status.
+// What the caller reports for `status`, in the Windows Runtime's apartment: its exit
+// status.
 using PackageStatusReport = int (*)(const PackageReport& report, const PackageRequest& request,
                                     const WindowsVersion& windows);
 

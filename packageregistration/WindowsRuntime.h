@@ -6,8 +6,9 @@
 
 #include "win/SystemFunction.h"
 
-// The Windows Runtime's functions that lvmenu calls, taken from System32 when first
-// needed rather than imported: Windows 7 has none, and lvmenu must start there too.
+// The Windows Runtime's functions that the registration calls, taken from System32 when
+// first needed rather than imported: Windows 7 has none, and lvpackage and lvmenu must
+// start there too.
 struct WindowsRuntime
 {
     explicit WindowsRuntime(const wchar_t* library) noexcept;

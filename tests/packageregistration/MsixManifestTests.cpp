@@ -1,5 +1,5 @@
-// What lvmenu reads from a package file without Windows' help: the manifest inside the
-// zip, inflated and checked, and the family name its identity gives.
+// What the registration reads from a package file without Windows' help: the manifest
+// inside the zip, inflated and checked, and the family name its identity gives.
 #include <windows.h>
 
 #include <gtest/gtest.h>

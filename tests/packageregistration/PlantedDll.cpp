@@ -1,4 +1,4 @@
-// A DLL that the tests put beside lvmenu under the names of Windows DLLs: loaded, it
+// A DLL that the tests put beside lvpackage under the names of Windows DLLs: loaded, it
 // appends where it was loaded from to the file that LV_PLANTED_LOG names, and refuses
 // to stay, so that a program that took it ends at once instead of calling into it.
 #include <windows.h>
