@@ -13,12 +13,13 @@
 #include "Version.h"
 #include "lvmenu/LvmenuRun.h"
 #include "shellhost/TempFolder.h"
+#include "support/CaseBuilder.h"
 #include "win/Text.h"
 #include "win/WholePath.h"
 
 namespace
 {
-struct CommandLineCase
+struct CommandLineCase : CaseBuilder<CommandLineCase>
 {
     const char* what = "";
     std::vector<std::wstring> arguments;
@@ -26,31 +27,16 @@ struct CommandLineCase
     std::wstring output; // the start of standard output; empty: nothing at all
     std::wstring errors; // a part of standard error; empty: nothing at all
 
-    CommandLineCase& ExitsWith(DWORD code)
-    {
-        exitCode = code;
-        return *this;
-    }
-    CommandLineCase& PrintsFirst(std::wstring start)
-    {
-        output = std::move(start);
-        return *this;
-    }
-    CommandLineCase& Complains(std::wstring part)
-    {
-        errors = std::move(part);
-        return *this;
-    }
+    CommandLineCase& ExitsWith(DWORD code) { return Set(&CommandLineCase::exitCode, code); }
+    CommandLineCase& PrintsFirst(std::wstring start) { return Set(&CommandLineCase::output, std::move(start)); }
+    CommandLineCase& Complains(std::wstring part) { return Set(&CommandLineCase::errors, std::move(part)); }
 };
 
 // lvmenu run with the arguments exits with 0 and prints nothing, unless the case says
 // otherwise.
 CommandLineCase Line(const char* what, std::vector<std::wstring> arguments)
 {
-    CommandLineCase test;
-    test.what = what;
-    test.arguments = std::move(arguments);
-    return test;
+    return CommandLineCase{}.Set(&CommandLineCase::what, what).Set(&CommandLineCase::arguments, std::move(arguments));
 }
 
 const wchar_t* OwnMachine()

@@ -18,6 +18,7 @@
 #include "lvmenu/LvmenuRun.h"
 #include "shellhost/RegistryView.h"
 #include "shellhost/WineDetection.h"
+#include "support/CaseBuilder.h"
 #include "support/Sandbox.h"
 #include "win/Win32Handles.h"
 
@@ -298,7 +299,7 @@ std::wstring OtherArchitectureDll(const Chain& chain)
 
 // One link of the chain broken, the lines that then report a problem, a part of each
 // one's fix, and a part of a line's text.
-struct BrokenChainCase
+struct BrokenChainCase : CaseBuilder<BrokenChainCase>
 {
     const char* what = "";
     std::function<void(Chain&)> breakIt;
@@ -309,14 +310,9 @@ struct BrokenChainCase
 
     BrokenChainCase& Problems(std::vector<std::wstring> topics)
     {
-        broken = std::move(topics);
-        return *this;
+        return Set(&BrokenChainCase::broken, std::move(topics));
     }
-    BrokenChainCase& Fix(std::wstring part)
-    {
-        fix = std::move(part);
-        return *this;
-    }
+    BrokenChainCase& Fix(std::wstring part) { return Set(&BrokenChainCase::fix, std::move(part)); }
     BrokenChainCase& Says(std::wstring lineTopic, std::wstring part)
     {
         topic = std::move(lineTopic);

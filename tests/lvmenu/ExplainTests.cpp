@@ -11,6 +11,7 @@
 #include "lvmenu/LvmenuRun.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
+#include "support/CaseBuilder.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 
@@ -36,7 +37,7 @@ enum class SelectionKind
     DropList,
 };
 
-struct ExplainCase
+struct ExplainCase : CaseBuilder<ExplainCase>
 {
     const char* what = "";
     std::vector<std::wstring> names;  // in the sandbox's folder
@@ -44,30 +45,15 @@ struct ExplainCase
     UINT firstId = 1;
     std::vector<std::wstring> explanations;  // after "  entry "
 
-    ExplainCase& AsDropList()
-    {
-        kind = SelectionKind::DropList;
-        return *this;
-    }
-    ExplainCase& FirstId(UINT id)
-    {
-        firstId = id;
-        return *this;
-    }
-    ExplainCase& Explains(std::vector<std::wstring> lines)
-    {
-        explanations = std::move(lines);
-        return *this;
-    }
+    ExplainCase& AsDropList() { return Set(&ExplainCase::kind, SelectionKind::DropList); }
+    ExplainCase& FirstId(UINT id) { return Set(&ExplainCase::firstId, id); }
+    ExplainCase& Explains(std::vector<std::wstring> lines) { return Set(&ExplainCase::explanations, std::move(lines)); }
 };
 
 // Those items in the shell's data object, the menu's ids from 1.
 ExplainCase Selecting(const char* what, std::vector<std::wstring> names)
 {
-    ExplainCase test;
-    test.what = what;
-    test.names = std::move(names);
-    return test;
+    return ExplainCase{}.Set(&ExplainCase::what, what).Set(&ExplainCase::names, std::move(names));
 }
 
 // The texts of the definition entries in a popup: everything before the separator,
@@ -174,23 +160,17 @@ TEST(LvmenuExplain, ReasonsAgreeWithTheMenuTheHandlerBuilds)
 }
 
 // An entry's line of the explanation, and the notes below it.
-struct NotesCase
+struct NotesCase : CaseBuilder<NotesCase>
 {
     std::wstring entry;
     std::vector<std::wstring> notes;
 
-    NotesCase& Notes(std::vector<std::wstring> lines)
-    {
-        notes = std::move(lines);
-        return *this;
-    }
+    NotesCase& Notes(std::vector<std::wstring> lines) { return Set(&NotesCase::notes, std::move(lines)); }
 };
 
 NotesCase Entry(std::wstring line)
 {
-    NotesCase test;
-    test.entry = std::move(line);
-    return test;
+    return NotesCase{}.Set(&NotesCase::entry, std::move(line));
 }
 
 // Below an entry, each value the handler read otherwise than written: what makes an

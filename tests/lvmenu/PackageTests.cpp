@@ -15,6 +15,7 @@
 #include "Version.h"
 #include "lvmenu/LvmenuRun.h"
 #include "packageregistration/DeploymentAbi.h"
+#include "support/CaseBuilder.h"
 #include "support/PackageInstallation.h"
 #include "win/Text.h"
 
@@ -36,7 +37,7 @@ std::wstring Repair(const std::wstring& forWhom = L"")
 
 // A state of the package, as the stand-in and the Windows build make it, and what
 // `lvmenu package status` says of it.
-struct StatusCase
+struct StatusCase : CaseBuilder<StatusCase>
 {
     const wchar_t* name = L"";
     DWORD build = 22631;
@@ -45,38 +46,16 @@ struct StatusCase
     DWORD exitCode = 0;
     std::vector<std::wstring> lines; // each of them among the lines printed
 
-    StatusCase& OnBuild(DWORD number)
-    {
-        build = number;
-        return *this;
-    }
-    StatusCase& RegisteredAt(const std::wstring& folder)
-    {
-        registered = folder;
-        return *this;
-    }
-    StatusCase& Provisioned()
-    {
-        provisioned = L"1";
-        return *this;
-    }
-    StatusCase& ExitsWith(DWORD code)
-    {
-        exitCode = code;
-        return *this;
-    }
-    StatusCase& Prints(std::vector<std::wstring> expected)
-    {
-        lines = std::move(expected);
-        return *this;
-    }
+    StatusCase& OnBuild(DWORD number) { return Set(&StatusCase::build, number); }
+    StatusCase& RegisteredAt(const std::wstring& folder) { return Set(&StatusCase::registered, folder); }
+    StatusCase& Provisioned() { return Set(&StatusCase::provisioned, L"1"); }
+    StatusCase& ExitsWith(DWORD code) { return Set(&StatusCase::exitCode, code); }
+    StatusCase& Prints(std::vector<std::wstring> expected) { return Set(&StatusCase::lines, std::move(expected)); }
 };
 
 StatusCase PackageState(const wchar_t* name)
 {
-    StatusCase test;
-    test.name = name;
-    return test;
+    return StatusCase{}.Set(&StatusCase::name, name);
 }
 
 TEST_F(PackageCommand, StatusReportsThePackagesState)

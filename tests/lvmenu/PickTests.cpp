@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lvmenu/LvmenuRun.h"
+#include "support/CaseBuilder.h"
 #include "support/Sandbox.h"
 #include "support/StandIn.h"
 
@@ -99,29 +100,19 @@ TEST(LvmenuPick, AStartThatFailsPrintsTheReasonAndExitsWithOne)
 }
 
 // An offset, the item lvmenu says is there, and why it runs nothing.
-struct NothingToRunCase
+struct NothingToRunCase : CaseBuilder<NothingToRunCase>
 {
     const wchar_t* offset = L"";
     std::wstring item;
     std::wstring why;
 
-    NothingToRunCase& Is(std::wstring text)
-    {
-        item = std::move(text);
-        return *this;
-    }
-    NothingToRunCase& Because(std::wstring text)
-    {
-        why = std::move(text);
-        return *this;
-    }
+    NothingToRunCase& Is(std::wstring text) { return Set(&NothingToRunCase::item, std::move(text)); }
+    NothingToRunCase& Because(std::wstring text) { return Set(&NothingToRunCase::why, std::move(text)); }
 };
 
 NothingToRunCase Offset(const wchar_t* offset)
 {
-    NothingToRunCase test;
-    test.offset = offset;
-    return test;
+    return NothingToRunCase{}.Set(&NothingToRunCase::offset, offset);
 }
 
 // Which of the three it is that has nothing to run.

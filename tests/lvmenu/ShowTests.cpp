@@ -14,6 +14,7 @@
 #include "shellhost/ServerDll.h"
 #include "shellhost/ShellFolders.h"
 #include "shellhost/TempFolder.h"
+#include "support/CaseBuilder.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "support/Thread.h"
@@ -76,7 +77,7 @@ TEST(LvmenuShow, PrintsThePopupAsATreeWithIdsHelpLinesAndTheBitmap)
 
 // The copies of the definition file in the handler's three places (none where not
 // set), the product's key, and the report lvmenu show gives of them.
-struct PlacesCase
+struct PlacesCase : CaseBuilder<PlacesCase>
 {
     enum InstallKey
     {
@@ -95,43 +96,17 @@ struct PlacesCase
     // A folder stands where the local copy would be.
     bool localIsFolder = false;
 
-    PlacesCase& Roaming(std::string bytes)
-    {
-        roaming = std::move(bytes);
-        return *this;
-    }
-    PlacesCase& Local(std::string bytes)
-    {
-        local = std::move(bytes);
-        return *this;
-    }
-    PlacesCase& Installed(std::string bytes)
-    {
-        installed = std::move(bytes);
-        return *this;
-    }
-    PlacesCase& Install(InstallKey key)
-    {
-        install = key;
-        return *this;
-    }
-    PlacesCase& Reports(std::vector<std::wstring> lines)
-    {
-        report = std::move(lines);
-        return *this;
-    }
-    PlacesCase& LocalIsFolder()
-    {
-        localIsFolder = true;
-        return *this;
-    }
+    PlacesCase& Roaming(std::string bytes) { return Set(&PlacesCase::roaming, std::move(bytes)); }
+    PlacesCase& Local(std::string bytes) { return Set(&PlacesCase::local, std::move(bytes)); }
+    PlacesCase& Installed(std::string bytes) { return Set(&PlacesCase::installed, std::move(bytes)); }
+    PlacesCase& Install(InstallKey key) { return Set(&PlacesCase::install, key); }
+    PlacesCase& Reports(std::vector<std::wstring> lines) { return Set(&PlacesCase::report, std::move(lines)); }
+    PlacesCase& LocalIsFolder() { return Set(&PlacesCase::localIsFolder, true); }
 };
 
 PlacesCase Places(const char* what)
 {
-    PlacesCase test;
-    test.what = what;
-    return test;
+    return PlacesCase{}.Set(&PlacesCase::what, what);
 }
 
 TEST(LvmenuShow, ReportsEveryPlaceTriedAndWhyItWasPassedOver)
@@ -420,29 +395,19 @@ TEST(LvmenuShow, ADraftNeverMovesTheUsersAppDataEvenWhenLvmenuIsEnded)
 }
 
 // lvmenu's arguments, its exit status, and the start of a line it prints.
-struct StatusCase
+struct StatusCase : CaseBuilder<StatusCase>
 {
     std::vector<std::wstring> arguments;
     DWORD exitCode = 0;
     std::wstring line;
 
-    StatusCase& ExitsWith(DWORD code)
-    {
-        exitCode = code;
-        return *this;
-    }
-    StatusCase& Says(std::wstring start)
-    {
-        line = std::move(start);
-        return *this;
-    }
+    StatusCase& ExitsWith(DWORD code) { return Set(&StatusCase::exitCode, code); }
+    StatusCase& Says(std::wstring start) { return Set(&StatusCase::line, std::move(start)); }
 };
 
 StatusCase Arguments(std::vector<std::wstring> arguments)
 {
-    StatusCase test;
-    test.arguments = std::move(arguments);
-    return test;
+    return StatusCase{}.Set(&StatusCase::arguments, std::move(arguments));
 }
 
 TEST(LvmenuShow, ExitStatusTellsUsageErrorsFromFailures)

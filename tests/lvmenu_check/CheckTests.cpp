@@ -13,6 +13,7 @@
 #include "commands/ScriptRequest.h"
 #include "shellhost/TempFolder.h"
 #include "win/Win32Handles.h"
+#include "support/CaseBuilder.h"
 #include "support/ConsoleProgram.h"
 
 namespace
@@ -38,32 +39,21 @@ ExpectedFinding Warning(long line, std::wstring message, std::wstring fix)
 }
 
 // A file's bytes, and what checking it finds and exits with.
-struct LintCase
+struct LintCase : CaseBuilder<LintCase>
 {
     const char* what = "";
     std::string xml;
     DWORD exitCode = 0;
     std::vector<ExpectedFinding> findings;
 
-    LintCase& ExitsWith(DWORD code)
-    {
-        exitCode = code;
-        return *this;
-    }
-    LintCase& Finds(std::vector<ExpectedFinding> expected)
-    {
-        findings = std::move(expected);
-        return *this;
-    }
+    LintCase& ExitsWith(DWORD code) { return Set(&LintCase::exitCode, code); }
+    LintCase& Finds(std::vector<ExpectedFinding> expected) { return Set(&LintCase::findings, std::move(expected)); }
 };
 
 // The file checked finds nothing and exits with 0, unless the case says otherwise.
 LintCase Lint(const char* what, std::string xml)
 {
-    LintCase test;
-    test.what = what;
-    test.xml = std::move(xml);
-    return test;
+    return LintCase{}.Set(&LintCase::what, what).Set(&LintCase::xml, std::move(xml));
 }
 
 struct Finding
@@ -593,32 +583,21 @@ TEST(LvmenuCheck, FileThatASaveHoldsIsCheckedWithItsLines)
 }
 
 // A file checked without --strict and with it, and the exit status of each.
-struct StrictCase
+struct StrictCase : CaseBuilder<StrictCase>
 {
     const char* what = "";
     std::string xml;
     DWORD plain = 0;
     DWORD strict = 0;
 
-    StrictCase& ExitsWith(DWORD code)
-    {
-        plain = code;
-        return *this;
-    }
-    StrictCase& ExitsStrictWith(DWORD code)
-    {
-        strict = code;
-        return *this;
-    }
+    StrictCase& ExitsWith(DWORD code) { return Set(&StrictCase::plain, code); }
+    StrictCase& ExitsStrictWith(DWORD code) { return Set(&StrictCase::strict, code); }
 };
 
 // Both exit with 0 unless the case says otherwise.
 StrictCase BothWays(const char* what, std::string xml)
 {
-    StrictCase test;
-    test.what = what;
-    test.xml = std::move(xml);
-    return test;
+    return StrictCase{}.Set(&StrictCase::what, what).Set(&StrictCase::xml, std::move(xml));
 }
 
 // --strict, for deployment guards: a warning fails as an error does.
@@ -648,25 +627,18 @@ TEST(LvmenuCheck, StrictFailsOnWarningsToo)
 }
 
 // A target and its arguments, and the same values as the file writes them.
-struct ValuesCase
+struct ValuesCase : CaseBuilder<ValuesCase>
 {
     std::wstring target;
     std::wstring arguments;
     std::string xml;
 
-    ValuesCase& WrittenAs(std::string values)
-    {
-        xml = std::move(values);
-        return *this;
-    }
+    ValuesCase& WrittenAs(std::string values) { return Set(&ValuesCase::xml, std::move(values)); }
 };
 
 ValuesCase Values(std::wstring target, std::wstring arguments)
 {
-    ValuesCase test;
-    test.target = std::move(target);
-    test.arguments = std::move(arguments);
-    return test;
+    return ValuesCase{}.Set(&ValuesCase::target, std::move(target)).Set(&ValuesCase::arguments, std::move(arguments));
 }
 
 // What check calls a backslash that escapes the closing quote is what runs
@@ -795,25 +767,18 @@ TEST(LvmenuCheck, TheGuidesExamplesPassStrict)
 }
 
 // lvmenu's arguments, and a part of what it says when it cannot check.
-struct RefusalCase
+struct RefusalCase : CaseBuilder<RefusalCase>
 {
     const char* what = "";
     std::wstring arguments;
     std::wstring says;
 
-    RefusalCase& Says(std::wstring part)
-    {
-        says = std::move(part);
-        return *this;
-    }
+    RefusalCase& Says(std::wstring part) { return Set(&RefusalCase::says, std::move(part)); }
 };
 
 RefusalCase Refusal(const char* what, std::wstring arguments)
 {
-    RefusalCase test;
-    test.what = what;
-    test.arguments = std::move(arguments);
-    return test;
+    return RefusalCase{}.Set(&RefusalCase::what, what).Set(&RefusalCase::arguments, std::move(arguments));
 }
 
 TEST(LvmenuCheck, FilesThatCannotBeCheckedEndWithStatusTwo)

@@ -12,31 +12,25 @@
 #include "packageregistration/PackageFamilyName.h"
 #include "packageregistration/PackageManifest.h"
 #include "packageregistration/ZipEntry.h"
+#include "support/CaseBuilder.h"
 #include "support/PackageInstallation.h"
 #include "win/Text.h"
 
 namespace
 {
 // A manifest's Identity Name and Publisher, and the family name Windows gives them.
-struct FamilyCase
+struct FamilyCase : CaseBuilder<FamilyCase>
 {
     const wchar_t* name = L"";
     const wchar_t* publisher = L"";
     const wchar_t* family = L"";
 
-    FamilyCase& GivesFamily(const wchar_t* familyName)
-    {
-        family = familyName;
-        return *this;
-    }
+    FamilyCase& GivesFamily(const wchar_t* familyName) { return Set(&FamilyCase::family, familyName); }
 };
 
 FamilyCase Identity(const wchar_t* name, const wchar_t* publisher)
 {
-    FamilyCase test;
-    test.name = name;
-    test.publisher = publisher;
-    return test;
+    return FamilyCase{}.Set(&FamilyCase::name, name).Set(&FamilyCase::publisher, publisher);
 }
 
 TEST(PackageFamilyName, IsTheNameAndThePublishersHash)
@@ -144,23 +138,17 @@ TEST(PackageManifest, ReadsTheIdentityAndTheDll)
 }
 
 // A fixture package, and what reading its manifest says is wrong with it.
-struct ProblemCase
+struct ProblemCase : CaseBuilder<ProblemCase>
 {
     const wchar_t* file = L"";
     const wchar_t* problem = L"";
 
-    ProblemCase& Says(const wchar_t* text)
-    {
-        problem = text;
-        return *this;
-    }
+    ProblemCase& Says(const wchar_t* text) { return Set(&ProblemCase::problem, text); }
 };
 
 ProblemCase Package(const wchar_t* file)
 {
-    ProblemCase test;
-    test.file = file;
-    return test;
+    return ProblemCase{}.Set(&ProblemCase::file, file);
 }
 
 TEST(PackageManifest, SaysWhatIsWrongWithAFile)

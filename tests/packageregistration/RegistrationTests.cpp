@@ -22,6 +22,7 @@
 #include "shellhost/ServerDll.h"
 #include "shellhost/TempFolder.h"
 #include "shellhost/WineDetection.h"
+#include "support/CaseBuilder.h"
 #include "support/ConsoleProgram.h"
 #include "support/PackageInstallation.h"
 #include "support/ProgramText.h"
@@ -32,29 +33,19 @@
 namespace
 {
 // An installation's folder, and its package and external location.
-struct LocationsCase
+struct LocationsCase : CaseBuilder<LocationsCase>
 {
     const wchar_t* folder = L"";
     const wchar_t* package = L"";
     const wchar_t* external = L"";
 
-    LocationsCase& HasPackage(const wchar_t* path)
-    {
-        package = path;
-        return *this;
-    }
-    LocationsCase& HasExternalLocation(const wchar_t* path)
-    {
-        external = path;
-        return *this;
-    }
+    LocationsCase& HasPackage(const wchar_t* path) { return Set(&LocationsCase::package, path); }
+    LocationsCase& HasExternalLocation(const wchar_t* path) { return Set(&LocationsCase::external, path); }
 };
 
 LocationsCase Installation(const wchar_t* folder)
 {
-    LocationsCase test;
-    test.folder = folder;
-    return test;
+    return LocationsCase{}.Set(&LocationsCase::folder, folder);
 }
 
 TEST(PackageLocations, AreTheInstallationFolderAndThePackageInIt)
@@ -182,23 +173,17 @@ TEST_F(PackageCommand, UnregistersNothingSuccessfullyWhenThePackageIsNotThere)
 }
 
 // lvpackage's arguments, and the operation of the package manager that fails.
-struct FailureCase
+struct FailureCase : CaseBuilder<FailureCase>
 {
     std::vector<std::wstring> arguments;
     const wchar_t* failing = L"";
 
-    FailureCase& Failing(const wchar_t* operation)
-    {
-        failing = operation;
-        return *this;
-    }
+    FailureCase& Failing(const wchar_t* operation) { return Set(&FailureCase::failing, operation); }
 };
 
 FailureCase Arguments(std::vector<std::wstring> arguments)
 {
-    FailureCase test;
-    test.arguments = std::move(arguments);
-    return test;
+    return FailureCase{}.Set(&FailureCase::arguments, std::move(arguments));
 }
 
 TEST_F(PackageCommand, ReportsAFailedOperationsTextAndCodes)
@@ -288,23 +273,17 @@ TEST_F(PackageCommand, DoesNothingBelowWindows11)
 }
 
 // The DLL that the Runtime's functions are taken from, and the code of looking them up.
-struct RuntimeCase
+struct RuntimeCase : CaseBuilder<RuntimeCase>
 {
     const wchar_t* library = L"";
     const wchar_t* code = L"";
 
-    RuntimeCase& Fails(const wchar_t* result)
-    {
-        code = result;
-        return *this;
-    }
+    RuntimeCase& Fails(const wchar_t* result) { return Set(&RuntimeCase::code, result); }
 };
 
 RuntimeCase RuntimeIn(const wchar_t* library)
 {
-    RuntimeCase test;
-    test.library = library;
-    return test;
+    return RuntimeCase{}.Set(&RuntimeCase::library, library);
 }
 
 // The Runtime's functions taken from a DLL that is not there, and from one of System32
@@ -370,31 +349,20 @@ TEST_F(PackageCommand, RefusesCommandLinesItCannotRun)
 
 // A security descriptor (SDDL), how far a change is looked for in it, and the account
 // that may make it; by default the object itself, and none.
-struct AccessCase
+struct AccessCase : CaseBuilder<AccessCase>
 {
     const char* name = "";
     const wchar_t* descriptor = L"";
     Reach reach = Reach::Object;
     const wchar_t* verdict = L"";
 
-    AccessCase& Reaching(Reach extent)
-    {
-        reach = extent;
-        return *this;
-    }
-    AccessCase& Says(const wchar_t* text)
-    {
-        verdict = text;
-        return *this;
-    }
+    AccessCase& Reaching(Reach extent) { return Set(&AccessCase::reach, extent); }
+    AccessCase& Says(const wchar_t* text) { return Set(&AccessCase::verdict, text); }
 };
 
 AccessCase Descriptor(const char* name, const wchar_t* descriptor)
 {
-    AccessCase test;
-    test.name = name;
-    test.descriptor = descriptor;
-    return test;
+    return AccessCase{}.Set(&AccessCase::name, name).Set(&AccessCase::descriptor, descriptor);
 }
 
 TEST(UntrustedAccess, NamesTheFirstAccountThatMayChangeTheObjectOrReplaceWhatItHolds)
@@ -521,7 +489,7 @@ struct PlantPaths
     const std::wstring& missing; // where nothing is
 };
 
-struct PlantCase
+struct PlantCase : CaseBuilder<PlantCase>
 {
     using Plant = void (*)(const PlantPaths& at);
 
@@ -530,24 +498,13 @@ struct PlantCase
     const char* before = nullptr; // the log's bytes before the run, where it is written
     const wchar_t* refusal = nullptr;
 
-    PlantCase& WritesAfter(const char* bytes)
-    {
-        before = bytes;
-        return *this;
-    }
-    PlantCase& Refuses(const wchar_t* reason)
-    {
-        refusal = reason;
-        return *this;
-    }
+    PlantCase& WritesAfter(const char* bytes) { return Set(&PlantCase::before, bytes); }
+    PlantCase& Refuses(const wchar_t* reason) { return Set(&PlantCase::refusal, reason); }
 };
 
 PlantCase Planting(const char* name, PlantCase::Plant plant)
 {
-    PlantCase test;
-    test.name = name;
-    test.plant = plant;
-    return test;
+    return PlantCase{}.Set(&PlantCase::name, name).Set(&PlantCase::plant, plant);
 }
 
 TEST_F(PackageCommand, WritesItsLogIntoAPlainFileOfThatNameAloneNeverThroughALink)
@@ -607,29 +564,19 @@ TEST_F(PackageCommand, WritesItsLogIntoAPlainFileOfThatNameAloneNeverThroughALin
 
 // The file or folder that Everyone may change, the arguments lvpackage runs with, and
 // the reason it gives for doing nothing.
-struct OpenCase
+struct OpenCase : CaseBuilder<OpenCase>
 {
     std::wstring open;
     std::vector<std::wstring> arguments;
     std::wstring reason;
 
-    OpenCase& Running(std::vector<std::wstring> words)
-    {
-        arguments = std::move(words);
-        return *this;
-    }
-    OpenCase& Refused(std::wstring text)
-    {
-        reason = std::move(text);
-        return *this;
-    }
+    OpenCase& Running(std::vector<std::wstring> words) { return Set(&OpenCase::arguments, std::move(words)); }
+    OpenCase& Refused(std::wstring text) { return Set(&OpenCase::reason, std::move(text)); }
 };
 
 OpenCase OpenToEveryone(std::wstring path)
 {
-    OpenCase test;
-    test.open = std::move(path);
-    return test;
+    return OpenCase{}.Set(&OpenCase::open, std::move(path));
 }
 
 TEST_F(PackageCommand, DoesNothingForAllUsersWhereOthersMayChangeWhatTheSystemRunsOrReads)
