@@ -76,6 +76,7 @@ using PackageStatusReport = int (*)(const PackageReport& report, const PackageRe
 // Runs the request given by `arguments` and returns the exit status. Below Windows 11
 // register and unregister do nothing (0); without the Windows Runtime every action ends
 // with kNothingToRegisterWith; register and unregister end with 0 when done and 1 when
-// they failed, status with what `status` returns.
+// they failed, status with what `status` returns (null for a request parsed without
+// status).
 int RunPackageRequest(const PackageCaller& caller, const std::vector<std::wstring>& arguments,
                       const PackageRequest& request, PackageStatusReport status);
