@@ -50,7 +50,7 @@ release:
 
 release-parts: configure
 	cmake --build build/x86 -j $(JOBS) --target LVShellExt lvmenu server_rows
-	cmake --build build/x64 -j $(JOBS) --target LVShellExt lvmenu
+	cmake --build build/x64 -j $(JOBS) --target LVShellExt lvmenu lvpackage
 
 # A password given as make's argument would reach every command through MAKEFLAGS.
 ifneq ($(and $(filter command line,$(origin SIGN_PASSWORD)),$(SIGN_PASSWORD)),)

@@ -6,84 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "Console.h"
-#include "ResultText.h"
-#include "VersionCommand.h"
+#include "commands/HelpCommand.h"
+#include "commands/Subcommands.h"
+#include "commands/VersionCommand.h"
+#include "session/CommandLine.h"
+#include "session/Console.h"
+#include "session/DllSearch.h"
+#include "session/ResultText.h"
 #include "win/ComApartment.h"
 #include "win/ComError.h"
 
 namespace
 {
-// "lvmenu help": every command's usage; "lvmenu help COMMAND": that one's.
-int ShowHelp(const std::vector<std::wstring>& arguments)
+// The command of the table, in the apartment it asks for.
+int RunTableCommand(const LvmenuCommand& command, const std::vector<std::wstring>& arguments)
 {
-    if (arguments.empty())
-    {
-        WriteOut(ProgramUsage());
-        return 0;
-    }
-    // "lvmenu help --help" asks for help's own.
-    const std::wstring usage = CommandUsage(IsHelpWord(arguments[0]) ? std::wstring(kHelpWord) : arguments[0]);
-    if (usage.empty())
-    {
-        WriteError(L"lvmenu help: unknown command " + arguments[0] + L"\n" + ProgramUsage());
-        return kUsageStatus;
-    }
-    if (arguments.size() > 1)
-        return UsageError(kHelpWord, L"unexpected argument " + arguments[1]);
-    WriteOut(usage);
-    return 0;
-}
-
-// Every DLL loaded by name from here on, by lvmenu or by the system for it, comes from
-// System32 alone, never from lvmenu's folder, which an installation may let users write
-// to. Looked up rather than imported: Windows 7 has the function only with KB2533623,
-// and lvmenu starts without it all the same.
-void LoadDllsFromSystem32Only()
-{
-    using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
-    const auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
-    if (setDefaultDllDirectories)
-        setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-}
-
-int Dispatch(const std::wstring& command, const std::vector<std::wstring>& arguments)
-{
-    if (IsHelpWord(command))
-    {
-        WriteOut(ProgramUsage());
-        return 0;
-    }
-    if (command == kHelpWord)
-        return ShowHelp(arguments);
-    if (command == kVersionWord)
-    {
-        if (AsksForHelp(arguments))
-        {
-            WriteOut(CommandUsage(command));
-            return 0;
-        }
-        if (!arguments.empty())
-            return UsageError(command, L"unexpected argument " + arguments[0]);
-        return RunVersionCommand();
-    }
-    const LvmenuCommand* found = FindLvmenuCommand(command);
-    if (!found)
-    {
-        const bool option = IsOptionWord(command) || IsSlashOption(command);
-        WriteError(L"lvmenu: unknown " + std::wstring(option ? L"option " : L"command ") + command +
-                   L"\n" + ProgramUsage());
-        return kUsageStatus;
-    }
-    if (AsksForHelp(arguments))
-    {
-        WriteOut(CommandUsage(command));
-        return 0;
-    }
-    if (!found->inApartment)
-        return found->run(arguments);
+    if (!command.inApartment)
+        return command.run(arguments);
 
     // The shell calls its handlers from a single-threaded apartment; so does lvmenu.
     const ComApartment apartment(ComApartment::Kind::Ole);
@@ -95,13 +34,48 @@ int Dispatch(const std::wstring& command, const std::vector<std::wstring>& argum
     // Caught here, while the apartment that made the error object is still open.
     try
     {
-        return found->run(arguments);
+        return command.run(arguments);
     }
     catch (const ComError& error)
     {
         WriteError(L"lvmenu: a call failed: " + ResultText(error.Error()) + L"\n");
         return 1;
     }
+}
+
+// The command's exit status, or kUsageProblem once it has said what is wrong with its line.
+int RunCommand(const std::wstring& command, const std::vector<std::wstring>& arguments)
+{
+    if (command == kHelpWord)
+        return RunHelpCommand(arguments);
+    const LvmenuCommand* found = FindLvmenuCommand(command);
+    if (!found && command != kVersionWord)
+    {
+        const bool option = IsOptionWord(command) || IsSlashOption(command);
+        WriteError(L"lvmenu: unknown " + std::wstring(option ? L"option " : L"command ") + command +
+                   L"\n" + ProgramUsage());
+        return kUsageStatus;
+    }
+    if (AsksForHelp(arguments))
+    {
+        WriteOut(CommandUsage(command));
+        return 0;
+    }
+    return found ? RunTableCommand(*found, arguments) : RunVersionCommand(arguments);
+}
+
+int Dispatch(const std::wstring& command, const std::vector<std::wstring>& arguments)
+{
+    if (IsHelpWord(command))
+    {
+        WriteOut(ProgramUsage());
+        return 0;
+    }
+    const int status = RunCommand(command, arguments);
+    if (status != kUsageProblem)
+        return status;
+    WriteError(CommandUsage(command));
+    return kUsageStatus;
 }
 }
 

@@ -52,6 +52,7 @@ ROOT = HERE.parent
 PROGRAMS = (
     ("x64", "LVShellExt.dll", "x64/LVShellExt.dll"),
     ("x64", "bin/lvmenu.exe", "x64/lvmenu.exe"),
+    ("x64", "bin/lvpackage.exe", "x64/lvpackage.exe"),
     ("x86", "LVShellExt.dll", "x86/LVShellExt.dll"),
     ("x86", "bin/lvmenu.exe", "x86/lvmenu.exe"),
 )

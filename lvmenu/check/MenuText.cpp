@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "TextFormat.h"
+#include "session/TextFormat.h"
 
 namespace
 {

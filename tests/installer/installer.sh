@@ -194,7 +194,8 @@ expect_as_in() {
     expect_same "the files $2" "$work/$1.files" "$work/now.files"
 }
 # What a package for ARCHES puts below the folder FOLDER (given as files lists it), in
-# files' order: each DLL with its lvmenu, and with the x64 DLL the Windows 11 package.
+# files' order: each DLL with its lvmenu, and with the x64 DLL the Windows 11 package
+# and lvpackage, which registers it.
 package_files() {
     local folder=$1 arch
     shift
@@ -205,9 +206,12 @@ package_files() {
         echo "$folder/$arch"
         echo "$folder/$arch/LVShellExt.dll"
         echo "$folder/$arch/lvmenu.exe"
+        if [ "$arch" = x64 ]; then
+            echo "$folder/$arch/lvpackage.exe"
+        fi
     done
 }
-# The folder of lvmenu's log that the x64 package makes per machine, and the folders
+# The folder of lvpackage's log that the x64 package makes per machine, and the folders
 # above it, as files lists them; the log in it, as a Windows path.
 readonly MACHINE_LOG='C:\ProgramData\Kestrane Software\Lorvane Dynamic Shell Menu\Logs\Lorvane-package.log'
 machine_log_folders() {

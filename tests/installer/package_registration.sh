@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Windows 11's first-level entry: the x64 package's custom actions run the installed
-# 64-bit lvmenu, which registers the sparse package once the files are in place and
-# takes it back before they go: for every user of an install per machine, for the user
-# alone of an install per user, and across a major upgrade. The prefix reports Windows
-# 11; the package manager is first missing, as in any Wine, then the stand-in of
-# tests/package, which records the calls that reach it. An uninstall rolled back after
-# the package was taken back registers it again, and lvmenu's log is never written
-# through a link planted at its name. (Wine rolls an install back with its files gone
-# first, so the rollback of a registration is seen in package_tables alone.)
+# lvpackage, which registers the sparse package once the files are in place and takes
+# it back before they go: for every user of an install per machine, for the user alone
+# of an install per user, and across a major upgrade. The prefix reports Windows 11;
+# the package manager is first missing, as in any Wine, then the stand-in of
+# tests/packageregistration, which records the calls that reach it. An uninstall rolled
+# back after the package was taken back registers it again, and lvpackage's log is
+# never written through a link planted at its name. (Wine rolls an install back with
+# its files gone first, so the rollback of a registration is seen in package_tables
+# alone.)
 source "$(dirname "$0")/installer.sh"
 fresh_prefix "$LV_WIN64_TEMPLATE"
 
@@ -35,7 +36,7 @@ register_standin() {
 }
 # The package's family name for the publisher it is signed as: packages.sh always signs
 # with the test certificate, "CN=Kestrane Software (test), O=Kestrane Software, C=US"
-# (tests/package/Fixtures.h holds the same pair).
+# (tests/packageregistration/Fixtures.h holds the same pair).
 readonly family=KestraneSoftware.Lorvane.ShellMenu_fhcacy7dvhyb0
 file_uri() { local path=${1//\\//}; printf 'file:///%s' "${path// /%20}"; }
 # expect_calls WHAT LINE...: the stand-in recorded exactly these calls since the last.
@@ -47,15 +48,15 @@ expect_calls() {
     expect_same "the package manager's calls $what" "$work/expected-calls" "$work/calls"
     rm -f "$calls"
 }
-# The log that lvmenu keeps: as the system in the package's log folder, as the user in
+# The log that lvpackage keeps: as the system in the package's log folder, as the user in
 # the user's temporary folder; without the times its records start with.
 user_log() { printf '%s\\Lorvane-package.log' "$(wine cmd /c echo %TEMP% | tr -d '\r')"; }
-lvmenu_log() {
+package_log() {
     cat "$(linux_path "$1")" 2>/dev/null | tr -d '\r' | sed -E 's/^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} UTC //'
 }
-# expect_logged PATTERN: a line of lvmenu's log matches the extended regular expression.
+# expect_logged PATTERN: a line of lvpackage's log matches the extended regular expression.
 expect_logged() {
-    grep -qE -- "$1" "$work/lvmenu.log" || { fail "lvmenu's log: no line like '$1' in:"; sed 's/^/    /' "$work/lvmenu.log" >&2; }
+    grep -qE -- "$1" "$work/package.log" || { fail "lvpackage's log: no line like '$1' in:"; sed 's/^/    /' "$work/package.log" >&2; }
 }
 
 package_uri=$(file_uri "$DEFAULT_FOLDER\\Lorvane.msix")
@@ -66,11 +67,11 @@ step "Windows 11 without a package manager: the install and the uninstall succee
 windows_build 22631
 expect_msiexec 0 /i "$x64_package"
 expect_msiexec 0 /x "$x64_package"
-lvmenu_log "$MACHINE_LOG" >"$work/lvmenu.log"
-sed 's/^/   /' "$work/lvmenu.log"
-expect_logged "^lvmenu package register --all-users --log ${MACHINE_LOG//\\/\\\\}\$"
-expect_logged '^lvmenu package: this Windows has no package manager that registers packages with an external location'
-expect_logged "^lvmenu package unregister --all-users --log ${MACHINE_LOG//\\/\\\\}\$"
+package_log "$MACHINE_LOG" >"$work/package.log"
+sed 's/^/   /' "$work/package.log"
+expect_logged "^lvpackage register --all-users --log ${MACHINE_LOG//\\/\\\\}\$"
+expect_logged '^lvpackage: this Windows has no package manager that registers packages with an external location'
+expect_logged "^lvpackage unregister --all-users --log ${MACHINE_LOG//\\/\\\\}\$"
 
 register_standin
 step "Per machine: staged and provisioned for all users, then deprovisioned and removed"
@@ -87,11 +88,11 @@ expect_msiexec 0 /i "$x64_package"
 expect_calls "at the upgrade" "DeprovisionPackageForAllUsersAsync|$family" "FindPackagesByPackageFamilyName|$family" \
     "StagePackageByUriAsync|$package_uri|$folder_uri" "ProvisionPackageForAllUsersAsync|$family"
 
-step "A failed registration is in lvmenu's log, and the install succeeds"
+step "A failed registration is in lvpackage's log, and the install succeeds"
 LV_DEPLOYMENT_FAIL=StagePackageByUriAsync LV_DEPLOYMENT_ERROR_CODE=800B0109 \
     LV_DEPLOYMENT_ERROR_TEXT="The root certificate is not trusted." expect_msiexec 0 /i "$x64_package" REINSTALL=ALL
-lvmenu_log "$MACHINE_LOG" >"$work/lvmenu.log"
-expect_logged '^lvmenu package: StagePackageByUriAsync failed \(status Error, error code 0x800B0109'
+package_log "$MACHINE_LOG" >"$work/package.log"
+expect_logged '^lvpackage: StagePackageByUriAsync failed \(status Error, error code 0x800B0109'
 expect_logged '^  ErrorText: The root certificate is not trusted\.$'
 grep -a 'RegisterPackageForMachine' "$work/msiexec-$msi_runs.log" | tr -d '\r' | sed 's/^/   installer log: /' | tail -n 3
 grep -aq 'RegisterPackageForMachine' "$work/msiexec-$msi_runs.log" || fail "the installer's log does not name the action"
@@ -137,8 +138,8 @@ step "Per user: added for the user alone, then removed; the log in the user's te
 user_folder_uri=$(file_uri "$(user_programs)")
 expect_msiexec 0 /i "$x64_package" ALLUSERS=
 expect_calls "at the install per user" "AddPackageByUriAsync|$(file_uri "$(user_programs)\\Lorvane.msix")|$user_folder_uri"
-lvmenu_log "$(user_log)" >"$work/lvmenu.log"
-expect_logged "^lvmenu package register --log $(user_log | sed 's/\\/\\\\/g')\$"
+package_log "$(user_log)" >"$work/package.log"
+expect_logged "^lvpackage register --log $(user_log | sed 's/\\/\\\\/g')\$"
 ln -sf "$target" "$(linux_path "$(user_log)")" || fail "the link at the user's log"
 expect_msiexec 0 /x "$x64_package" ALLUSERS=
 tr -d '\r' <"$calls" >"$work/calls"

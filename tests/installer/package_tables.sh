@@ -2,7 +2,7 @@
 # What the packages hold, as msiinfo lists it: no self-registration, the registry
 # rows of Windows Installer's own Registry table instead; and in the x64 package the
 # custom actions that register Windows 11's sparse package through the installed
-# lvmenu, deferred, each in its own place and on its own condition, with the rollback
+# lvpackage, deferred, each in its own place and on its own condition, with the rollback
 # actions that undo them and the log folder of those that run as the system.
 source "$(dirname "$0")/installer.sh"
 
@@ -28,14 +28,14 @@ readonly USER_LOG_OPTION='--log "[TempFolder]Lorvane-package.log"'
 step "$(basename "$x64_package"): the package's custom actions"
 msiinfo export "$x64_package" CustomAction | tr -d '\r' | grep PackageFor | sort >"$work/actions"
 cat >"$work/expected-actions" <<ACTIONS
-RegisterPackageForMachine	3154	X64LvmenuFile	package register --all-users $MACHINE_LOG_OPTION	
-RegisterPackageForUser	1106	X64LvmenuFile	package register $USER_LOG_OPTION	
-RollBackRegisterPackageForMachine	3410	X64LvmenuFile	package unregister --all-users $MACHINE_LOG_OPTION	
-RollBackRegisterPackageForUser	1362	X64LvmenuFile	package unregister $USER_LOG_OPTION	
-RollBackUnregisterPackageForMachine	3410	X64LvmenuFile	package register --all-users $MACHINE_LOG_OPTION	
-RollBackUnregisterPackageForUser	1362	X64LvmenuFile	package register $USER_LOG_OPTION	
-UnregisterPackageForMachine	3154	X64LvmenuFile	package unregister --all-users $MACHINE_LOG_OPTION	
-UnregisterPackageForUser	1106	X64LvmenuFile	package unregister $USER_LOG_OPTION	
+RegisterPackageForMachine	3154	X64LvpackageFile	register --all-users $MACHINE_LOG_OPTION	
+RegisterPackageForUser	1106	X64LvpackageFile	register $USER_LOG_OPTION	
+RollBackRegisterPackageForMachine	3410	X64LvpackageFile	unregister --all-users $MACHINE_LOG_OPTION	
+RollBackRegisterPackageForUser	1362	X64LvpackageFile	unregister $USER_LOG_OPTION	
+RollBackUnregisterPackageForMachine	3410	X64LvpackageFile	register --all-users $MACHINE_LOG_OPTION	
+RollBackUnregisterPackageForUser	1362	X64LvpackageFile	register $USER_LOG_OPTION	
+UnregisterPackageForMachine	3154	X64LvpackageFile	unregister --all-users $MACHINE_LOG_OPTION	
+UnregisterPackageForUser	1106	X64LvpackageFile	unregister $USER_LOG_OPTION	
 ACTIONS
 expect_same "the custom actions" "$work/expected-actions" "$work/actions"
 

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The x64 package installed per machine on 64-bit Windows: both DLLs in their
-# folders, each with the lvmenu of its architecture, and the Windows 11 package, all
-# as the release signed them; in the registry, in both views, exactly what the
-# registration by hand writes for those two DLLs, each in its own view (regsvr32, and
-# the shell entries with the Approved value), and the record of the folder. The
-# installed x64\lvmenu.exe, where the guide sends the administrator, finds the
-# installed x64 DLL; the installed x86\lvmenu.exe finds the handler approved in the
-# 32-bit view.
+# folders, each with the lvmenu of its architecture, and the Windows 11 package with
+# the lvpackage that registers it, all as the release signed them; in the registry, in
+# both views, exactly what the registration by hand writes for those two DLLs, each in
+# its own view (regsvr32, and the shell entries with the Approved value), and the
+# record of the folder. The installed x64\lvmenu.exe, where the guide sends the
+# administrator, finds the installed x64 DLL; the installed x86\lvmenu.exe finds the
+# handler approved in the 32-bit view.
 source "$(dirname "$0")/installer.sh"
 fresh_prefix "$LV_WIN64_TEMPLATE"
 
@@ -26,6 +26,7 @@ cat >"$work/expected-files" <<'FILES'
 ./Program Files/Kestrane Software/Lorvane/x64
 ./Program Files/Kestrane Software/Lorvane/x64/LVShellExt.dll
 ./Program Files/Kestrane Software/Lorvane/x64/lvmenu.exe
+./Program Files/Kestrane Software/Lorvane/x64/lvpackage.exe
 ./Program Files/Kestrane Software/Lorvane/x86
 ./Program Files/Kestrane Software/Lorvane/x86/LVShellExt.dll
 ./Program Files/Kestrane Software/Lorvane/x86/lvmenu.exe
@@ -34,7 +35,7 @@ cat >"$work/expected-files" <<'FILES'
 ./ProgramData/Kestrane Software/Lorvane Dynamic Shell Menu/Logs
 FILES
 expect_same "the files the package added" "$work/expected-files" "$work/new-files"
-for file in Lorvane.msix x64/LVShellExt.dll x64/lvmenu.exe x86/LVShellExt.dll x86/lvmenu.exe; do
+for file in Lorvane.msix x64/LVShellExt.dll x64/lvmenu.exe x64/lvpackage.exe x86/LVShellExt.dll x86/lvmenu.exe; do
     expect_same_file "the installed $file" "$signed_files/$file" "$drive_c/Program Files/Kestrane Software/Lorvane/$file"
 done
 

@@ -5,24 +5,39 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Version.h"
 #include "lvmenu/LvmenuRun.h"
 #include "shellhost/TempFolder.h"
+#include "support/CaseBuilder.h"
+#include "win/Text.h"
 #include "win/WholePath.h"
 
 namespace
 {
-struct CommandLineCase
+struct CommandLineCase : CaseBuilder<CommandLineCase>
 {
-    const char* what;
+    const char* what = "";
     std::vector<std::wstring> arguments;
-    DWORD exitCode;
+    DWORD exitCode = 0;
     std::wstring output; // the start of standard output; empty: nothing at all
     std::wstring errors; // a part of standard error; empty: nothing at all
+
+    CommandLineCase& ExitsWith(DWORD code) { return Set(&CommandLineCase::exitCode, code); }
+    CommandLineCase& PrintsFirst(std::wstring start) { return Set(&CommandLineCase::output, std::move(start)); }
+    CommandLineCase& Complains(std::wstring part) { return Set(&CommandLineCase::errors, std::move(part)); }
 };
+
+// lvmenu run with the arguments exits with 0 and prints nothing, unless the case says
+// otherwise.
+CommandLineCase Line(const char* what, std::vector<std::wstring> arguments)
+{
+    return CommandLineCase{}.Set(&CommandLineCase::what, what).Set(&CommandLineCase::arguments, std::move(arguments));
+}
 
 const wchar_t* OwnMachine()
 {
@@ -90,49 +105,72 @@ TEST(LvmenuCommandLine, EachLineGivesItsStreamsAndStatus)
     const std::wstring broken = folder.AddFile(L"Broken.xml", "<menu>\n  <menuItem><name>Broken</name>\n");
 
     const CommandLineCase cases[] = {
-        {"--help", {L"--help"}, 0, L"usage:\n  lvmenu doctor\n", L""},
-        {"-h", {L"-h"}, 0, L"usage:\n  lvmenu doctor\n", L""},
-        {"/?", {L"/?"}, 0, L"usage:\n  lvmenu doctor\n", L""},
-        {"-?", {L"-?"}, 0, L"usage:\n  lvmenu doctor\n", L""},
-        {"help", {L"help"}, 0, L"usage:\n  lvmenu doctor\n", L""},
-        {"help COMMAND", {L"help", L"check"}, 0, L"usage: lvmenu check [--strict] [--] FILE\n", L""},
-        {"help of help", {L"help", L"help"}, 0, L"usage: lvmenu help [COMMAND]", L""},
-        {"help --help", {L"help", L"--help"}, 0, L"usage: lvmenu help [COMMAND]", L""},
-        {"check -?", {L"check", L"-?"}, 0, L"usage: lvmenu check [--strict] [--] FILE\n", L""},
-        {"help of an unknown command", {L"help", L"frob"}, 2, L"", L"lvmenu help: unknown command frob\nusage:\n"},
-        {"no command", {}, 2, L"", L"usage:\n  lvmenu doctor\n"},
-        {"show --help", {L"show", L"--help"}, 0, L"usage: lvmenu show [--dll FILE] [--file DRAFT.xml]", L""},
-        {"pick -h after other words", {L"pick", L"0", L"x", L"-h"}, 0, L"usage: lvmenu pick ", L""},
-        {"check /?", {L"check", L"/?"}, 0, L"usage: lvmenu check [--strict] [--] FILE\n", L""},
-        {"doctor --help", {L"doctor", L"--help"}, 0, L"usage: lvmenu doctor\n", L""},
-        {"--version", {L"--version"}, 0, std::wstring(L"lvmenu " LV_VERSION_TEXT L", ") + OwnMachine() + L"\n", L""},
-        {"--version with an argument", {L"--version", L"extra"}, 2, L"",
-         L"lvmenu --version: unexpected argument extra\nusage: lvmenu --version\n"},
-        {"--version --help", {L"--version", L"--help"}, 0, L"usage: lvmenu --version\n", L""},
-        {"an unknown command", {L"frob"}, 2, L"", L"lvmenu: unknown command frob\nusage:\n"},
-        {"an unknown option", {L"--frob"}, 2, L"", L"lvmenu: unknown option --frob\nusage:\n"},
-        {"a Windows program's switch", {L"/frob"}, 2, L"", L"lvmenu: unknown option /frob\nusage:\n"},
-        {"an unknown option of show", {L"show", L"--frob", item}, 2, L"",
-         L"lvmenu show: unknown option --frob\nusage: lvmenu show "},
-        {"an unknown option of check", {L"check", L"-x", item}, 2, L"",
-         L"lvmenu check: unknown option -x\nusage: lvmenu check "},
-        {"an argument to doctor", {L"doctor", L"now"}, 2, L"", L"lvmenu doctor: unexpected argument now\n"},
-        {"a value missing", {L"show", L"--dll"}, 2, L"", L"lvmenu show: --dll needs a value\n"},
-        {"a draft that does not load", {L"show", L"--file", broken, item}, 1, L"",
-         L"lvmenu show: the draft " + broken + L" does not load: not well-formed, or unreadable: the parser says "},
-        {"a draft that does not load, picked", {L"pick", L"--file", broken, L"0", item}, 1, L"",
-         L"lvmenu pick: the draft " + broken + L" does not load: "},
-        {"-- makes --help a file name", {L"check", L"--", L"--help"}, 2, L"", L"lvmenu check: cannot read --help: "},
-        {"-- before a path that starts with a dash", {L"show", L"--", L"-item"}, 1, L"",
-         L"the handler could not be activated"},
-        {"a definition file beyond MAX_PATH", {L"check", longDefinition}, 2, L"",
-         L" characters long, and lvmenu check, like the handler, reads definition files by paths shorter than "
-         L"MAX_PATH (260 characters)"},
-        {"a selected file beyond MAX_PATH", WithDll({L"show", longFile}), 1, L"Handler: ",
-         L" characters long: the shell names items by paths shorter than MAX_PATH (260 characters)"},
-        {"a DLL of the other architecture", {L"show", L"--dll", otherDll, item}, 1, L"",
-         L"is " + otherBitness + L" (" + (sizeof(void*) == 8 ? L"x86" : L"x64") + L"), and this lvmenu is " +
-             OwnMachine() + L": run the " + otherBitness + L" lvmenu instead\n"},
+        Line("--help", {L"--help"}).PrintsFirst(L"usage:\n  lvmenu doctor\n"),
+        Line("-h", {L"-h"}).PrintsFirst(L"usage:\n  lvmenu doctor\n"),
+        Line("/?", {L"/?"}).PrintsFirst(L"usage:\n  lvmenu doctor\n"),
+        Line("-?", {L"-?"}).PrintsFirst(L"usage:\n  lvmenu doctor\n"),
+        Line("help", {L"help"}).PrintsFirst(L"usage:\n  lvmenu doctor\n"),
+        Line("help COMMAND", {L"help", L"check"}).PrintsFirst(L"usage: lvmenu check [--strict] [--] FILE\n"),
+        Line("help of help", {L"help", L"help"}).PrintsFirst(L"usage: lvmenu help [COMMAND]"),
+        Line("help --help", {L"help", L"--help"}).PrintsFirst(L"usage: lvmenu help [COMMAND]"),
+        Line("check -?", {L"check", L"-?"}).PrintsFirst(L"usage: lvmenu check [--strict] [--] FILE\n"),
+        Line("help of an unknown command", {L"help", L"frob"})
+            .ExitsWith(2)
+            .Complains(L"lvmenu help: unknown command frob\nusage:\n"),
+        Line("no command", {}).ExitsWith(2).Complains(L"usage:\n  lvmenu doctor\n"),
+        Line("show --help", {L"show", L"--help"}).PrintsFirst(L"usage: lvmenu show [--dll FILE] [--file DRAFT.xml]"),
+        Line("pick -h after other words", {L"pick", L"0", L"x", L"-h"}).PrintsFirst(L"usage: lvmenu pick "),
+        Line("check /?", {L"check", L"/?"}).PrintsFirst(L"usage: lvmenu check [--strict] [--] FILE\n"),
+        Line("doctor --help", {L"doctor", L"--help"}).PrintsFirst(L"usage: lvmenu doctor\n"),
+        Line("--version", {L"--version"})
+            .PrintsFirst(std::wstring(L"lvmenu " LV_VERSION_TEXT L", ") + OwnMachine() + L"\n"),
+        Line("--version with an argument", {L"--version", L"extra"})
+            .ExitsWith(2)
+            .Complains(L"lvmenu --version: unexpected argument extra\nusage: lvmenu --version\n"),
+        Line("--version --help", {L"--version", L"--help"}).PrintsFirst(L"usage: lvmenu --version\n"),
+        Line("an unknown command", {L"frob"}).ExitsWith(2).Complains(L"lvmenu: unknown command frob\nusage:\n"),
+        Line("an unknown option", {L"--frob"}).ExitsWith(2).Complains(L"lvmenu: unknown option --frob\nusage:\n"),
+        Line("a Windows program's switch", {L"/frob"})
+            .ExitsWith(2)
+            .Complains(L"lvmenu: unknown option /frob\nusage:\n"),
+        Line("an unknown option of show", {L"show", L"--frob", item})
+            .ExitsWith(2)
+            .Complains(L"lvmenu show: unknown option --frob\nusage: lvmenu show "),
+        Line("an unknown option of check", {L"check", L"-x", item})
+            .ExitsWith(2)
+            .Complains(L"lvmenu check: unknown option -x\nusage: lvmenu check "),
+        Line("an argument to doctor", {L"doctor", L"now"})
+            .ExitsWith(2)
+            .Complains(L"lvmenu doctor: unexpected argument now\n"),
+        Line("an option that package status does not take", {L"package", L"status", L"--all-users"})
+            .ExitsWith(2)
+            .Complains(L"lvmenu package: unknown option --all-users for status\nusage: lvmenu package "),
+        Line("a value missing", {L"show", L"--dll"}).ExitsWith(2).Complains(L"lvmenu show: --dll needs a value\n"),
+        Line("a draft that does not load", {L"show", L"--file", broken, item})
+            .ExitsWith(1)
+            .Complains(L"lvmenu show: the draft " + broken +
+                       L" does not load: not well-formed, or unreadable: the parser says "),
+        Line("a draft that does not load, picked", {L"pick", L"--file", broken, L"0", item})
+            .ExitsWith(1)
+            .Complains(L"lvmenu pick: the draft " + broken + L" does not load: "),
+        Line("-- makes --help a file name", {L"check", L"--", L"--help"})
+            .ExitsWith(2)
+            .Complains(L"lvmenu check: cannot read --help: "),
+        Line("-- before a path that starts with a dash", {L"show", L"--", L"-item"})
+            .ExitsWith(1)
+            .Complains(L"the handler could not be activated"),
+        Line("a definition file beyond MAX_PATH", {L"check", longDefinition})
+            .ExitsWith(2)
+            .Complains(L" characters long, and lvmenu check, like the handler, reads definition files by paths shorter "
+                       L"than MAX_PATH (260 characters)"),
+        Line("a selected file beyond MAX_PATH", WithDll({L"show", longFile}))
+            .ExitsWith(1)
+            .PrintsFirst(L"Handler: ")
+            .Complains(L" characters long: the shell names items by paths shorter than MAX_PATH (260 characters)"),
+        Line("a DLL of the other architecture", {L"show", L"--dll", otherDll, item})
+            .ExitsWith(1)
+            .Complains(L"is " + otherBitness + L" (" + (sizeof(void*) == 8 ? L"x86" : L"x64") +
+                       L"), and this lvmenu is " + OwnMachine() + L": run the " + otherBitness + L" lvmenu instead\n"),
     };
     for (const CommandLineCase& c : cases)
     {
@@ -157,5 +195,21 @@ TEST(LvmenuCommandLine, EachLineGivesItsStreamsAndStatus)
         }
         EXPECT_EQ(std::wstring::npos, run.errors.find(L"%1")) << "a system message with its placeholder";
     }
+}
+
+// README.md's usage of lvmenu is the indented block whose first line is "usage:": the
+// text that lvmenu --help prints, each line indented by four spaces.
+TEST(LvmenuCommandLine, TheReadmeShowsTheUsageThatHelpPrints)
+{
+    const std::vector<std::wstring> readme = Lines(FromUtf8(ReadFileBytes(LV_README)));
+    const auto start = std::find(readme.begin(), readme.end(), L"    usage:");
+    ASSERT_TRUE(start != readme.end()) << "README.md has no line \"    usage:\"";
+    std::vector<std::wstring> block;
+    for (auto line = start; line != readme.end() && line->compare(0, 4, L"    ") == 0; ++line)
+        block.push_back(line->substr(4));
+
+    const SeparateRun help = LvmenuSeparately({L"--help"});
+    ASSERT_EQ(0u, help.exitCode);
+    EXPECT_EQ(Lines(help.output), block);
 }
 }

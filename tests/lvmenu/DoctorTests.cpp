@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Version.h"
@@ -18,6 +19,7 @@
 #include "registration/ShellEntries.h"
 #include "shellhost/RegistryView.h"
 #include "shellhost/WineDetection.h"
+#include "support/CaseBuilder.h"
 #include "support/Sandbox.h"
 #include "win/Win32Handles.h"
 
@@ -306,6 +308,39 @@ std::wstring OtherArchitectureDll(const Chain& chain)
     return chain.sandbox.Folder().AddFile(L"other\\LVShellExt.dll", bytes);
 }
 
+// One link of the chain broken, the lines that then report a problem, a part of each
+// one's fix, and a part of a line's text.
+struct BrokenChainCase : CaseBuilder<BrokenChainCase>
+{
+    const char* what = "";
+    std::function<void(Chain&)> breakIt;
+    std::vector<std::wstring> broken;
+    std::wstring fix;
+    std::wstring topic;
+    std::wstring text;
+
+    BrokenChainCase& Problems(std::vector<std::wstring> topics)
+    {
+        return Set(&BrokenChainCase::broken, std::move(topics));
+    }
+    BrokenChainCase& Fix(std::wstring part) { return Set(&BrokenChainCase::fix, std::move(part)); }
+    BrokenChainCase& Says(std::wstring lineTopic, std::wstring part)
+    {
+        topic = std::move(lineTopic);
+        text = std::move(part);
+        return *this;
+    }
+};
+
+// No line reports a problem unless the case names it.
+BrokenChainCase Broken(const char* what, std::function<void(Chain&)> breakIt)
+{
+    BrokenChainCase test;
+    test.what = what;
+    test.breakIt = std::move(breakIt);
+    return test;
+}
+
 // The fixes name the installed files: the package's DLL and lvmenu, the package
 // itself, or Lorvane's installer; never a build tree.
 TEST(LvmenuDoctor, EachBrokenLinkIsItsOwnProblem)
@@ -315,135 +350,143 @@ TEST(LvmenuDoctor, EachBrokenLinkIsItsOwnProblem)
     const std::wstring classicAlone =
         L"build 22631: this user sees the classic Lorvane entry alone, under \"Show more options\" (or Shift+F10), in "
         L"a restored classic menu, in other programs' Open and Save dialogs and in other file managers; ";
-    const struct
-    {
-        const char* what;
-        std::function<void(Chain&)> breakIt;
-        std::vector<std::wstring> broken;
-        std::wstring fix;   // a part of each broken line's fix
-        std::wstring topic = {}; // a line, and a part of its text
-        std::wstring text = {};
-    } cases[] = {
-        {"no class; the package's DLL is there", [](Chain&) { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kClassKey); },
-         {L"Class"}, Regsvr32(L"", dll)},
-        {"no class, and the package's DLL is gone",
-         [](Chain& chain) {
-             ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kClassKey);
-             ::DeleteFileW(chain.packageDll.c_str());
-         },
-         {L"Class"}, L"install the package again, which repairs it: msiexec /i " + PackageFile()},
-        {"no class and no package",
-         [](Chain&) {
-             ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kClassKey);
-             RemovePackageFolder(HKEY_LOCAL_MACHINE);
-         },
-         {L"Class"},
-         L"install the shell extension's package: msiexec /i " + PackageFile() +
-             L" (add ALLUSERS=\"\" for this user alone)",
-         L"Package", L"no installed package is recorded (no InstallFolder below HKCU or HKLM\\" +
-                         std::wstring(kPackageKey) + L")"},
-        {"the DLL file missing",
-         [](Chain& chain) { chain.SetServer(chain.sandbox.Folder() / L"gone\\LVShellExt.dll"); }, {L"DLL file"},
-         Regsvr32(L"", dll), L"DLL file", L"SANDBOX\\gone\\LVShellExt.dll is missing"},
-        {"the wrong architecture", [](Chain& chain) { chain.SetServer(OtherArchitectureDll(chain)); },
-         {L"Architecture"}, Regsvr32(L"", dll)},
-        {"the user's class names the DLL of the other architecture, as Wine's one HKCU class key for both views "
-         "holds it after an install for the user of the x64 package",
-         [](Chain& chain) {
-             SetText(HKEY_CURRENT_USER, std::wstring(kClassKey) + L"\\InprocServer32", nullptr,
-                     OtherArchitectureDll(chain));
-         },
-         {L"Architecture"}, Regsvr32(L"", dll), L"Architecture",
-         RunningUnderWine() && WindowsIs64Bit()
-             ? L"; under Wine alone this is what an install for the user of the x64 package leaves: Wine keeps one "
-               L"HKCU\\Software\\Classes\\CLSID for both views, where the class of the DLL written last stands for "
-               L"both, and Windows keeps one for each view"
-             : L""},
-        {"no shell entry for *",
-         [](Chain&) {
-             ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\*\\shellex\\ContextMenuHandlers\\Lorvane");
-         },
-         {L"Shell entry *"},
-         L"reg add \"HKLM\\Software\\Classes\\*\\shellex\\ContextMenuHandlers\\Lorvane\" /ve /d \"" +
-             std::wstring(kClsid) + L"\" /f " + ViewSwitch()},
-        {"no Approved value", [](Chain&) { ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kApprovedKey, kClsid); },
-         {L"Approved"},
-         L"reg add \"HKLM\\" + std::wstring(kApprovedKey) + L"\" /v " + kClsid + L" /f " + ViewSwitch()},
-        {"blocked per machine", [](Chain&) { SetText(HKEY_LOCAL_MACHINE, kBlockedKey, kClsid, L""); }, {L"Blocked"},
-         L"reg delete \"HKLM\\" + std::wstring(kBlockedKey) + L"\" /v " + kClsid + L" /f " + ViewSwitch(),
-         L"Blocked",
-         L"HKLM\\" + std::wstring(kBlockedKey) + L" lists " + kClsid +
-             L", so Explorer never loads the handler; a policy may have put it there"},
-        {"blocked for the user", [](Chain&) { SetText(HKEY_CURRENT_USER, kBlockedKey, kClsid, L""); }, {L"Blocked"},
-         L"reg delete \"HKCU\\" + std::wstring(kBlockedKey) + L"\" /v " + kClsid + L" /f " + ViewSwitch(),
-         L"Blocked", L"HKCU\\" + std::wstring(kBlockedKey) + L" lists "},
-        {"the Windows 11 command blocked for the user",
-         [](Chain&) { SetText(HKEY_CURRENT_USER, kBlockedKey, kCommandClsid, L""); }, {L"Blocked"},
-         L"reg delete \"HKCU\\" + std::wstring(kBlockedKey) + L"\" /v " + kCommandClsid + L" /f " + ViewSwitch(),
-         L"Blocked",
-         L"HKCU\\" + std::wstring(kBlockedKey) + L" lists " + kCommandClsid +
-             L", so Explorer never loads the Windows 11 command; a policy may have put it there"},
-        {"no InstallLocation", [](Chain& chain) { chain.sandbox.RemoveProductKey(); }, {L"InstallLocation"},
-         lorvaneFix + L"or remove the shell extension with its package: msiexec /x " + PackageFile()},
-        {"no InstallLocation and no definition file: no advice to copy one",
-         [](Chain& chain) {
-             chain.sandbox.RemoveProductKey();
-             ::DeleteFileW(chain.sandbox.RoamingDefinition().c_str());
-         },
-         {L"InstallLocation", L"ShellMenu.xml"},
-         lorvaneFix + L"or remove the shell extension with its package: msiexec /x " + PackageFile(),
-         L"ShellMenu.xml", L"no copy loaded"},
-        {"no definition file", [](Chain& chain) { ::DeleteFileW(chain.sandbox.RoamingDefinition().c_str()); },
-         {L"ShellMenu.xml"},
-         L"write a definition file to ROAMING, then \"PACKAGE\\" + OwnArchitecture() + L"\\lvmenu.exe\" check \"ROAMING\"",
-         L"ShellMenu.xml", L"no copy loaded"},
-        {"no Lorvane.exe", [](Chain& chain) { ::DeleteFileW(chain.application.c_str()); }, {L"Lorvane.exe"},
-         lorvaneFix + L"or remove the shell extension with its package: msiexec /x " + PackageFile()},
-        {"no Lorvane.exe, and a class registered without a package",
-         [](Chain& chain) {
-             ::DeleteFileW(chain.application.c_str());
-             RemovePackageFolder(HKEY_LOCAL_MACHINE);
-         },
-         {L"Lorvane.exe"}, lorvaneFix + L"or remove the shell extension: " + Regsvr32(L"/u ", dll)},
-        {"a broken ShellMenu.xml",
-         [](Chain& chain) { Sandbox::WriteDefinition(chain.sandbox.RoamingDefinition(), "<menu><menuItem></menu>"); },
-         {L"ShellMenu.xml"}, L"\"PACKAGE\\" + OwnArchitecture() + L"\\lvmenu.exe\" check \"ROAMING\""},
-        {"both installations: the user's shadows the machine's",
-         [](Chain& chain) {
-             const std::wstring folder = chain.sandbox.Folder() / L"Programs\\Lorvane Shell Extension";
-             const std::wstring server = chain.sandbox.Folder().AddFile(
-                 L"Programs\\Lorvane Shell Extension\\" + OwnArchitecture() + L"\\LVShellExt.dll",
-                 ReadFileBytes(ServerDllFullPath()));
-             SetPackageFolder(HKEY_CURRENT_USER, folder);
-             SetText(HKEY_CURRENT_USER, std::wstring(kClassKey) + L"\\InprocServer32", nullptr, server);
-             SetText(HKEY_CURRENT_USER, std::wstring(kClassKey) + L"\\InprocServer32", L"ThreadingModel",
-                     L"Apartment");
-         },
-         {}, L"", L"Package",
-         L"installed per user in SANDBOX\\Programs\\Lorvane Shell Extension\\ and per machine in PACKAGE\\: Explorer "
-         L"uses the per-user one, whose class registration comes first; the per-machine one is shadowed for this "
-         L"user"},
-        {"Windows 10: one menu, with the classic entry", [](Chain& chain) { chain.RunOnBuild(19045); }, {}, L"",
-         L"Windows 11",
-         L"not this Windows (build 19045): the classic Lorvane entry is in every context menu, the first one "
-         L"included"},
+    const BrokenChainCase cases[] = {
+        Broken("no class; the package's DLL is there", [](Chain&) { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kClassKey); })
+            .Problems({L"Class"})
+            .Fix(Regsvr32(L"", dll)),
+        Broken("no class, and the package's DLL is gone",
+               [](Chain& chain) {
+                   ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kClassKey);
+                   ::DeleteFileW(chain.packageDll.c_str());
+               })
+            .Problems({L"Class"})
+            .Fix(L"install the package again, which repairs it: msiexec /i " + PackageFile()),
+        Broken("no class and no package",
+               [](Chain&) {
+                   ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kClassKey);
+                   RemovePackageFolder(HKEY_LOCAL_MACHINE);
+               })
+            .Problems({L"Class"})
+            .Fix(L"install the shell extension's package: msiexec /i " + PackageFile() +
+                     L" (add ALLUSERS=\"\" for this user alone)")
+            .Says(L"Package", L"no installed package is recorded (no InstallFolder below HKCU or HKLM\\" +
+                                  std::wstring(kPackageKey) + L")"),
+        Broken("the DLL file missing",
+               [](Chain& chain) { chain.SetServer(chain.sandbox.Folder() / L"gone\\LVShellExt.dll"); })
+            .Problems({L"DLL file"})
+            .Fix(Regsvr32(L"", dll))
+            .Says(L"DLL file", L"SANDBOX\\gone\\LVShellExt.dll is missing"),
+        Broken("the wrong architecture", [](Chain& chain) { chain.SetServer(OtherArchitectureDll(chain)); })
+            .Problems({L"Architecture"})
+            .Fix(Regsvr32(L"", dll)),
+        Broken("the user's class names the DLL of the other architecture, as Wine's one HKCU class key for both views "
+               "holds it after an install for the user of the x64 package",
+               [](Chain& chain) {
+                   SetText(HKEY_CURRENT_USER, std::wstring(kClassKey) + L"\\InprocServer32", nullptr,
+                           OtherArchitectureDll(chain));
+               })
+            .Problems({L"Architecture"})
+            .Fix(Regsvr32(L"", dll))
+            .Says(L"Architecture",
+                  RunningUnderWine() && WindowsIs64Bit()
+                      ? L"; under Wine alone this is what an install for the user of the x64 package leaves: Wine "
+                        L"keeps one HKCU\\Software\\Classes\\CLSID for both views, where the class of the DLL written "
+                        L"last stands for both, and Windows keeps one for each view"
+                      : L""),
+        Broken("no shell entry for *",
+               [](Chain&) {
+                   ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\*\\shellex\\ContextMenuHandlers\\Lorvane");
+               })
+            .Problems({L"Shell entry *"})
+            .Fix(L"reg add \"HKLM\\Software\\Classes\\*\\shellex\\ContextMenuHandlers\\Lorvane\" /ve /d \"" +
+                     std::wstring(kClsid) + L"\" /f " + ViewSwitch()),
+        Broken("no Approved value", [](Chain&) { ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kApprovedKey, kClsid); })
+            .Problems({L"Approved"})
+            .Fix(L"reg add \"HKLM\\" + std::wstring(kApprovedKey) + L"\" /v " + kClsid + L" /f " + ViewSwitch()),
+        Broken("blocked per machine", [](Chain&) { SetText(HKEY_LOCAL_MACHINE, kBlockedKey, kClsid, L""); })
+            .Problems({L"Blocked"})
+            .Fix(L"reg delete \"HKLM\\" + std::wstring(kBlockedKey) + L"\" /v " + kClsid + L" /f " + ViewSwitch())
+            .Says(L"Blocked", L"HKLM\\" + std::wstring(kBlockedKey) + L" lists " + kClsid +
+                                  L", so Explorer never loads the handler; a policy may have put it there"),
+        Broken("blocked for the user", [](Chain&) { SetText(HKEY_CURRENT_USER, kBlockedKey, kClsid, L""); })
+            .Problems({L"Blocked"})
+            .Fix(L"reg delete \"HKCU\\" + std::wstring(kBlockedKey) + L"\" /v " + kClsid + L" /f " + ViewSwitch())
+            .Says(L"Blocked", L"HKCU\\" + std::wstring(kBlockedKey) + L" lists "),
+        Broken("the Windows 11 command blocked for the user",
+               [](Chain&) { SetText(HKEY_CURRENT_USER, kBlockedKey, kCommandClsid, L""); })
+            .Problems({L"Blocked"})
+            .Fix(L"reg delete \"HKCU\\" + std::wstring(kBlockedKey) + L"\" /v " + kCommandClsid + L" /f " +
+                 ViewSwitch())
+            .Says(L"Blocked", L"HKCU\\" + std::wstring(kBlockedKey) + L" lists " + kCommandClsid +
+                                  L", so Explorer never loads the Windows 11 command; a policy may have put it there"),
+        Broken("no InstallLocation", [](Chain& chain) { chain.sandbox.RemoveProductKey(); })
+            .Problems({L"InstallLocation"})
+            .Fix(lorvaneFix + L"or remove the shell extension with its package: msiexec /x " + PackageFile()),
+        Broken("no InstallLocation and no definition file: no advice to copy one",
+               [](Chain& chain) {
+                   chain.sandbox.RemoveProductKey();
+                   ::DeleteFileW(chain.sandbox.RoamingDefinition().c_str());
+               })
+            .Problems({L"InstallLocation", L"ShellMenu.xml"})
+            .Fix(lorvaneFix + L"or remove the shell extension with its package: msiexec /x " + PackageFile())
+            .Says(L"ShellMenu.xml", L"no copy loaded"),
+        Broken("no definition file", [](Chain& chain) { ::DeleteFileW(chain.sandbox.RoamingDefinition().c_str()); })
+            .Problems({L"ShellMenu.xml"})
+            .Fix(L"write a definition file to ROAMING, then \"PACKAGE\\" + OwnArchitecture() +
+                 L"\\lvmenu.exe\" check \"ROAMING\"")
+            .Says(L"ShellMenu.xml", L"no copy loaded"),
+        Broken("no Lorvane.exe", [](Chain& chain) { ::DeleteFileW(chain.application.c_str()); })
+            .Problems({L"Lorvane.exe"})
+            .Fix(lorvaneFix + L"or remove the shell extension with its package: msiexec /x " + PackageFile()),
+        Broken("no Lorvane.exe, and a class registered without a package",
+               [](Chain& chain) {
+                   ::DeleteFileW(chain.application.c_str());
+                   RemovePackageFolder(HKEY_LOCAL_MACHINE);
+               })
+            .Problems({L"Lorvane.exe"})
+            .Fix(lorvaneFix + L"or remove the shell extension: " + Regsvr32(L"/u ", dll)),
+        Broken("a broken ShellMenu.xml",
+               [](Chain& chain) {
+                   Sandbox::WriteDefinition(chain.sandbox.RoamingDefinition(), "<menu><menuItem></menu>");
+               })
+            .Problems({L"ShellMenu.xml"})
+            .Fix(L"\"PACKAGE\\" + OwnArchitecture() + L"\\lvmenu.exe\" check \"ROAMING\""),
+        Broken("both installations: the user's shadows the machine's",
+               [](Chain& chain) {
+                   const std::wstring folder = chain.sandbox.Folder() / L"Programs\\Lorvane Shell Extension";
+                   const std::wstring server = chain.sandbox.Folder().AddFile(
+                       L"Programs\\Lorvane Shell Extension\\" + OwnArchitecture() + L"\\LVShellExt.dll",
+                       ReadFileBytes(ServerDllFullPath()));
+                   SetPackageFolder(HKEY_CURRENT_USER, folder);
+                   SetText(HKEY_CURRENT_USER, std::wstring(kClassKey) + L"\\InprocServer32", nullptr, server);
+                   SetText(HKEY_CURRENT_USER, std::wstring(kClassKey) + L"\\InprocServer32", L"ThreadingModel",
+                           L"Apartment");
+               })
+            .Says(L"Package", L"installed per user in SANDBOX\\Programs\\Lorvane Shell Extension\\ and per machine in "
+                              L"PACKAGE\\: Explorer uses the per-user one, whose class registration comes first; the "
+                              L"per-machine one is shadowed for this user"),
+        Broken("Windows 10: one menu, with the classic entry", [](Chain& chain) { chain.RunOnBuild(19045); })
+            .Says(L"Windows 11", L"not this Windows (build 19045): the classic Lorvane entry is in every context menu, "
+                                 L"the first one included"),
         // The chain's installation holds no package file, whose line says so.
-        {"Windows 11 without the Windows 11 command", [](Chain& chain) { chain.RunOnBuild(22631); },
-         {L"Windows 11", L"Windows 11 package"}, L"", L"Windows 11",
-         classicAlone + L"the Windows 11 command " + kCommandClsid +
-             L" is not registered, so the first context menu has no Lorvane entry"},
-        {"Windows 11 with the Windows 11 command, its package not in order",
-         [](Chain& chain) {
-             chain.RunOnBuild(22631);
-             chain.RegisterCommand();
-         },
-         {L"Windows 11 package"}, L"install the package again, which repairs it: msiexec /i " + PackageFile(), L"Windows 11",
-         classicAlone + L"the first context menu shows the Windows 11 command " + kCommandClsid +
-             L"'s entry once its package is in order (see \"Windows 11 package\")"},
-        {"a class that names another DLL than the package's",
-         [](Chain& chain) { chain.SetServer(ServerDllFullPath()); }, {}, L"", L"Package",
-         L"installed per machine in PACKAGE\\; the class names " + ServerDllFullPath() +
-             L", so Explorer loads that DLL, not the package's"},
+        Broken("Windows 11 without the Windows 11 command", [](Chain& chain) { chain.RunOnBuild(22631); })
+            .Problems({L"Windows 11", L"Windows 11 package"})
+            .Says(L"Windows 11", classicAlone + L"the Windows 11 command " + kCommandClsid +
+                                     L" is not registered, so the first context menu has no Lorvane entry"),
+        Broken("Windows 11 with the Windows 11 command, its package not in order",
+               [](Chain& chain) {
+                   chain.RunOnBuild(22631);
+                   chain.RegisterCommand();
+               })
+            .Problems({L"Windows 11 package"})
+            .Fix(L"install the package again, which repairs it: msiexec /i " + PackageFile())
+            .Says(L"Windows 11", classicAlone + L"the first context menu shows the Windows 11 command " +
+                                     kCommandClsid +
+                                     L"'s entry once its package is in order (see \"Windows 11 package\")"),
+        Broken("a class that names another DLL than the package's",
+               [](Chain& chain) { chain.SetServer(ServerDllFullPath()); })
+            .Says(L"Package", L"installed per machine in PACKAGE\\; the class names " + ServerDllFullPath() +
+                                  L", so Explorer loads that DLL, not the package's"),
     };
     for (const auto& c : cases)
     {

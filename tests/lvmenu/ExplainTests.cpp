@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lvmenu/LvmenuRun.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
+#include "support/CaseBuilder.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 
@@ -35,14 +37,24 @@ enum class SelectionKind
     DropList,
 };
 
-struct ExplainCase
+struct ExplainCase : CaseBuilder<ExplainCase>
 {
-    const char* what;
+    const char* what = "";
     std::vector<std::wstring> names;  // in the sandbox's folder
-    SelectionKind kind;
-    UINT firstId;
+    SelectionKind kind = SelectionKind::Shell;
+    UINT firstId = 1;
     std::vector<std::wstring> explanations;  // after "  entry "
+
+    ExplainCase& AsDropList() { return Set(&ExplainCase::kind, SelectionKind::DropList); }
+    ExplainCase& FirstId(UINT id) { return Set(&ExplainCase::firstId, id); }
+    ExplainCase& Explains(std::vector<std::wstring> lines) { return Set(&ExplainCase::explanations, std::move(lines)); }
 };
+
+// Those items in the shell's data object, the menu's ids from 1.
+ExplainCase Selecting(const char* what, std::vector<std::wstring> names)
+{
+    return ExplainCase{}.Set(&ExplainCase::what, what).Set(&ExplainCase::names, std::move(names));
+}
 
 // The texts of the definition entries in a popup: everything before the separator,
 // "Menu Editor..." and "About...".
@@ -78,69 +90,50 @@ TEST(LvmenuExplain, ReasonsAgreeWithTheMenuTheHandlerBuilds)
     const std::wstring kNever = L"5, menuItem \"Never\": left out: ";
     const std::wstring kNegative = L", max -5 (a negative max admits no selection)";
     const ExplainCase cases[] = {
-        {"two photos",
-         {L"a.jpg", L"b.jpg"},
-         SelectionKind::Shell,
-         1,
-         {L"1, menuItem \"Photos\": shown at offset 0", L"2, separator: shown at offset 1",
-          L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
-          L"4, menuItem \"Pair\": shown at offset 2", kNever + L"2 items counted" + kNegative,
-          L"6, menuItem \"Anything\": shown at offset 3"}},
-        {"upper-case extension",
-         {L"E.JPG"},
-         SelectionKind::Shell,
-         1,
-         {L"1, menuItem \"Photos\": left out: mask *.jpg does not match E.JPG (case counts)",
-          L"2, separator: shown at offset 0",
-          L"3, menuItem \"Folders\": left out: scope Directories, but 1 file is selected",
-          L"4, menuItem \"Pair\": left out: 1 item counted, min 2", kNever + L"1 item counted" + kNegative,
-          L"6, menuItem \"Anything\": shown at offset 1"}},
-        {"the second item fails the mask",
-         {L"a.jpg", L"E.JPG"},
-         SelectionKind::Shell,
-         1,
-         {L"1, menuItem \"Photos\": left out: mask *.jpg does not match E.JPG (case counts); it is item 2 of 2, "
-          L"and every item must match",
-          L"2, separator: shown at offset 0",
-          L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
-          L"4, menuItem \"Pair\": shown at offset 1", kNever + L"2 items counted" + kNegative,
-          L"6, menuItem \"Anything\": shown at offset 2"}},
-        {"two folders",
-         {L"Docs", L"Projects"},
-         SelectionKind::Shell,
-         1,
-         {L"1, menuItem \"Photos\": left out: scope Files, but 2 directories are selected",
-          L"2, separator: left out: scope Files, but 2 directories are selected",
-          L"3, menuItem \"Folders\": left out: 2 directories counted, max 1",
-          L"4, menuItem \"Pair\": shown at offset 0",
-          kNever + L"2 items counted" + kNegative, L"6, menuItem \"Anything\": shown at offset 1"}},
-        {"four photos",
-         {L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg"},
-         SelectionKind::Shell,
-         1,
-         {L"1, menuItem \"Photos\": left out: 4 files counted, max 3", L"2, separator: shown at offset 0",
-          L"3, menuItem \"Folders\": left out: scope Directories, but 4 files are selected",
-          L"4, menuItem \"Pair\": left out: 4 items counted, max 2", kNever + L"4 items counted" + kNegative,
-          L"6, menuItem \"Anything\": shown at offset 1"}},
-        {"photos of two folders",
-         {L"a.jpg", L"Sub\\e.jpg"},
-         SelectionKind::DropList,
-         1,
-         {L"1, menuItem \"Photos\": shown at offset 0", L"2, separator: shown at offset 1",
-          L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
-          L"4, menuItem \"Pair\": shown at offset 2", kNever + L"2 items counted" + kNegative,
-          L"6, menuItem \"Anything\": shown at offset 3"}},
-        {"ids for two entries only",
-         {L"a.jpg", L"b.jpg"},
-         SelectionKind::Shell,
-         32763,
-         {L"1, menuItem \"Photos\": shown at offset 0", L"2, separator: shown at offset 1",
-          L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
-          L"4, menuItem \"Pair\": left out: it applies, but no command id was left (ids 32763 to 32767 leave room "
-          L"for 2 definition entries)",
-          kNever + L"2 items counted" + kNegative,
-          L"6, menuItem \"Anything\": left out: it applies, but no command id was left (ids 32763 to 32767 leave "
-          L"room for 2 definition entries)"}},
+        Selecting("two photos", {L"a.jpg", L"b.jpg"})
+            .Explains({L"1, menuItem \"Photos\": shown at offset 0", L"2, separator: shown at offset 1",
+                       L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
+                       L"4, menuItem \"Pair\": shown at offset 2", kNever + L"2 items counted" + kNegative,
+                       L"6, menuItem \"Anything\": shown at offset 3"}),
+        Selecting("upper-case extension", {L"E.JPG"})
+            .Explains({L"1, menuItem \"Photos\": left out: mask *.jpg does not match E.JPG (case counts)",
+                       L"2, separator: shown at offset 0",
+                       L"3, menuItem \"Folders\": left out: scope Directories, but 1 file is selected",
+                       L"4, menuItem \"Pair\": left out: 1 item counted, min 2", kNever + L"1 item counted" + kNegative,
+                       L"6, menuItem \"Anything\": shown at offset 1"}),
+        Selecting("the second item fails the mask", {L"a.jpg", L"E.JPG"})
+            .Explains({L"1, menuItem \"Photos\": left out: mask *.jpg does not match E.JPG (case counts); it is item 2 "
+                       L"of 2, and every item must match",
+                       L"2, separator: shown at offset 0",
+                       L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
+                       L"4, menuItem \"Pair\": shown at offset 1", kNever + L"2 items counted" + kNegative,
+                       L"6, menuItem \"Anything\": shown at offset 2"}),
+        Selecting("two folders", {L"Docs", L"Projects"})
+            .Explains({L"1, menuItem \"Photos\": left out: scope Files, but 2 directories are selected",
+                       L"2, separator: left out: scope Files, but 2 directories are selected",
+                       L"3, menuItem \"Folders\": left out: 2 directories counted, max 1",
+                       L"4, menuItem \"Pair\": shown at offset 0", kNever + L"2 items counted" + kNegative,
+                       L"6, menuItem \"Anything\": shown at offset 1"}),
+        Selecting("four photos", {L"a.jpg", L"b.jpg", L"c.jpg", L"d.jpg"})
+            .Explains({L"1, menuItem \"Photos\": left out: 4 files counted, max 3", L"2, separator: shown at offset 0",
+                       L"3, menuItem \"Folders\": left out: scope Directories, but 4 files are selected",
+                       L"4, menuItem \"Pair\": left out: 4 items counted, max 2",
+                       kNever + L"4 items counted" + kNegative, L"6, menuItem \"Anything\": shown at offset 1"}),
+        Selecting("photos of two folders", {L"a.jpg", L"Sub\\e.jpg"})
+            .AsDropList()
+            .Explains({L"1, menuItem \"Photos\": shown at offset 0", L"2, separator: shown at offset 1",
+                       L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
+                       L"4, menuItem \"Pair\": shown at offset 2", kNever + L"2 items counted" + kNegative,
+                       L"6, menuItem \"Anything\": shown at offset 3"}),
+        Selecting("ids for two entries only", {L"a.jpg", L"b.jpg"})
+            .FirstId(32763)
+            .Explains({L"1, menuItem \"Photos\": shown at offset 0", L"2, separator: shown at offset 1",
+                       L"3, menuItem \"Folders\": left out: scope Directories, but 2 files are selected",
+                       L"4, menuItem \"Pair\": left out: it applies, but no command id was left (ids 32763 to 32767 "
+                       L"leave room for 2 definition entries)",
+                       kNever + L"2 items counted" + kNegative,
+                       L"6, menuItem \"Anything\": left out: it applies, but no command id was left (ids 32763 to "
+                       L"32767 leave room for 2 definition entries)"}),
     };
     for (const ExplainCase& c : cases)
     {
@@ -166,6 +159,20 @@ TEST(LvmenuExplain, ReasonsAgreeWithTheMenuTheHandlerBuilds)
     }
 }
 
+// An entry's line of the explanation, and the notes below it.
+struct NotesCase : CaseBuilder<NotesCase>
+{
+    std::wstring entry;
+    std::vector<std::wstring> notes;
+
+    NotesCase& Notes(std::vector<std::wstring> lines) { return Set(&NotesCase::notes, std::move(lines)); }
+};
+
+NotesCase Entry(std::wstring line)
+{
+    return NotesCase{}.Set(&NotesCase::entry, std::move(line));
+}
+
 // Below an entry, each value the handler read otherwise than written: what makes an
 // entry show where its author did not mean it to, or hide where they did.
 TEST(LvmenuExplain, NamesTheValuesTheHandlerReadsOtherwise)
@@ -181,16 +188,13 @@ TEST(LvmenuExplain, NamesTheValuesTheHandlerReadsOtherwise)
 
     const ProgramRun run = Lvmenu(WithDll({L"show", L"--explain", file}));
     EXPECT_EQ(0u, run.exitCode) << run.output;
-    const struct
-    {
-        std::wstring entry;
-        std::vector<std::wstring> notes;
-    } cases[] = {
-        {L"  entry 1, menuItem \"Folders\": shown at offset 0", {L"    scope \"Folders\" is read as All"}},
-        {L"  entry 2, menuItem \"Sixteen\": left out: 1 item counted, max 0", {L"    max \"0x10\" is read as 0"}},
-        {L"  entry 3, menuItem \"Plain\": shown at offset 1", {}},
-        {L"  entry 4, separator: shown at offset 2",
-         {L"    scope \"files\" is read as All", L"    min \"two\" is read as no lower bound"}},
+    const NotesCase cases[] = {
+        Entry(L"  entry 1, menuItem \"Folders\": shown at offset 0").Notes({L"    scope \"Folders\" is read as All"}),
+        Entry(L"  entry 2, menuItem \"Sixteen\": left out: 1 item counted, max 0")
+            .Notes({L"    max \"0x10\" is read as 0"}),
+        Entry(L"  entry 3, menuItem \"Plain\": shown at offset 1"),
+        Entry(L"  entry 4, separator: shown at offset 2")
+            .Notes({L"    scope \"files\" is read as All", L"    min \"two\" is read as no lower bound"}),
     };
     for (const auto& c : cases)
     {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lvmenu/LvmenuRun.h"
+#include "support/CaseBuilder.h"
 #include "support/Sandbox.h"
 #include "support/StandIn.h"
 
@@ -97,6 +99,22 @@ TEST(LvmenuPick, AStartThatFailsPrintsTheReasonAndExitsWithOne)
         << run.output;
 }
 
+// An offset, the item lvmenu says is there, and why it runs nothing.
+struct NothingToRunCase : CaseBuilder<NothingToRunCase>
+{
+    const wchar_t* offset = L"";
+    std::wstring item;
+    std::wstring why;
+
+    NothingToRunCase& Is(std::wstring text) { return Set(&NothingToRunCase::item, std::move(text)); }
+    NothingToRunCase& Because(std::wstring text) { return Set(&NothingToRunCase::why, std::move(text)); }
+};
+
+NothingToRunCase Offset(const wchar_t* offset)
+{
+    return NothingToRunCase{}.Set(&NothingToRunCase::offset, offset);
+}
+
 // Which of the three it is that has nothing to run.
 TEST(LvmenuPick, AnOffsetWithoutActionFails)
 {
@@ -108,16 +126,14 @@ TEST(LvmenuPick, AnOffsetWithoutActionFails)
                                       "<menuItem><name>No target</name></menuItem>\n"));
     const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
 
-    const struct
-    {
-        const wchar_t* offset;
-        std::wstring item;
-        std::wstring why;
-    } cases[] = {
-        {L"1", L"separator at popup position 1", L"Nothing to run: it is a separator, which runs nothing"},
-        {L"2", L"\"No target\" at popup position 2",
-         L"Nothing to run: the entry \"No target\" has no target, so there is no script to run"},
-        {L"9", L"no item of the popup", L"Nothing to run: the popup has no item at that offset"},
+    const NothingToRunCase cases[] = {
+        Offset(L"1")
+            .Is(L"separator at popup position 1")
+            .Because(L"Nothing to run: it is a separator, which runs nothing"),
+        Offset(L"2")
+            .Is(L"\"No target\" at popup position 2")
+            .Because(L"Nothing to run: the entry \"No target\" has no target, so there is no script to run"),
+        Offset(L"9").Is(L"no item of the popup").Because(L"Nothing to run: the popup has no item at that offset"),
     };
     for (const auto& c : cases)
     {

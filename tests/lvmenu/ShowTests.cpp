@@ -7,12 +7,14 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lvmenu/LvmenuRun.h"
 #include "shellhost/ServerDll.h"
 #include "shellhost/ShellFolders.h"
 #include "shellhost/TempFolder.h"
+#include "support/CaseBuilder.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "support/Thread.h"
@@ -73,23 +75,39 @@ TEST(LvmenuShow, PrintsThePopupAsATreeWithIdsHelpLinesAndTheBitmap)
     EXPECT_TRUE(HasLine(run.output, L"  The handler takes 1 file and 0 directories (1 item)")) << run.output;
 }
 
-struct PlacesCase
+// The copies of the definition file in the handler's three places (none where not
+// set), the product's key, and the report lvmenu show gives of them.
+struct PlacesCase : CaseBuilder<PlacesCase>
 {
-    const char* what;
-    std::optional<std::string> roaming;
-    std::optional<std::string> local;
-    std::optional<std::string> installed;
-    enum
+    enum InstallKey
     {
         NoKey,
         KeyWithoutValue,
         InstallLocationSet
-    } install;
+    };
+
+    const char* what = "";
+    std::optional<std::string> roaming;
+    std::optional<std::string> local;
+    std::optional<std::string> installed;
+    InstallKey install = NoKey;
     // Each line of the report starts with the expected text.
     std::vector<std::wstring> report;
     // A folder stands where the local copy would be.
     bool localIsFolder = false;
+
+    PlacesCase& Roaming(std::string bytes) { return Set(&PlacesCase::roaming, std::move(bytes)); }
+    PlacesCase& Local(std::string bytes) { return Set(&PlacesCase::local, std::move(bytes)); }
+    PlacesCase& Installed(std::string bytes) { return Set(&PlacesCase::installed, std::move(bytes)); }
+    PlacesCase& Install(InstallKey key) { return Set(&PlacesCase::install, key); }
+    PlacesCase& Reports(std::vector<std::wstring> lines) { return Set(&PlacesCase::report, std::move(lines)); }
+    PlacesCase& LocalIsFolder() { return Set(&PlacesCase::localIsFolder, true); }
 };
+
+PlacesCase Places(const char* what)
+{
+    return PlacesCase{}.Set(&PlacesCase::what, what);
+}
 
 TEST(LvmenuShow, ReportsEveryPlaceTriedAndWhyItWasPassedOver)
 {
@@ -104,38 +122,49 @@ TEST(LvmenuShow, ReportsEveryPlaceTriedAndWhyItWasPassedOver)
     const std::wstring kIllFormedLine = L"     passed over: not well-formed, or unreadable: the parser says ";
 
     const PlacesCase cases[] = {
-        {"ill-formed roaming copy, the local one used", kIllFormed, kTwoItemsAndASeparator, std::nullopt,
-         PlacesCase::NoKey,
-         {L"Definition file: " + local, kHeading, kRoamingPlace, L"     " + roaming, kIllFormedLine, kLocalPlace,
-          L"     " + local, L"     used", kInstallPlace + L": not tried", L"Menu:"}},
-        {"no per-user copy, no product key", std::nullopt, std::nullopt, std::nullopt, PlacesCase::NoKey,
-         {L"Definition file: none; the handler gave up, so its popup stays empty", kHeading, kRoamingPlace,
-          L"     " + roaming, L"     passed over: missing", kLocalPlace, L"     " + local,
-          L"     passed over: missing", kInstallPlace,
-          L"     no install key HKLM\\SOFTWARE\\Kestrane Software\\Lorvane: the handler gives up here", L"Menu:"}},
-        {"product key without InstallLocation", std::nullopt, std::nullopt, std::nullopt,
-         PlacesCase::KeyWithoutValue,
-         {L"Definition file: none; the handler gave up", kHeading, kRoamingPlace, L"     " + roaming,
-          L"     passed over: missing", kLocalPlace, L"     " + local, L"     passed over: missing", kInstallPlace,
-          L"     the install key has no readable InstallLocation value: the handler gives up here", L"Menu:"}},
-        {"installed copy missing", std::nullopt, std::nullopt, std::nullopt, PlacesCase::InstallLocationSet,
-         {L"Definition file: none loaded; the popup holds only \"Menu Editor...\" and \"About...\"", kHeading,
-          kRoamingPlace, L"     " + roaming, L"     passed over: missing", kLocalPlace, L"     " + local,
-          L"     passed over: missing", kInstallPlace, L"     " + installed, L"     passed over: missing",
-          L"Menu:"}},
-        {"ill-formed per-user copies, the installed one used", kIllFormed, kIllFormed, kTwoItemsAndASeparator,
-         PlacesCase::InstallLocationSet,
-         {L"Definition file: " + installed, kHeading, kRoamingPlace, L"     " + roaming, kIllFormedLine,
-          kLocalPlace, L"     " + local, kIllFormedLine, kInstallPlace, L"     " + installed, L"     used",
-          L"Menu:"}},
+        Places("ill-formed roaming copy, the local one used")
+            .Roaming(kIllFormed)
+            .Local(kTwoItemsAndASeparator)
+            .Install(PlacesCase::NoKey)
+            .Reports({L"Definition file: " + local, kHeading, kRoamingPlace, L"     " + roaming, kIllFormedLine,
+                      kLocalPlace, L"     " + local, L"     used", kInstallPlace + L": not tried", L"Menu:"}),
+        Places("no per-user copy, no product key")
+            .Install(PlacesCase::NoKey)
+            .Reports({L"Definition file: none; the handler gave up, so its popup stays empty", kHeading, kRoamingPlace,
+                      L"     " + roaming, L"     passed over: missing", kLocalPlace, L"     " + local,
+                      L"     passed over: missing", kInstallPlace,
+                      L"     no install key HKLM\\SOFTWARE\\Kestrane Software\\Lorvane: the handler gives up here",
+                      L"Menu:"}),
+        Places("product key without InstallLocation")
+            .Install(PlacesCase::KeyWithoutValue)
+            .Reports({L"Definition file: none; the handler gave up", kHeading, kRoamingPlace, L"     " + roaming,
+                      L"     passed over: missing", kLocalPlace, L"     " + local, L"     passed over: missing",
+                      kInstallPlace,
+                      L"     the install key has no readable InstallLocation value: the handler gives up here",
+                      L"Menu:"}),
+        Places("installed copy missing")
+            .Install(PlacesCase::InstallLocationSet)
+            .Reports({L"Definition file: none loaded; the popup holds only \"Menu Editor...\" and \"About...\"",
+                      kHeading, kRoamingPlace, L"     " + roaming, L"     passed over: missing", kLocalPlace,
+                      L"     " + local, L"     passed over: missing", kInstallPlace, L"     " + installed,
+                      L"     passed over: missing", L"Menu:"}),
+        Places("ill-formed per-user copies, the installed one used")
+            .Roaming(kIllFormed)
+            .Local(kIllFormed)
+            .Installed(kTwoItemsAndASeparator)
+            .Install(PlacesCase::InstallLocationSet)
+            .Reports({L"Definition file: " + installed, kHeading, kRoamingPlace, L"     " + roaming, kIllFormedLine,
+                      kLocalPlace, L"     " + local, kIllFormedLine, kInstallPlace, L"     " + installed, L"     used",
+                      L"Menu:"}),
         // The reason is the folder's own, not the parse error the roaming copy left.
-        {"ill-formed roaming copy, a folder in the local copy's place", kIllFormed, std::nullopt,
-         kTwoItemsAndASeparator,
-         PlacesCase::InstallLocationSet,
-         {L"Definition file: " + installed, kHeading, kRoamingPlace, L"     " + roaming, kIllFormedLine,
-          kLocalPlace, L"     " + local, L"     passed over: not readable: opening it failed with 0x", kInstallPlace,
-          L"     " + installed, L"     used", L"Menu:"},
-         true},
+        Places("ill-formed roaming copy, a folder in the local copy's place")
+            .Roaming(kIllFormed)
+            .Installed(kTwoItemsAndASeparator)
+            .Install(PlacesCase::InstallLocationSet)
+            .Reports({L"Definition file: " + installed, kHeading, kRoamingPlace, L"     " + roaming, kIllFormedLine,
+                      kLocalPlace, L"     " + local, L"     passed over: not readable: opening it failed with 0x",
+                      kInstallPlace, L"     " + installed, L"     used", L"Menu:"})
+            .LocalIsFolder(),
     };
     const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
     for (const PlacesCase& c : cases)
@@ -365,38 +394,65 @@ TEST(LvmenuShow, ADraftNeverMovesTheUsersAppDataEvenWhenLvmenuIsEnded)
     EXPECT_EQ(before, after);
 }
 
+// lvmenu's arguments, its exit status, and the start of a line it prints.
+struct StatusCase : CaseBuilder<StatusCase>
+{
+    std::vector<std::wstring> arguments;
+    DWORD exitCode = 0;
+    std::wstring line;
+
+    StatusCase& ExitsWith(DWORD code) { return Set(&StatusCase::exitCode, code); }
+    StatusCase& Says(std::wstring start) { return Set(&StatusCase::line, std::move(start)); }
+};
+
+StatusCase Arguments(std::vector<std::wstring> arguments)
+{
+    return StatusCase{}.Set(&StatusCase::arguments, std::move(arguments));
+}
+
 TEST(LvmenuShow, ExitStatusTellsUsageErrorsFromFailures)
 {
     Sandbox sandbox;
     const std::wstring file = sandbox.Folder().AddFile(L"a.txt");
     const std::wstring missing = sandbox.Folder() / L"gone.txt";
-    const struct
-    {
-        std::vector<std::wstring> arguments;
-        DWORD exitCode;
-        std::wstring line;
-    } cases[] = {
-        {{}, 2, L"usage:"},
-        {{L"frobnicate"}, 2, L"usage:"},
-        {{L"show"}, 2, L"usage: lvmenu show [--dll FILE] [--file DRAFT.xml] [--first-id N] [--explain] [--] PATH..."},
-        {{L"show", L"--first-id", L"0", file}, 2, L"lvmenu show: --first-id takes a number from 1 to 32767, not 0"},
-        {{L"show", L"--first-id", L"seven", file}, 2,
-         L"lvmenu show: --first-id takes a number from 1 to 32767, not seven"},
-        {{L"show", L"--first-id"}, 2, L"lvmenu show: --first-id needs a value"},
-        {{L"show", L"--verbose", file}, 2, L"lvmenu show: unknown option --verbose"},
-        {{L"pick", file}, 2, L"usage: lvmenu pick [--dll FILE] [--file DRAFT.xml] [--first-id N] [--] OFFSET PATH..."},
-        {{L"pick", L"first", file}, 2, L"lvmenu pick: OFFSET must be a number from 0 to 65535, not first"},
-        {{L"pick", L"--explain", L"0", file}, 2, L"lvmenu pick: unknown option --explain"},
-        {{L"show", L"--dll", BuiltServerPath(), missing}, 1, L"lvmenu: no such file or folder: " + missing},
-        {{L"show", L"--file", missing, file}, 1, L"lvmenu show: no such draft file: " + missing},
-        {{L"pick", L"--file", sandbox.Folder().Path(), L"0", file}, 1,
-         L"lvmenu pick: no such draft file: " + sandbox.Folder().Path()},
-        {{L"show", L"--dll", sandbox.Folder() / L"None.dll", file}, 1,
-         L"lvmenu: the handler could not be activated: LoadLibrary(" + (sandbox.Folder() / L"None.dll") +
-             L") returned 0x8007007E"},
-        {{L"show", file}, 1,
-         L"lvmenu: the handler could not be activated: the handler class {D4EEC6E1-3281-4FB4-9E54-DE322B2B30DE} "
-         L"is not registered: CoCreateInstance returned 0x80040154 (REGDB_E_CLASSNOTREG"},
+    const StatusCase cases[] = {
+        Arguments({}).ExitsWith(2).Says(L"usage:"),
+        Arguments({L"frobnicate"}).ExitsWith(2).Says(L"usage:"),
+        Arguments({L"show"}).ExitsWith(2).Says(
+            L"usage: lvmenu show [--dll FILE] [--file DRAFT.xml] [--first-id N] [--explain] [--] PATH..."),
+        Arguments({L"show", L"--first-id", L"0", file})
+            .ExitsWith(2)
+            .Says(L"lvmenu show: --first-id takes a number from 1 to 32767, not 0"),
+        Arguments({L"show", L"--first-id", L"seven", file})
+            .ExitsWith(2)
+            .Says(L"lvmenu show: --first-id takes a number from 1 to 32767, not seven"),
+        Arguments({L"show", L"--first-id"}).ExitsWith(2).Says(L"lvmenu show: --first-id needs a value"),
+        Arguments({L"show", L"--verbose", file}).ExitsWith(2).Says(L"lvmenu show: unknown option --verbose"),
+        Arguments({L"pick", file})
+            .ExitsWith(2)
+            .Says(L"usage: lvmenu pick [--dll FILE] [--file DRAFT.xml] [--first-id N] [--] OFFSET PATH..."),
+        Arguments({L"pick", L"first", file})
+            .ExitsWith(2)
+            .Says(L"lvmenu pick: OFFSET must be a number from 0 to 65535, not first"),
+        Arguments({L"pick", L"--explain", L"0", file}).ExitsWith(2).Says(L"lvmenu pick: unknown option --explain"),
+        Arguments({L"show", L"--dll", BuiltServerPath(), missing})
+            .ExitsWith(1)
+            .Says(L"lvmenu: no such file or folder: " + missing),
+        Arguments({L"show", L"--file", missing, file})
+            .ExitsWith(1)
+            .Says(L"lvmenu show: no such draft file: " + missing),
+        Arguments({L"pick", L"--file", sandbox.Folder().Path(), L"0", file})
+            .ExitsWith(1)
+            .Says(L"lvmenu pick: no such draft file: " + sandbox.Folder().Path()),
+        Arguments({L"show", L"--dll", sandbox.Folder() / L"None.dll", file})
+            .ExitsWith(1)
+            .Says(L"lvmenu: the handler could not be activated: LoadLibrary(" + (sandbox.Folder() / L"None.dll") +
+                  L") returned 0x8007007E"),
+        Arguments({L"show", file})
+            .ExitsWith(1)
+            .Says(
+                L"lvmenu: the handler could not be activated: the handler class {D4EEC6E1-3281-4FB4-9E54-DE322B2B30DE} "
+                L"is not registered: CoCreateInstance returned 0x80040154 (REGDB_E_CLASSNOTREG"),
     };
     for (const auto& c : cases)
     {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Version.h"
@@ -56,6 +57,17 @@ struct StringCase
     std::wstring expected; // empty: the DLL's own value
 };
 
+// A value of lvmenu's version resource that is the DLL's, or lvmenu's own.
+StringCase AsTheDlls(const wchar_t* name)
+{
+    return {name, L""};
+}
+
+StringCase Own(const wchar_t* name, std::wstring value)
+{
+    return {name, std::move(value)};
+}
+
 TEST(LvmenuVersionInfo, PropertiesShowTheProductsVersionBesideTheDlls)
 {
     const VersionResource lvmenu = ReadVersionResource(ProgramDirectory() + L"lvmenu.exe");
@@ -70,14 +82,14 @@ TEST(LvmenuVersionInfo, PropertiesShowTheProductsVersionBesideTheDlls)
     EXPECT_EQ(static_cast<DWORD>(VFT_APP), lvmenu.fixed.dwFileType);
 
     const StringCase cases[] = {
-        {L"CompanyName", L""},
-        {L"ProductName", L""},
-        {L"FileVersion", L""},
-        {L"ProductVersion", L""},
-        {L"LegalCopyright", L""},
-        {L"FileDescription", L"Lorvane Dynamic Shell Menu console tool"},
-        {L"InternalName", L"lvmenu"},
-        {L"OriginalFilename", L"lvmenu.exe"},
+        AsTheDlls(L"CompanyName"),
+        AsTheDlls(L"ProductName"),
+        AsTheDlls(L"FileVersion"),
+        AsTheDlls(L"ProductVersion"),
+        AsTheDlls(L"LegalCopyright"),
+        Own(L"FileDescription", L"Lorvane Dynamic Shell Menu console tool"),
+        Own(L"InternalName", L"lvmenu"),
+        Own(L"OriginalFilename", L"lvmenu.exe"),
     };
     for (const StringCase& c : cases)
     {

@@ -87,7 +87,7 @@ ImageImports ReadImports(const std::wstring& path)
 
 TEST(Imports, AreKnownDllsUnlessTheLoadConfigurationSearchesSystem32Alone)
 {
-    for (const std::wstring& path : {BuiltServerPath(), ProgramDirectory() + L"lvmenu.exe"})
+    for (const std::wstring& path : {BuiltServerPath(), ProgramDirectory() + L"lvmenu.exe", ProgramDirectory() + L"lvpackage.exe"})
     {
         SCOPED_TRACE(ToUtf8(path));
         const ImageImports imports = ReadImports(path);

@@ -31,6 +31,7 @@ VALIDATOR = pathlib.Path(__file__).resolve().parent / "validate_bom.js"
 VERSION = product_version.read_version()
 NAMES = product_version.read_names()
 PROGRAMS = {"x64/LVShellExt.dll": ("x64", "LVShellExt.dll"), "x64/lvmenu.exe": ("x64", "bin/lvmenu.exe"),
+            "x64/lvpackage.exe": ("x64", "bin/lvpackage.exe"),
             "x86/LVShellExt.dll": ("x86", "LVShellExt.dll"), "x86/lvmenu.exe": ("x86", "bin/lvmenu.exe")}
 MSIS = {"x64": f"LVShellExt-{VERSION}-x64.msi", "x86": f"LVShellExt-{VERSION}-x86.msi"}
 PACKAGE = f"Lorvane-{VERSION}.0.msix"

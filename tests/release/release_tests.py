@@ -101,7 +101,7 @@ class TestRelease(unittest.TestCase):
 
     def test_the_programs_in_the_msis_are_signed_and_of_their_folders_architecture(self):
         expected = {
-            "x64": ["Lorvane.msix", "x64/LVShellExt.dll", "x64/lvmenu.exe", "x86/LVShellExt.dll", "x86/lvmenu.exe"],
+            "x64": ["Lorvane.msix", "x64/LVShellExt.dll", "x64/lvmenu.exe", "x64/lvpackage.exe", "x86/LVShellExt.dll", "x86/lvmenu.exe"],
             "x86": ["x86/LVShellExt.dll", "x86/lvmenu.exe"],
         }
         for arch, files in expected.items():
