@@ -30,12 +30,12 @@ TEST(AboutText, VersionIsMajorPointMinorInDecimal)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.title);
-        const std::vector<std::wstring> lines = Lines(AboutText(c.major, c.minor));
+        const std::vector<std::wstring> lines = CrLfLines(AboutText(c.major, c.minor));
         ASSERT_EQ(4u, lines.size());
         EXPECT_EQ(c.title, lines[0]);
         EXPECT_EQ(L"", lines[1]);
-        EXPECT_EQ(Lines(AboutText())[2], lines[2]);
-        EXPECT_EQ(Lines(AboutText())[3], lines[3]);
+        EXPECT_EQ(CrLfLines(AboutText())[2], lines[2]);
+        EXPECT_EQ(CrLfLines(AboutText())[3], lines[3]);
     }
 }
 
@@ -52,7 +52,7 @@ TEST(AboutText, ModuleWithoutVersionShowsTheTitleAlone)
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(L"Lorvane Dynamic Shell Menu", boxes[0].caption);
     EXPECT_EQ(AboutText(), boxes[0].text);
-    const std::vector<std::wstring> lines = Lines(boxes[0].text);
+    const std::vector<std::wstring> lines = CrLfLines(boxes[0].text);
     ASSERT_EQ(4u, lines.size());
     EXPECT_EQ(L"Lorvane Dynamic Shell Menu", lines[0]);
     EXPECT_EQ(L"", lines[1]);

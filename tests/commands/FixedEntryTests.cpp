@@ -30,7 +30,7 @@ TEST_F(FixedEntryTest, AboutShowsTheVersionAndTheNotice)
     const SeenMessageBox& box = picked.boxes[0];
     ExpectProductBox(box, owner_.Get(), MB_ICONINFORMATION);
 
-    const std::vector<std::wstring> lines = Lines(box.text);
+    const std::vector<std::wstring> lines = CrLfLines(box.text);
     ASSERT_EQ(4u, lines.size()) << "text: " << ::testing::PrintToString(box.text);
     EXPECT_EQ(LV_ABOUT_TITLE, lines[0]);
     EXPECT_EQ(L"", lines[1]);
@@ -89,7 +89,7 @@ TEST_F(FixedEntryTest, MenuEditorThatCannotStartIsTold)
         ASSERT_EQ(1u, picked.boxes.size());
         const SeenMessageBox& box = picked.boxes[0];
         ExpectProductBox(box, owner_.Get(), MB_ICONERROR);
-        const std::vector<std::wstring> lines = Lines(box.text);
+        const std::vector<std::wstring> lines = CrLfLines(box.text);
         ASSERT_EQ(3u, lines.size()) << ::testing::PrintToString(box.text);
         EXPECT_EQ(L"Could not start " + application, lines[0]);
         EXPECT_EQ(L"", lines[1]);

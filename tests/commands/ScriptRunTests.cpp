@@ -191,7 +191,7 @@ TEST_F(ScriptRunTest, NoCompleteListNoRequest)
         EXPECT_EQ(S_OK, picked.result);
         ASSERT_EQ(1u, picked.boxes.size());
         EXPECT_EQ(L"Could not write the list of selected items to the temporary folder",
-                  Lines(picked.boxes[0].text).at(0));
+                  CrLfLines(picked.boxes[0].text).at(0));
         EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), picked.boxes[0].icon);
     }
     EXPECT_TRUE(application_.SettledRequests().empty());
@@ -215,7 +215,7 @@ TEST_F(ScriptRunTest, AStartThatFailsIsToldAndLeavesNoList)
         EXPECT_EQ(L"Lorvane Dynamic Shell Menu", box.caption);
         EXPECT_EQ(owner.Get(), box.owner);
         EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), box.icon);
-        const std::vector<std::wstring> lines = Lines(box.text);
+        const std::vector<std::wstring> lines = CrLfLines(box.text);
         ASSERT_EQ(3u, lines.size()) << ::testing::PrintToString(box.text);
         EXPECT_EQ(L"Could not start " + application_.Path(), lines[0]);
         // The system's own words for a missing file.

@@ -228,7 +228,7 @@ TEST_F(ScriptRunTest, OffsetsMeanThePopupBuiltLast)
     EXPECT_EQ(FileListBytes(&folder, 1), request.fileList);
     Invocation about = InvokeOffset(handler.Get(), 3);
     ASSERT_EQ(1u, about.boxes.size());
-    EXPECT_EQ(LV_ABOUT_TITLE, Lines(about.boxes[0].text).at(0));
+    EXPECT_EQ(LV_ABOUT_TITLE, CrLfLines(about.boxes[0].text).at(0));
     EXPECT_EQ(E_INVALIDARG, InvokeOffset(handler.Get(), 4).result);
 }
 }

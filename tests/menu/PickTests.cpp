@@ -92,7 +92,7 @@ TEST_F(ScriptRunTest, EntriesWithoutTargetHaveNoAction)
     Invocation about = InvokeOffset(handler.Get(), 6);
     EXPECT_EQ(S_OK, about.result);
     ASSERT_EQ(1u, about.boxes.size());
-    EXPECT_EQ(LV_ABOUT_TITLE, Lines(about.boxes[0].text).at(0));
+    EXPECT_EQ(LV_ABOUT_TITLE, CrLfLines(about.boxes[0].text).at(0));
 
     EXPECT_EQ(S_OK, InvokeOffset(handler.Get(), 5).result);
     const auto requests = application_.WaitForRequests(1);

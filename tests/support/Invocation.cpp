@@ -41,7 +41,7 @@ OwnerWindow::~OwnerWindow()
         ::DestroyWindow(window_);
 }
 
-std::vector<std::wstring> Lines(const std::wstring& text)
+std::vector<std::wstring> CrLfLines(const std::wstring& text)
 {
     std::vector<std::wstring> lines;
     size_t start = 0;

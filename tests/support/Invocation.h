@@ -44,5 +44,5 @@ private:
     HWND window_;
 };
 
-// A text split at CR LF.
-std::vector<std::wstring> Lines(const std::wstring& text);
+// A text split at CR LF, an empty last part kept.
+std::vector<std::wstring> CrLfLines(const std::wstring& text);

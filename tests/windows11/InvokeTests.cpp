@@ -326,7 +326,7 @@ TEST_F(ModernPick, BoxesTakeTheirOwnerFromTheSiteAndShowTheirTexts)
         EXPECT_EQ(c.owner, box.owner);
         EXPECT_EQ(L"Lorvane Dynamic Shell Menu", box.caption);
         EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), box.icon);
-        const std::vector<std::wstring> lines = Lines(box.text);
+        const std::vector<std::wstring> lines = CrLfLines(box.text);
         ASSERT_EQ(4u, lines.size()) << ::testing::PrintToString(box.text);
         EXPECT_EQ(LV_ABOUT_TITLE, lines[0]);
         EXPECT_EQ(L"Copyright (C) Kestrane Software. All rights reserved.", lines[2]);
@@ -377,7 +377,7 @@ TEST_F(ModernPick, ApplicationThatCannotStartIsToldForTheEditorAndScripts)
         const Invocation picked = InvokeSubCommand(click.subCommands[index].command.Get(), items.Get());
         EXPECT_EQ(S_OK, picked.result);
         ASSERT_EQ(1u, picked.boxes.size());
-        const std::vector<std::wstring> lines = Lines(picked.boxes[0].text);
+        const std::vector<std::wstring> lines = CrLfLines(picked.boxes[0].text);
         ASSERT_EQ(3u, lines.size()) << ::testing::PrintToString(picked.boxes[0].text);
         EXPECT_EQ(L"Could not start " + application_.Path(), lines[0]);
         EXPECT_FALSE(lines[2].empty());
