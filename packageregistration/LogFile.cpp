@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "WriteAccess.h"
-#include "session/ResultText.h"
+#include "console/ResultText.h"
 #include "win/WholePath.h"
 
 namespace

@@ -7,7 +7,7 @@
 
 #include "PackageSeams.h"
 #include "WinRtOwners.h"
-#include "session/ResultText.h"
+#include "console/ResultText.h"
 #include "win/LastError.h"
 #include "win/Win32Handles.h"
 

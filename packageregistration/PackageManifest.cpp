@@ -8,7 +8,7 @@
 
 #include "PackageFamilyName.h"
 #include "ZipEntry.h"
-#include "session/ResultText.h"
+#include "console/ResultText.h"
 #include "win/ComError.h"
 #include "win/ComPtr.h"
 #include "win/Text.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "session/ResultText.h"
+#include "console/ResultText.h"
 #include "win/Win32Handles.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include <climits>
 #include <optional>
 
-#include "session/TextFormat.h"
+#include "console/TextFormat.h"
 #include "check/MenuText.h"
 #include "definitions/CountValue.h"
 #include "definitions/DefinitionVocabulary.h"

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "session/TextFormat.h"
+#include "console/TextFormat.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 #include <new>
 
 #include "check/DefinitionLint.h"
-#include "session/CommandLine.h"
-#include "session/Console.h"
-#include "session/ResultText.h"
+#include "console/CommandLine.h"
+#include "console/Console.h"
+#include "console/ResultText.h"
 #include "win/ComApartment.h"
 #include "win/FullPath.h"
 #include "win/WholePath.h"

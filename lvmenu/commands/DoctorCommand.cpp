@@ -6,14 +6,14 @@
 #include <optional>
 
 #include "installation/ClassRegistration.h"
-#include "session/CommandLine.h"
-#include "session/Console.h"
+#include "console/CommandLine.h"
+#include "console/Console.h"
 #include "rules/DefinitionReport.h"
-#include "session/ExistingFile.h"
+#include "console/ExistingFile.h"
 #include "shell/HandlerActivation.h"
 #include "installation/InstalledPackage.h"
 #include "installation/ModuleFile.h"
-#include "session/TextFormat.h"
+#include "console/TextFormat.h"
 #include "packageregistration/WindowsVersion.h"
 #include "check/DefinitionLint.h"
 #include "installation/PackageStatus.h"

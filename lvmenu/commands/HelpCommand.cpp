@@ -1,8 +1,8 @@
 #include "commands/HelpCommand.h"
 
 #include "commands/Subcommands.h"
-#include "session/CommandLine.h"
-#include "session/Console.h"
+#include "console/CommandLine.h"
+#include "console/Console.h"
 
 int RunHelpCommand(const std::vector<std::wstring>& arguments)
 {

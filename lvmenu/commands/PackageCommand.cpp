@@ -3,7 +3,7 @@
 #include "installation/InstalledPackage.h"
 #include "installation/PackageStatus.h"
 #include "packageregistration/PackageRegistration.h"
-#include "session/CommandLine.h"
+#include "console/CommandLine.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 #include "menu/MenuPick.h"
 #include "rules/DefinitionReport.h"
 #include "rules/RulesMenu.h"
-#include "session/CommandLine.h"
-#include "session/Console.h"
+#include "console/CommandLine.h"
+#include "console/Console.h"
 #include "session/MenuSession.h"
-#include "session/TextFormat.h"
+#include "console/TextFormat.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include "commands/Subcommands.h"
 #include "installation/ClassRegistration.h"
 #include "installation/ModuleFile.h"
-#include "session/CommandLine.h"
-#include "session/Console.h"
+#include "console/CommandLine.h"
+#include "console/Console.h"
 
 int RunVersionCommand(const std::vector<std::wstring>& arguments)
 {

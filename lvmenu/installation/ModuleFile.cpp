@@ -1,6 +1,6 @@
 #include "installation/ModuleFile.h"
 
-#include "session/ExistingFile.h"
+#include "console/ExistingFile.h"
 #include "win/FileVersion.h"
 #include "win/Win32Handles.h"
 

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "packageregistration/PackageRegistration.h"
-#include "session/ExistingFile.h"
-#include "session/ResultText.h"
+#include "console/ExistingFile.h"
+#include "console/ResultText.h"
 
 namespace
 {

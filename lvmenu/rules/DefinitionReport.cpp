@@ -2,8 +2,8 @@
 
 #include "check/ElementLines.h"
 #include "commands/ProductNames.h"
-#include "session/ResultText.h"
-#include "session/TextFormat.h"
+#include "console/ResultText.h"
+#include "console/TextFormat.h"
 #include "win/ComError.h"
 #include "win/Text.h"
 

@@ -1,7 +1,7 @@
 #include "rules/Explanation.h"
 
-#include "session/ResultText.h"
-#include "session/TextFormat.h"
+#include "console/ResultText.h"
+#include "console/TextFormat.h"
 #include "check/DefinitionDocument.h"
 #include "check/DefinitionRules.h"
 #include "definitions/DefinitionVocabulary.h"

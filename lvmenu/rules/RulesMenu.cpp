@@ -2,9 +2,9 @@
 
 #include "menu/PopupCounters.h"
 #include "rules/DefinitionReport.h"
-#include "session/Console.h"
-#include "session/ExistingFile.h"
-#include "session/ResultText.h"
+#include "console/Console.h"
+#include "console/ExistingFile.h"
+#include "console/ResultText.h"
 #include "win/ComError.h"
 #include "win/FullPath.h"
 #include "xml/XmlDocument.h"

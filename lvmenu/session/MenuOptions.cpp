@@ -1,6 +1,6 @@
 #include "session/MenuOptions.h"
 
-#include "session/CommandLine.h"
+#include "console/CommandLine.h"
 
 bool ParseNumber(const std::wstring& text, unsigned long low, unsigned long high, unsigned long& value)
 {

@@ -1,9 +1,9 @@
 #include "session/MenuSession.h"
 
 #include "menu/SelectionCapture.h"
-#include "session/Console.h"
-#include "session/ResultText.h"
-#include "session/TextFormat.h"
+#include "console/Console.h"
+#include "console/ResultText.h"
+#include "console/TextFormat.h"
 
 namespace
 {

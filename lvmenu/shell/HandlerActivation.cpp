@@ -3,7 +3,7 @@
 #include "Guids.h"
 #include "installation/ClassRegistration.h"
 #include "installation/ModuleFile.h"
-#include "session/ResultText.h"
+#include "console/ResultText.h"
 #include "win/FullPath.h"
 #include "win/ThisModule.h"
 

@@ -1,8 +1,8 @@
 #include "shell/MenuTree.h"
 
 #include "check/MenuText.h"
-#include "session/ResultText.h"
-#include "session/TextFormat.h"
+#include "console/ResultText.h"
+#include "console/TextFormat.h"
 
 namespace
 {

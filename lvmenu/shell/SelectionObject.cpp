@@ -1,7 +1,7 @@
 #include "shell/SelectionObject.h"
 
-#include "session/ResultText.h"
-#include "session/TextFormat.h"
+#include "console/ResultText.h"
+#include "console/TextFormat.h"
 #include "shellhost/DataObjects.h"
 #include "win/FullPath.h"
 #include "win/WholePath.h"

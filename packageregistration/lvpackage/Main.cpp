@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "packageregistration/PackageRegistration.h"
-#include "session/CommandLine.h"
-#include "session/Console.h"
-#include "session/DllSearch.h"
+#include "console/CommandLine.h"
+#include "console/Console.h"
+#include "console/DllSearch.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "session/Console.h"
+#include "console/Console.h"
 #include "support/MessageBoxWatcher.h"
 
 int wmain(int argc, wchar_t** argv)

@@ -1,8 +1,8 @@
-#include "session/CommandLine.h"
+#include "console/CommandLine.h"
 
 #include <windows.h>
 
-#include "session/Console.h"
+#include "console/Console.h"
 
 bool IsHelpWord(const std::wstring& word)
 {

@@ -1,4 +1,4 @@
-#include "session/DllSearch.h"
+#include "console/DllSearch.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "session/TextFormat.h"
+#include "console/TextFormat.h"
 
 std::wstring Counted(long long count, const wchar_t* singular, const wchar_t* plural)
 {

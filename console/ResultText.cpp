@@ -1,4 +1,4 @@
-#include "session/ResultText.h"
+#include "console/ResultText.h"
 
 #include <cwchar>
 

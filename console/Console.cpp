@@ -1,4 +1,4 @@
-#include "session/Console.h"
+#include "console/Console.h"
 
 #include <windows.h>
 
