@@ -3,9 +3,6 @@
 #include <string>
 #include <vector>
 
-// Cases read back the files they make.
-#include "win/FileBytes.h"
-
 // A fresh folder under the temporary directory, removed with all it holds.
 class TempFolder
 {

@@ -8,6 +8,7 @@
 #include "definitions/EntryApplies.h"
 #include "definitions/EntryRuleCases.h"
 #include "shellhost/TempFolder.h"
+#include "win/FileBytes.h"
 #include "win/Text.h"
 
 namespace

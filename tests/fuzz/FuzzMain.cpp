@@ -17,6 +17,7 @@
 #include "shellhost/TempFolder.h"
 #include "support/TestHost.h"
 #include "win/ComApartment.h"
+#include "win/FileBytes.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"
 

@@ -14,6 +14,7 @@
 #include "lvmenu/LvmenuRun.h"
 #include "shellhost/TempFolder.h"
 #include "support/CaseBuilder.h"
+#include "win/FileBytes.h"
 #include "win/Text.h"
 #include "win/WholePath.h"
 

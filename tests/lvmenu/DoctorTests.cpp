@@ -21,6 +21,7 @@
 #include "shellhost/WineDetection.h"
 #include "support/CaseBuilder.h"
 #include "support/Sandbox.h"
+#include "win/FileBytes.h"
 #include "win/Win32Handles.h"
 
 namespace

@@ -17,6 +17,7 @@
 #include "packageregistration/DeploymentAbi.h"
 #include "support/CaseBuilder.h"
 #include "support/PackageInstallation.h"
+#include "win/FileBytes.h"
 #include "win/Text.h"
 
 namespace

@@ -18,6 +18,7 @@
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "support/Thread.h"
+#include "win/FileBytes.h"
 #include "win/Win32Handles.h"
 
 namespace

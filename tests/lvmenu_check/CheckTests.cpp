@@ -12,6 +12,7 @@
 
 #include "commands/ScriptRequest.h"
 #include "shellhost/TempFolder.h"
+#include "win/FileBytes.h"
 #include "win/Win32Handles.h"
 #include "support/CaseBuilder.h"
 #include "support/ConsoleProgram.h"

@@ -27,6 +27,7 @@
 #include "support/PackageInstallation.h"
 #include "support/ProgramText.h"
 #include "support/WindowsBuild.h"
+#include "win/FileBytes.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"
 

@@ -4,6 +4,7 @@
 #include "shellhost/ServerDll.h"
 #include "support/ProgramText.h"
 #include "support/WindowsBuild.h"
+#include "win/FileBytes.h"
 #include "win/Text.h"
 #include "win/Win32Handles.h"
 
