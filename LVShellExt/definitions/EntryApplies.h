@@ -1,20 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "definitions/MenuCommand.h"
 #include "definitions/Selection.h"
 
 class MaskVerdicts;
-
-// The text after the last backslash of a path: the whole path when it holds none,
-// empty when it ends in one (a drive root) or is null. Forward slashes are ordinary
-// characters.
-const wchar_t* FileNamePart(const wchar_t* path) noexcept;
-// The same part of a path whose length is known, found from its end: the mask test
-// takes it once per entry and item, and paths are much longer than their names.
-const wchar_t* FileNamePart(const std::wstring& path) noexcept;
 
 // What a record's scope word means: only "Files" and "Directories" narrow it.
 enum class EntryScopeKind

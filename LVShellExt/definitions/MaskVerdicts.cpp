@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "definitions/EntryApplies.h"
 #include "definitions/FileMask.h"
 
 MaskVerdicts::MaskVerdicts(const SelectionList& selection)

@@ -11,6 +11,7 @@
 #include "definitions/CountValue.h"
 #include "definitions/DefinitionVocabulary.h"
 #include "definitions/EntryApplies.h"
+#include "definitions/FileMask.h"
 #include "win/Text.h"
 
 namespace

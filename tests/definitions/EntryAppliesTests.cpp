@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "definitions/EntryApplies.h"
+#include "definitions/FileMask.h"
 #include "definitions/EntryRuleCases.h"
 #include "definitions/ItemNames.h"
 
