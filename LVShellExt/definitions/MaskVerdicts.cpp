@@ -4,7 +4,7 @@
 
 #include "definitions/FileMask.h"
 
-MaskVerdicts::MaskVerdicts(const SelectionList& selection)
+MaskVerdicts::MaskVerdicts(const SelectionList& selection) : selection_(selection)
 {
     names_.reserve(selection.size());
     for (const SelectedItem& item : selection)
