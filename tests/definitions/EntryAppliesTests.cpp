@@ -85,28 +85,17 @@ struct Expected
 {
     EntryVerdict verdict;
 
-    Expected ScopeKind(EntryScopeKind scope) const
+    Expected ScopeKind(EntryScopeKind scope) const { return With(&EntryVerdict::scope, scope); }
+    Expected Counted(int counted) const { return With(&EntryVerdict::counted, counted); }
+    Expected Excluded(int excluded) const { return With(&EntryVerdict::excluded, excluded); }
+    Expected MismatchAt(size_t index) const { return With(&EntryVerdict::mismatchIndex, index); }
+
+private:
+    template <class Value>
+    Expected With(Value EntryVerdict::*field, Value value) const
     {
         Expected e = *this;
-        e.verdict.scope = scope;
-        return e;
-    }
-    Expected Counted(int counted) const
-    {
-        Expected e = *this;
-        e.verdict.counted = counted;
-        return e;
-    }
-    Expected Excluded(int excluded) const
-    {
-        Expected e = *this;
-        e.verdict.excluded = excluded;
-        return e;
-    }
-    Expected MismatchAt(size_t index) const
-    {
-        Expected e = *this;
-        e.verdict.mismatchIndex = index;
+        e.verdict.*field = value;
         return e;
     }
 };

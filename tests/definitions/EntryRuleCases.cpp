@@ -23,34 +23,6 @@ std::vector<std::wstring> TenFilesAndDocs()
 }
 }
 
-EntryRules EntryRules::Scope(const wchar_t* value) const
-{
-    EntryRules rules = *this;
-    rules.scope = value;
-    return rules;
-}
-
-EntryRules EntryRules::Min(int value) const
-{
-    EntryRules rules = *this;
-    rules.minCount = value;
-    return rules;
-}
-
-EntryRules EntryRules::Max(int value) const
-{
-    EntryRules rules = *this;
-    rules.maxCount = value;
-    return rules;
-}
-
-EntryRules EntryRules::Mask(const wchar_t* value) const
-{
-    EntryRules rules = *this;
-    rules.mask = value;
-    return rules;
-}
-
 Counts Counts::Files(int files) const
 {
     Counts result = *this;

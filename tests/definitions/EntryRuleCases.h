@@ -13,10 +13,19 @@ struct EntryRules
     int maxCount = -1;
     const wchar_t* mask = L"*.*"; // null: the record holds no mask string; the file an empty mask
 
-    EntryRules Scope(const wchar_t* value) const;
-    EntryRules Min(int value) const;
-    EntryRules Max(int value) const;
-    EntryRules Mask(const wchar_t* value) const;
+    EntryRules Scope(const wchar_t* value) const { return With(&EntryRules::scope, value); }
+    EntryRules Min(int value) const { return With(&EntryRules::minCount, value); }
+    EntryRules Max(int value) const { return With(&EntryRules::maxCount, value); }
+    EntryRules Mask(const wchar_t* value) const { return With(&EntryRules::mask, value); }
+
+private:
+    template <class Value>
+    EntryRules With(Value EntryRules::*field, Value value) const
+    {
+        EntryRules rules = *this;
+        rules.*field = value;
+        return rules;
+    }
 };
 
 // No scope, no bounds, the any-file mask.
