@@ -34,11 +34,10 @@ using FiltersInReadingOrder = FilterList<MaskFilter, ScopeFilter>;
 // The order it judges them in: the first test that fails decides.
 using FiltersInJudgingOrder = FilterList<ScopeFilter, MaskFilter>;
 
-namespace filter_lists
-{
+// The names of both lists, the first list's first.
 template <size_t A, size_t B>
-constexpr std::array<const wchar_t*, A + B> Joined(const std::array<const wchar_t*, A>& a,
-                                                   const std::array<const wchar_t*, B>& b)
+constexpr std::array<const wchar_t*, A + B> JoinedNames(const std::array<const wchar_t*, A>& a,
+                                                        const std::array<const wchar_t*, B>& b)
 {
     std::array<const wchar_t*, A + B> joined{};
     for (size_t i = 0; i < A; ++i)
@@ -48,6 +47,7 @@ constexpr std::array<const wchar_t*, A + B> Joined(const std::array<const wchar_
     return joined;
 }
 
+// Every attribute the filters of the list read, in the list's order.
 template <class... Filters>
 constexpr auto AttributesOf(FilterList<Filters...>)
 {
@@ -61,11 +61,10 @@ constexpr auto AttributesOf(FilterList<Filters...>)
         ...);
     return all;
 }
-}
 
 // The value elements each kind of entry reads, in the handler's order.
-inline constexpr auto kMenuItemValues = filter_lists::Joined(kMenuItemTexts, FiltersInReadingOrder::kElements);
+inline constexpr auto kMenuItemValues = JoinedNames(kMenuItemTexts, FiltersInReadingOrder::kElements);
 inline constexpr auto kSeparatorValues = FiltersInReadingOrder::kElements;
 
 // Every attribute a filter element is read with.
-inline constexpr auto kFilterAttributes = filter_lists::AttributesOf(FiltersInReadingOrder{});
+inline constexpr auto kFilterAttributes = AttributesOf(FiltersInReadingOrder{});

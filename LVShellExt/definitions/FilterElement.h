@@ -31,8 +31,8 @@ class MaskVerdicts;
 //                    their names)
 //   ReadOtherwise    the values the handler reads otherwise than written, in words
 //
-// Read and Passes are inline in the filter's header, the rest is in its source file:
-// the DLL links none of lvmenu's words.
+// Read and Passes are inline in the filter's header, and its words are in its source
+// file, which only lvmenu and the tests link: the DLL carries none of them.
 
 // The tests an entry must pass, in the order they are made.
 enum class EntryTest
