@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "definitions/CountSpelling.h"
 #include "win/Text.h"
 
 namespace
