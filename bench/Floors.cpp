@@ -6,17 +6,20 @@
 #include <shlwapi.h>
 #include <msxml2.h>
 
+#include <array>
 #include <cstring>
-#include <cwchar>
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <tuple>
 #include <utility>
 
 #include "Timing.h"
 #include "commands/ProductNames.h"
 #include "commands/UserTexts.h"
 #include "definitions/DefinitionVocabulary.h"
-#include "definitions/FileMask.h"
+#include "definitions/EntryApplies.h"
+#include "definitions/EntryFilters.h"
+#include "definitions/MaskVerdicts.h"
 #include "win/ComPtr.h"
 #include "win/SharedBstr.h"
 #include "win/Win32Handles.h"
@@ -27,6 +30,26 @@ namespace
 // The longest path the file functions take, "\\?\" form included, and its terminator.
 constexpr UINT kAnyPathCapacity = 32768;
 
+// The names as the DOM takes them.
+template <size_t N, size_t... I>
+std::array<SharedBstr, N> Bstrs(const std::array<const wchar_t*, N>& names, std::index_sequence<I...>)
+{
+    return {SharedBstr(names[I])...};
+}
+
+// A filter element's names, as the DOM takes them.
+template <class Filter>
+struct FilterWords
+{
+    SharedBstr element{Filter::kElement};
+    std::array<SharedBstr, Filter::kAttributes.size()> attributes =
+        Bstrs(Filter::kAttributes, std::make_index_sequence<Filter::kAttributes.size()>());
+};
+
+// The names of every filter of the list (for its type alone).
+template <class... Filters>
+std::tuple<FilterWords<Filters>...> WordsOf(FilterList<Filters...>);
+
 // The definition format's names, as the DOM takes them.
 struct Words
 {
@@ -36,10 +59,7 @@ struct Words
     SharedBstr target{kTargetElement};
     SharedBstr arguments{kArgumentsElement};
     SharedBstr help{kHelpElement};
-    SharedBstr mask{kMaskElement};
-    SharedBstr scope{kScopeElement};
-    SharedBstr min{kMinAttribute};
-    SharedBstr max{kMaxAttribute};
+    decltype(WordsOf(FiltersInReadingOrder())) filters;
 };
 
 // <msxml2.h> gives the element's interface no __uuidof.
@@ -70,97 +90,41 @@ bool FirstDescendant(IXMLDOMElement* entry, const SharedBstr& tag, SharedBstr& t
     return true;
 }
 
-int Bound(IXMLDOMElement* scope, const SharedBstr& name)
+std::optional<SharedBstr> Attribute(IXMLDOMElement* element, const SharedBstr& name)
 {
     VARIANT value;
     ::VariantInit(&value);
-    int bound = -1;
-    if (scope->getAttribute(name.Get(), &value) == S_OK && value.vt == VT_BSTR)
-        bound = static_cast<int>(std::wcstol(value.bstrVal, nullptr, 10));
+    if (element->getAttribute(name.Get(), &value) == S_OK && value.vt == VT_BSTR)
+        return SharedBstr::Attach(value.bstrVal);
     ::VariantClear(&value);
-    return bound;
+    return std::nullopt;
 }
 
-// What an entry asks of the selection.
-struct Rules
+// What the entry's first element of the filter says, as the handler's reading gives it
+// to the filter.
+template <class Filter>
+typename Filter::Written ReadWritten(IXMLDOMElement* entry, const FilterWords<Filter>& words)
 {
-    SharedBstr mask{kAnyFileMask};
-    SharedBstr scope;
-    int min = -1;
-    int max = -1;
-};
+    typename Filter::Written written;
+    ComPtr<IXMLDOMElement> element;
+    written.present =
+        FirstDescendant(entry, words.element, written.text, Filter::kAttributes.empty() ? nullptr : &element);
+    if (!element)
+        return written;
+    for (size_t i = 0; i < words.attributes.size(); ++i)
+        written.attributes[i] = Attribute(element.Get(), words.attributes[i]);
+    return written;
+}
 
-Rules ReadRules(IXMLDOMElement* entry, const Words& words)
+// What an entry asks of the selection, read into a record by the filters themselves.
+MenuCommand ReadRules(IXMLDOMElement* entry, const Words& words)
 {
-    Rules rules;
-    SharedBstr mask;
-    if (FirstDescendant(entry, words.mask, mask))
-        rules.mask = std::move(mask);
-    ComPtr<IXMLDOMElement> scope;
-    if (FirstDescendant(entry, words.scope, rules.scope, &scope) && scope)
-    {
-        rules.min = Bound(scope.Get(), words.min);
-        rules.max = Bound(scope.Get(), words.max);
-    }
+    MenuCommand rules;
+    FiltersInReadingOrder::ForEach([&](auto filter) {
+        using Filter = decltype(filter);
+        Filter::Read(ReadWritten(entry, std::get<FilterWords<Filter>>(words.filters)), rules);
+    });
     return rules;
-}
-
-// Each distinct mask's verdict over the selection's names, found once.
-class MaskJudge
-{
-public:
-    explicit MaskJudge(const std::vector<std::wstring>& paths)
-    {
-        names_.reserve(paths.size());
-        for (const std::wstring& path : paths)
-        {
-            const size_t backslash = path.rfind(L'\\');
-            names_.push_back(path.c_str() + (backslash == std::wstring::npos ? 0 : backslash + 1));
-        }
-    }
-
-    bool AllMatch(const SharedBstr& mask)
-    {
-        const auto known = verdicts_.find(mask.c_str());
-        if (known != verdicts_.end())
-            return known->second;
-        bool all = true;
-        for (const wchar_t* name : names_)
-        {
-            if (!MatchFileMask(mask.c_str(), name))
-            {
-                all = false;
-                break;
-            }
-        }
-        verdicts_.emplace(mask.c_str(), all);
-        return all;
-    }
-
-private:
-    std::vector<const wchar_t*> names_;
-    std::unordered_map<std::wstring, bool> verdicts_;
-};
-
-bool Applies(const Rules& rules, const CapturedSelection& captured, MaskJudge& masks)
-{
-    const int items = static_cast<int>(captured.paths.size());
-    int counted = items;
-    if (rules.scope == kFilesScope)
-    {
-        if (captured.directories > 0)
-            return false;
-        counted = captured.files;
-    }
-    else if (rules.scope == kDirectoriesScope)
-    {
-        if (captured.files > 0)
-            return false;
-        counted = captured.directories;
-    }
-    if ((rules.min != -1 && counted < rules.min) || (rules.max != -1 && counted > rules.max))
-        return false;
-    return rules.mask == kAnyFileMask || masks.AllMatch(rules.mask);
 }
 
 bool InsertItem(HMENU menu, UINT position, UINT type, const wchar_t* text, UINT id, HMENU popup = nullptr)
@@ -180,7 +144,9 @@ bool InsertItem(HMENU menu, UINT position, UINT type, const wchar_t* text, UINT 
 int InsertEntries(IXMLDOMDocument2* document, const CapturedSelection& captured, HMENU popup)
 {
     const Words words;
-    MaskJudge masks(captured.paths);
+    const SelectionCounts counts{captured.files, captured.directories,
+                                 static_cast<int>(captured.paths.size())};
+    MaskVerdicts masks(captured.paths);
     UINT position = 0;
 
     ComPtr<IXMLDOMElement> root;
@@ -210,7 +176,7 @@ int InsertEntries(IXMLDOMDocument2* document, const CapturedSelection& captured,
                     FirstDescendant(entry.Get(), words.arguments, value);
                     FirstDescendant(entry.Get(), words.help, value);
                 }
-                if (Applies(ReadRules(entry.Get(), words), captured, masks))
+                if (EntryApplies(counts, masks, ReadRules(entry.Get(), words)))
                 {
                     InsertItem(popup, position, menuItem ? MFT_STRING : MFT_SEPARATOR, text.c_str(), 100 + position);
                     ++position;
@@ -309,7 +275,7 @@ void Capture(IDataObject* selection, CapturedSelection& captured)
         const DWORD attributes = ::GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
             continue;
-        captured.paths.emplace_back(path.c_str(), length);
+        captured.paths.push_back({std::wstring(path.c_str(), length)});
         ++(attributes & FILE_ATTRIBUTE_DIRECTORY ? captured.directories : captured.files);
     }
 }

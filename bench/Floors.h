@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "definitions/Selection.h"
+
 // The least work each measured step cannot do without under the definition format's
 // rules, done with the platform's calls alone, so that a figure over its floor is
 // our own work. Each returns the seconds it took.
@@ -22,7 +24,7 @@ struct FloorMenu
 // The selection as Initialize keeps it: the paths that name existing items, counted.
 struct CapturedSelection
 {
-    std::vector<std::wstring> paths;
+    SelectionList paths;
     int files = 0;
     int directories = 0;
 };
@@ -44,11 +46,12 @@ double TimeCaptureFloor(IDataObject* selection, CapturedSelection& captured);
 // application-data folder named (SHGetFolderPathW), a DOMDocument30 made, the
 // definition file below it opened as a stream (SHCreateStreamOnFileEx, read-only)
 // and loaded from it, the root's children walked, each entry's values looked up as
-// the format prescribes (the first descendant of each value's name: six for a menu
-// item, two for a separator, the scope's bounds), its scope and bounds checked, each
-// distinct mask judged once over the selection's names found once, the popup made
-// with an item for each entry that applies, a separator and the two fixed entries,
-// and put into the shell's menu with its separator and bitmap.
+// the format prescribes (the first descendant of each value's name, a menu item's
+// texts and every filter element of EntryFilters, and the attributes the filters
+// read), the entry judged by the filters' own tests (which the DOM's work dwarfs),
+// each distinct mask once over the selection's names found once, the popup made with
+// an item for each entry that applies, a separator and the two fixed entries, and put
+// into the shell's menu with its separator and bitmap.
 double TimeMenuFloor(const CapturedSelection& captured, FloorMenu menu, FloorWork& work);
 
 // The classic right-click's floor: the capture's, then the menu's, timed as one.

@@ -22,6 +22,7 @@
 #include "Report.h"
 #include "Soak.h"
 #include "Timing.h"
+#include "definitions/EntryFilters.h"
 #include "definitions/FileMask.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
@@ -405,8 +406,9 @@ int wmain(int argc, wchar_t** argv)
     rows.push_back(MaskMatching(plan));
     PrintRows(rows);
     std::printf("\nOne lookup of an entry's descendant elements by tag name (getElementsByTagName and the list's "
-                "length, on a menuItem of the typical file): %.1f µs; a menu item takes six, a separator two.\n",
-                DescendantLookupSeconds(plan, world) * 1e6);
+                "length, on a menuItem of the typical file): %.1f µs; a menu item takes %u, a separator %u.\n",
+                DescendantLookupSeconds(plan, world) * 1e6, static_cast<unsigned>(kMenuItemValues.size()),
+                static_cast<unsigned>(kSeparatorValues.size()));
     PrintModernPlatformCosts(plan, modernCosts);
     PrintSizes(large);
     PrintSoak(plan, RunSoak(plan, server, world, counters), counters);

@@ -1,13 +1,9 @@
 #include "definitions/CountValue.h"
 
-#include <climits>
-
 #include "win/Text.h"
 
 namespace
 {
-constexpr int kNoNumber = -1;
-
 bool IsDigit(wchar_t c) noexcept
 {
     return c >= L'0' && c <= L'9';
@@ -17,7 +13,7 @@ bool IsDigit(wchar_t c) noexcept
 int ScanCountValue(const wchar_t* text) noexcept
 {
     if (!text)
-        return kNoNumber;
+        return kNoBound;
     while (IsAsciiSpace(*text))
         ++text;
 
@@ -25,7 +21,7 @@ int ScanCountValue(const wchar_t* text) noexcept
     if (negative || *text == L'+')
         ++text;
     if (!IsDigit(*text))
-        return kNoNumber;
+        return kNoBound;
 
     // The magnitude stops growing once it is past the range, so no digit count can
     // overflow it; such a value then saturates rather than wrapping round.

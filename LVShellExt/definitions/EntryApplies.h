@@ -1,60 +1,13 @@
 #pragma once
 
-#include <cstddef>
-#include <string>
-
+#include "definitions/FilterElement.h"
 #include "definitions/MenuCommand.h"
 #include "definitions/Selection.h"
 
 class MaskVerdicts;
 
-// The text after the last backslash of a path: the whole path when it holds none,
-// empty when it ends in one (a drive root) or is null. Forward slashes are ordinary
-// characters.
-const wchar_t* FileNamePart(const wchar_t* path) noexcept;
-// The same part of a path whose length is known, found from its end: the mask test
-// takes it once per entry and item, and paths are much longer than their names.
-const wchar_t* FileNamePart(const std::wstring& path) noexcept;
-
-// What a record's scope word means: only "Files" and "Directories" narrow it.
-enum class EntryScopeKind
-{
-    Files,
-    Directories,
-    All,
-};
-
-EntryScopeKind ScopeKindOf(const SharedBstr& scope) noexcept;
-
-// The tests an entry must pass, in the order they are made.
-enum class EntryTest
-{
-    None, // every test passed: the entry applies
-    Scope,
-    MinCount,
-    MaxCount,
-    Mask,
-};
-
-// The first test an entry failed, with the values that decided it.
-struct EntryVerdict
-{
-    EntryTest failedTest = EntryTest::None;
-    EntryScopeKind scope = EntryScopeKind::All;
-    // Items of the kind the scope counts (files, directories or all).
-    int counted = 0;
-    // Scope failure: the selected items of the kind the scope admits none of.
-    int excluded = 0;
-    // Mask failure: the index in the selection of the first item whose file-name
-    // part does not match.
-    size_t mismatchIndex = 0;
-};
-
-// Judges a definition entry against the selection. The first failing test decides:
-// scope ("Files" admits no directory, "Directories" no file, any other word means all
-// items), then minCount and maxCount (-1: no bound) against the items the scope
-// counts, then the mask against every selected item's file-name part, unless the
-// mask is exactly "*.*".
+// Judges a definition entry against the selection: the tests of its filter elements,
+// in EntryFilters' judging order; the first failing test decides.
 EntryVerdict FirstFailingTest(const SelectionCounts& counts, const SelectionList& selection,
                               const MenuCommand& record) noexcept;
 

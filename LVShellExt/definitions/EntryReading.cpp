@@ -1,9 +1,7 @@
 #include "definitions/EntryReading.h"
 
-#include <utility>
-
-#include "definitions/CountValue.h"
 #include "definitions/DefinitionVocabulary.h"
+#include "definitions/EntryFilters.h"
 #include "win/ComError.h"
 #include "xml/XmlDocument.h"
 
@@ -22,14 +20,32 @@ ComPtr<IXMLDOMElement> FirstDescendant(IXMLDOMElement* entry, const wchar_t* tag
     return element;
 }
 
-// The values both kinds of entry have: the mask, then the scope with its bounds.
-void ReadSelectionRules(IXMLDOMElement* entry, MenuCommand& record)
+// What the entry's first element of the filter says: its text, then each of the
+// filter's attributes in turn.
+template <class Filter>
+typename Filter::Written ReadWritten(IXMLDOMElement* entry)
 {
-    record.mask = ReadEntryText(entry, kMaskElement, SharedBstr(kAnyFileMask));
-    EntryScope scope = ReadEntryScope(entry);
-    record.scope = std::move(scope.scope);
-    record.minCount = scope.minCount;
-    record.maxCount = scope.maxCount;
+    typename Filter::Written written;
+    const ComPtr<IXMLDOMElement> element = FirstDescendant(entry, Filter::kElement);
+    if (!element)
+        return written;
+    written.present = true;
+    written.text = NodeText(element.Get());
+    for (size_t i = 0; i < Filter::kAttributes.size(); ++i)
+    {
+        const ComPtr<IXMLDOMAttribute> attribute = AttributeNode(element.Get(), Filter::kAttributes[i]);
+        if (attribute)
+            written.attributes[i] = NodeValue(attribute.Get());
+    }
+    return written;
+}
+
+void ReadFilters(IXMLDOMElement* entry, MenuCommand& record)
+{
+    FiltersInReadingOrder::ForEach([&](auto filter) {
+        using Filter = decltype(filter);
+        Filter::Read(ReadWritten<Filter>(entry), record);
+    });
 }
 }
 
@@ -37,33 +53,6 @@ SharedBstr ReadEntryText(IXMLDOMElement* entry, const wchar_t* tagName, const Sh
 {
     const ComPtr<IXMLDOMElement> element = FirstDescendant(entry, tagName);
     return element ? NodeText(element.Get()) : fallback;
-}
-
-EntryScope ReadEntryScope(IXMLDOMElement* entry)
-{
-    EntryScope result;
-    const ComPtr<IXMLDOMElement> element = FirstDescendant(entry, kScopeElement);
-    if (!element)
-    {
-        result.scope = SharedBstr(kAllScope);
-        return result;
-    }
-
-    // Only the two words themselves narrow the scope; any other text means all items.
-    SharedBstr text = NodeText(element.Get());
-    result.scope = text == kFilesScope || text == kDirectoriesScope ? std::move(text) : SharedBstr(kAllScope);
-
-    result.minCount = ReadCountAttribute(element.Get(), kMinAttribute);
-    result.maxCount = ReadCountAttribute(element.Get(), kMaxAttribute);
-    return result;
-}
-
-int ReadCountAttribute(IXMLDOMElement* element, const wchar_t* name)
-{
-    const ComPtr<IXMLDOMAttribute> attribute = AttributeNode(element, name);
-    if (!attribute)
-        return -1;
-    return ScanCountValue(NodeValue(attribute.Get()).c_str());
 }
 
 EntryKind KindOfEntry(IXMLDOMElement* child)
@@ -83,7 +72,7 @@ MenuCommand ReadMenuItemEntry(IXMLDOMElement* entry)
     record.target = ReadEntryText(entry, kTargetElement, SharedBstr());
     record.arguments = ReadEntryText(entry, kArgumentsElement, SharedBstr());
     record.help = ReadEntryText(entry, kHelpElement, SharedBstr());
-    ReadSelectionRules(entry, record);
+    ReadFilters(entry, record);
     return record;
 }
 
@@ -91,6 +80,6 @@ MenuCommand ReadSeparatorEntry(IXMLDOMElement* entry)
 {
     MenuCommand record;
     record.isSeparator = 1;
-    ReadSelectionRules(entry, record);
+    ReadFilters(entry, record);
     return record;
 }

@@ -15,20 +15,6 @@
 // or `fallback` when the entry has none.
 SharedBstr ReadEntryText(IXMLDOMElement* entry, const wchar_t* tagName, const SharedBstr& fallback);
 
-// What the entry's first `scope` element says: exactly "Files", "Directories" or
-// "All", and the count bounds, -1 where there is none.
-struct EntryScope
-{
-    SharedBstr scope;
-    int minCount = -1;
-    int maxCount = -1;
-};
-
-EntryScope ReadEntryScope(IXMLDOMElement* entry);
-
-// The number the attribute starts with, or -1 when it is absent or starts with none.
-int ReadCountAttribute(IXMLDOMElement* element, const wchar_t* name);
-
 // Which children of the document element are entries: elements named exactly
 // "menuItem" or "separator" (case counts, a prefix does not match).
 enum class EntryKind
@@ -58,7 +44,9 @@ void ForEachEntry(IXMLDOMDocument2* document, Visit&& visit)
     }
 }
 
-// The whole record of one entry, every value read before anything is decided. A
-// separator reads only its mask and scope; its texts stay empty.
+// The whole record of one entry, every value read before anything is decided: a menu
+// item's texts, then its filter elements, each from the first element of its name
+// with the attributes the filter reads. A separator reads only its filter elements;
+// its texts stay empty.
 MenuCommand ReadMenuItemEntry(IXMLDOMElement* entry);
 MenuCommand ReadSeparatorEntry(IXMLDOMElement* entry);

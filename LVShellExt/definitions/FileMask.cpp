@@ -57,3 +57,22 @@ bool MatchFileMask(const wchar_t* mask, const wchar_t* name) noexcept
         ++m;
     return *m == L'\0';
 }
+
+const wchar_t* FileNamePart(const wchar_t* path) noexcept
+{
+    if (!path)
+        return L"";
+    const wchar_t* part = path;
+    for (const wchar_t* c = path; *c != L'\0'; ++c)
+    {
+        if (*c == L'\\')
+            part = c + 1;
+    }
+    return part;
+}
+
+const wchar_t* FileNamePart(const std::wstring& path) noexcept
+{
+    const size_t backslash = path.rfind(L'\\');
+    return path.c_str() + (backslash == std::wstring::npos ? 0 : backslash + 1);
+}

@@ -2,10 +2,9 @@
 
 #include <new>
 
-#include "definitions/EntryApplies.h"
 #include "definitions/FileMask.h"
 
-MaskVerdicts::MaskVerdicts(const SelectionList& selection)
+MaskVerdicts::MaskVerdicts(const SelectionList& selection) : selection_(selection)
 {
     names_.reserve(selection.size());
     for (const SelectedItem& item : selection)

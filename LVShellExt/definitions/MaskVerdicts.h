@@ -28,11 +28,15 @@ public:
     // that cannot be stored is worked out afresh the next time, never guessed.
     size_t FirstMismatch(const SharedBstr& mask) noexcept;
 
+    // The selection the verdicts are about, which the build's other tests judge too.
+    const SelectionList& Selection() const noexcept { return selection_; }
+
     static constexpr size_t NoMismatch = static_cast<size_t>(-1);
 
 private:
     size_t Judge(const wchar_t* mask) const noexcept;
 
+    const SelectionList& selection_;
     std::vector<const wchar_t*> names_;
     // Keys view the text of the masks held beside them.
     std::unordered_map<std::wstring_view, size_t> verdicts_;

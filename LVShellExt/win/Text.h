@@ -26,6 +26,18 @@ std::wstring Trimmed(std::wstring_view text);
 // The text without the white space that ends it, such as a message's line break.
 std::wstring TrimmedEnd(std::wstring_view text);
 
+// A count with its noun, singular or plural: "1 file", "3 files".
+inline std::wstring Counted(long long count, const wchar_t* singular, const wchar_t* plural)
+{
+    return std::to_wstring(count) + L" " + (count == 1 ? singular : plural);
+}
+
+// Text between double quotes, as messages show a value or a menu text.
+inline std::wstring Quoted(const std::wstring& text)
+{
+    return L"\"" + text + L"\"";
+}
+
 // UTF-16 to UTF-8 and back; a character that does not convert becomes U+FFFD.
 std::string ToUtf8(std::wstring_view text);
 std::wstring FromUtf8(std::string_view bytes);

@@ -1,9 +1,10 @@
 #include "check/DefinitionDocument.h"
 
+#include <optional>
 #include <utility>
 
 #include "check/DefinitionRules.h"
-#include "definitions/DefinitionVocabulary.h"
+#include "definitions/EntryFilters.h"
 #include "win/ComError.h"
 #include "xml/XmlDocument.h"
 
@@ -42,8 +43,11 @@ DefinitionElement ReadElement(IXMLDOMElement* element, size_t parent)
     result.name = NodeName(element).c_str();
     if (IsEntryValueName(result.name))
         result.text = NodeText(element).c_str();
-    result.min = AttributeText(element, kMinAttribute);
-    result.max = AttributeText(element, kMaxAttribute);
+    for (const wchar_t* name : kFilterAttributes)
+    {
+        if (std::optional<std::wstring> value = AttributeText(element, name))
+            result.filterAttributes.push_back({name, std::move(*value)});
+    }
     result.attributeNames = AttributeNames(element);
     result.parent = parent;
     return result;

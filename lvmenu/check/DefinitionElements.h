@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,13 @@ struct DefinitionElement
 
     std::wstring name; // qualified, prefix and all, as the document names it
     std::wstring text; // text content; read only for the elements that hold entry values
-    std::optional<std::wstring> min;
-    std::optional<std::wstring> max;
+    // The attributes that filter elements are read with (min, max), those it has.
+    struct AttributeValue
+    {
+        std::wstring name;
+        std::wstring value;
+    };
+    std::vector<AttributeValue> filterAttributes;
     std::vector<std::wstring> attributeNames;
     long line = 0;     // where its start tag ends; 0 when unknown
     size_t parent = kNoParent;

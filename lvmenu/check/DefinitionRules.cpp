@@ -3,26 +3,16 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <climits>
-#include <optional>
+#include <iterator>
 
-#include "console/TextFormat.h"
 #include "check/MenuText.h"
-#include "definitions/CountValue.h"
 #include "definitions/DefinitionVocabulary.h"
-#include "definitions/EntryApplies.h"
+#include "definitions/EntryFilters.h"
 #include "win/Text.h"
 
 namespace
 {
-constexpr int kNoBound = -1;
 constexpr size_t kNone = static_cast<size_t>(-1);
-// The most selected items the handler can count: it counts in signed 32-bit numbers,
-// and reads a larger min or max as this. No selection holds that many items.
-constexpr int kMostItems = INT_MAX;
-
-// What only a menu item reads; a separator passes over these.
-constexpr const wchar_t* kItemOnlyValues[] = {kNameElement, kTargetElement, kArgumentsElement, kHelpElement};
 
 bool IsBlank(const std::wstring& text)
 {
@@ -48,105 +38,49 @@ bool LooksLikeEntry(const std::wstring& name)
            IsMisspelling(name, kSeparatorElement);
 }
 
-bool IsDigit(wchar_t c)
+template <class Words>
+bool IsOneOf(const std::wstring& name, const Words& words)
 {
-    return c >= L'0' && c <= L'9';
+    return std::any_of(std::begin(words), std::end(words), [&](const wchar_t* word) { return name == word; });
 }
 
-// Sign and decimal digits, nothing more, so that the handler's reading of the leading
-// number is the whole of it. White space around the number changes nothing.
-bool IsPlainCount(const std::wstring& value)
+// The names in a sentence: "min", "min and max", "a, b and c".
+template <class Names>
+std::wstring Listed(const Names& names)
 {
-    const std::wstring text = Trimmed(value);
-    size_t i = text.empty() || (text[0] != L'+' && text[0] != L'-') ? 0 : 1;
-    if (i == text.size())
-        return false;
-    for (; i < text.size(); ++i)
+    std::wstring text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? L"" : i + 1 == names.size() ? L" and " : L", ") + std::wstring(names[i]);
+    return text;
+}
+
+// The value of a filter's attribute on the element, or null when it has none.
+const std::wstring* FilterAttribute(const DefinitionElement& element, const wchar_t* name)
+{
+    for (const DefinitionElement::AttributeValue& attribute : element.filterAttributes)
     {
-        if (!IsDigit(text[i]))
-            return false;
+        if (attribute.name == name)
+            return &attribute.value;
     }
-    return true;
+    return nullptr;
 }
 
-// The value of a digit in bases up to 16; -1 for any other character.
-int DigitValue(wchar_t c)
+// What the element of a filter says, as the handler's reading gives it to the filter;
+// null: the entry has no such element.
+template <class Filter>
+typename Filter::Written WrittenOf(const DefinitionElement* element)
 {
-    if (IsDigit(c))
-        return c - L'0';
-    const wchar_t lower = AsciiLower(c);
-    return lower >= L'a' && lower <= L'f' ? lower - L'a' + 10 : -1;
-}
-
-// The count a value that is not plain was plainly meant as: a number in another base
-// (0x10, 0b101), or one with a sign or a unit around it (~20, >= 2, 20 files). None
-// when it reads as nothing of the kind (1.5, two, 1,000), or as more than a count holds.
-std::optional<int> MeantCount(const std::wstring& value)
-{
-    const std::wstring text = Trimmed(value);
-    long long number = 0;
-    if (text.size() > 2 && text[0] == L'0' && std::wstring_view(L"xXbB").find(text[1]) != std::wstring_view::npos)
+    typename Filter::Written written;
+    if (!element)
+        return written;
+    written.present = true;
+    written.text = SharedBstr(element->text.c_str());
+    for (size_t i = 0; i < Filter::kAttributes.size(); ++i)
     {
-        const int base = AsciiLower(text[1]) == L'x' ? 16 : 2;
-        for (size_t i = 2; i < text.size(); ++i)
-        {
-            const int digit = DigitValue(text[i]);
-            if (digit < 0 || digit >= base || (number = number * base + digit) > kMostItems)
-                return std::nullopt;
-        }
-        return static_cast<int>(number);
+        if (const std::wstring* value = FilterAttribute(*element, Filter::kAttributes[i]))
+            written.attributes[i] = SharedBstr(value->c_str());
     }
-
-    const size_t first = text.find_first_of(L"0123456789");
-    if (first == std::wstring::npos)
-        return std::nullopt;
-    size_t end = first;
-    for (; end < text.size() && IsDigit(text[end]); ++end)
-    {
-        if ((number = number * 10 + (text[end] - L'0')) > kMostItems)
-            return std::nullopt;
-    }
-    // Signs alone before the digits (not a minus: no count is negative), a word alone after them.
-    for (size_t i = 0; i < first; ++i)
-    {
-        if (!IsAsciiSpace(text[i]) && std::wstring_view(L"+~<>=\u2264\u2265").find(text[i]) == std::wstring_view::npos)
-            return std::nullopt;
-    }
-    for (size_t i = end; i < text.size(); ++i)
-    {
-        if (!IsAsciiSpace(text[i]) && !::IsCharAlphaW(text[i]))
-            return std::nullopt;
-    }
-    return static_cast<int>(number);
-}
-
-// A bound as the reader sees it: the number, or the words for none.
-std::wstring BoundText(int read, const wchar_t* noBound)
-{
-    return read == kNoBound ? std::wstring(noBound) : std::to_wstring(read);
-}
-
-// The words for "no bound" of each attribute.
-const wchar_t* NoBoundText(const wchar_t* attribute)
-{
-    return std::wstring(attribute) == kMinAttribute ? L"no lower bound" : L"no upper bound";
-}
-
-// Any scope text but the three words, read as All; no text at all reads so too, as a
-// bare scope suggests.
-bool IsOtherScopeWord(const std::wstring& text)
-{
-    return !IsBlank(text) && std::find(std::begin(kScopeWords), std::end(kScopeWords), text) == std::end(kScopeWords);
-}
-
-std::wstring Assignment(const wchar_t* attribute, int value)
-{
-    return attribute + (L"=\"" + std::to_wstring(value) + L"\"");
-}
-
-std::wstring Tag(const std::wstring& name)
-{
-    return L"<" + name + L">";
+    return written;
 }
 
 // Edits (insertions, deletions, changes, swaps of neighbours) between two names,
@@ -193,8 +127,8 @@ bool IsNearMiss(const std::wstring& name, const wchar_t* wanted)
 // The word of `words` that a name not in the vocabulary was most likely meant as: a
 // letter or two away (<targt>, <seperator>), or the word with more around it
 // (<helptext>, <menuItems>, <fileMask>). Null when none is close.
-template <size_t N>
-const wchar_t* ClosestWord(const std::wstring& name, const wchar_t* const (&words)[N])
+template <class Words>
+const wchar_t* ClosestWord(const std::wstring& name, const Words& words)
 {
     const std::wstring local = LocalName(name);
     for (const wchar_t* word : words)
@@ -239,23 +173,6 @@ size_t FindVariable(const std::wstring& text, std::wstring& variable)
         }
     }
     return std::wstring::npos;
-}
-
-// The patterns of a mask written as a list, split at ';' and ','.
-std::vector<std::wstring> MaskPatterns(const std::wstring& mask)
-{
-    std::vector<std::wstring> patterns;
-    size_t start = 0;
-    for (;;)
-    {
-        const size_t end = mask.find_first_of(L";,", start);
-        const std::wstring pattern = Trimmed(mask.substr(start, end == std::wstring::npos ? end : end - start));
-        if (!pattern.empty())
-            patterns.push_back(pattern);
-        if (end == std::wstring::npos)
-            return patterns;
-        start = end + 1;
-    }
 }
 
 class Checker
@@ -393,7 +310,7 @@ private:
                 L"write the item's text as <name>text</name>");
         }
         if (hasName)
-            CheckShortcut(name, ScopeKindOfEntry(entry));
+            CheckShortcut(name, ScopeKindOf(RecordOf(entry).scope));
         const size_t target = FirstInside(entry, kTargetElement);
         if (target == kNone || IsBlank(elements_[target].text))
         {
@@ -465,20 +382,25 @@ private:
         shortcuts_.push_back({key, text, elements_[name].line, scope});
     }
 
-    // The scope as the handler reads the entry's first scope element; All without one.
-    EntryScopeKind ScopeKindOfEntry(size_t entry) const
+    // What the handler reads into the entry's record from its filter elements.
+    MenuCommand RecordOf(size_t entry) const
     {
-        const size_t scope = FirstInside(entry, kScopeElement);
-        return scope == kNone ? EntryScopeKind::All : ScopeKindOf(SharedBstr(elements_[scope].text.c_str()));
+        MenuCommand record;
+        FiltersInReadingOrder::ForEach([&](auto filter) {
+            using Filter = decltype(filter);
+            const size_t at = FirstInside(entry, Filter::kElement);
+            Filter::Read(WrittenOf<Filter>(at == kNone ? nullptr : &elements_[at]), record);
+        });
+        return record;
     }
 
-    // What both kinds of entry read alike: the selection rules, and the attributes and
+    // What both kinds of entry read alike: the filter elements, and the attributes and
     // elements they pass over.
-    template <size_t N>
-    void CheckWhatEveryEntryReads(size_t entry, const wchar_t* const (&values)[N])
+    template <class Values>
+    void CheckWhatEveryEntryReads(size_t entry, const Values& values)
     {
-        CheckSelectionRules(entry);
-        CheckStrayCounts(entry);
+        CheckFilters(entry);
+        CheckStrayAttributes(entry);
         CheckEntryAttributes(entry);
         CheckUnknownValues(entry, values);
     }
@@ -522,18 +444,18 @@ private:
         }
     }
 
-    // Entries take everything from the elements inside them; min and max are told
-    // about by CheckStrayCounts.
+    // Entries take everything from the elements inside them; the filters' attributes
+    // are told about by CheckStrayAttributes.
     void CheckEntryAttributes(size_t entry)
     {
         const DefinitionElement& element = elements_[entry];
         for (const std::wstring& name : element.attributeNames)
         {
-            if (name == kMinAttribute || name == kMaxAttribute || name.compare(0, 5, L"xmlns") == 0)
+            if (IsOneOf(name, kFilterAttributes) || name.compare(0, 5, L"xmlns") == 0)
                 continue;
             const std::wstring local = LocalName(name);
             const bool isValue = element.name == kMenuItemElement ? IsEntryValueName(local)
-                                                                   : local == kMaskElement || local == kScopeElement;
+                                                                   : IsOneOf(local, kSeparatorValues);
             Add(entry, Severity::Warning,
                 L"attribute " + name + L" of " + Tag(element.name) +
                     L" is ignored: the handler reads an entry's values only from the elements inside it",
@@ -544,8 +466,8 @@ private:
 
     // An element inside the entry that names no value: the handler never reads it,
     // though it reads the values inside it as if they stood in the entry.
-    template <size_t N>
-    void CheckUnknownValues(size_t entry, const wchar_t* const (&values)[N])
+    template <class Values>
+    void CheckUnknownValues(size_t entry, const Values& values)
     {
         for (size_t i = entry + 1; i < elements_[entry].end; ++i)
         {
@@ -576,7 +498,7 @@ private:
     {
         for (size_t i = entry + 1; i < elements_[entry].end; ++i)
         {
-            for (const wchar_t* value : kItemOnlyValues)
+            for (const wchar_t* value : kMenuItemTexts)
             {
                 if (elements_[i].name != value)
                     continue;
@@ -608,8 +530,8 @@ private:
         }
     }
 
-    template <size_t N>
-    void CheckMisspellings(size_t entry, const wchar_t* const (&values)[N])
+    template <class Values>
+    void CheckMisspellings(size_t entry, const Values& values)
     {
         for (size_t i = entry + 1; i < elements_[entry].end; ++i)
         {
@@ -625,189 +547,70 @@ private:
         }
     }
 
-    void CheckSelectionRules(size_t entry)
+    // Each filter element the handler reads: what its text says, the names of its
+    // attributes, then what their values say.
+    void CheckFilters(size_t entry)
     {
-        const size_t mask = FirstInside(entry, kMaskElement);
-        if (mask != kNone)
-            CheckMask(mask, ScopeKindOfEntry(entry));
-
-        const size_t scope = FirstInside(entry, kScopeElement);
-        if (scope == kNone)
-            return;
-        CheckScopeWord(scope);
-        CheckCountNames(scope);
-
-        const int minCount = CheckCount(scope, elements_[scope].min, kMinAttribute);
-        const int maxCount = CheckCount(scope, elements_[scope].max, kMaxAttribute);
-        CheckBounds(scope, minCount, maxCount);
+        const MenuCommand record = RecordOf(entry);
+        FiltersInReadingOrder::ForEach([&](auto filter) {
+            using Filter = decltype(filter);
+            const size_t at = FirstInside(entry, Filter::kElement);
+            if (at == kNone)
+                return;
+            const typename Filter::Written written = WrittenOf<Filter>(&elements_[at]);
+            AddAll(at, Filter::CheckText(written, record));
+            CheckAttributeNames(at, Filter::kAttributes);
+            AddAll(at, Filter::CheckAttributes(written, record));
+        });
     }
 
-    // Bounds that no number of selected items meets.
-    void CheckBounds(size_t scope, int minCount, int maxCount)
+    void AddAll(size_t at, FilterFindings findings)
     {
-        if (minCount >= kMostItems)
-        {
-            Add(scope, Severity::Error,
-                L"min " + Quoted(Trimmed(*elements_[scope].min)) + L" is read as " + std::to_wstring(kMostItems) +
-                    L", the most the handler's count of selected items can reach, and no selection holds that "
-                    L"many items, so the entry never shows",
-                L"write the least number of items the entry is for, or leave min out");
-            return;
-        }
-        // The handler's own test, asked at the smallest count min admits (no count is
-        // negative): where max turns that count away, it turns away every larger one.
-        MenuCommand bounds;
-        bounds.scope = SharedBstr(elements_[scope].text.c_str());
-        bounds.mask = SharedBstr(kAnyFileMask);
-        bounds.minCount = minCount;
-        bounds.maxCount = maxCount;
-        const int least = std::max(minCount, 0);
-        const bool folders = ScopeKindOf(bounds.scope) == EntryScopeKind::Directories;
-        const SelectionCounts counts{folders ? 0 : least, folders ? least : 0, least};
-        if (FirstFailingTest(counts, SelectionList{}, bounds).failedTest != EntryTest::MaxCount)
-            return;
-        if (maxCount < 0)
-        {
-            Add(scope, Severity::Error,
-                L"max " + std::to_wstring(maxCount) +
-                    L" is negative, and no selection has fewer than 0 items, so the entry never shows",
-                L"write a max of 0 or more, or leave max out for no upper bound");
-            return;
-        }
-        Add(scope, Severity::Error,
-            L"max " + std::to_wstring(maxCount) + L" is below min " + std::to_wstring(minCount) +
-                L", so no number of selected items fits and the entry never shows",
-            L"make max at least as large as min");
+        for (FilterFinding& finding : findings)
+            Add(at, finding.error ? Severity::Error : Severity::Warning, std::move(finding.message),
+                std::move(finding.fix));
     }
 
-    void CheckMask(size_t mask, EntryScopeKind scope)
+    template <class Names>
+    void CheckAttributeNames(size_t at, const Names& wantedNames)
     {
-        const std::wstring& text = elements_[mask].text;
-        // The name part as the handler takes it from a path, and past a slash as well.
-        std::wstring namePart = FileNamePart(text.c_str());
-        namePart.erase(0, namePart.find_last_of(L'/') + 1);
-        const std::wstring folderFix = namePart.empty()
-                                           ? std::wstring(L"write a name pattern without a folder, such as *.txt")
-                                           : L"write only the name pattern, " + namePart;
-        if (text.find(L'\\') != std::wstring::npos)
+        for (const std::wstring& name : elements_[at].attributeNames)
         {
-            // A selected item's name never holds a backslash, and one in the mask
-            // matches only itself.
-            Add(mask, Severity::Error,
-                L"mask " + Quoted(text) +
-                    L" holds a backslash, but a mask is matched against the name after the last backslash of "
-                    L"each selected item, so it matches nothing and the entry never shows",
-                folderFix);
-        }
-        else if (text.find(L'/') != std::wstring::npos)
-        {
-            Add(mask, Severity::Error,
-                L"mask " + Quoted(text) +
-                    L" holds a slash, which no file or folder name on Windows holds, so it matches nothing and the "
-                    L"entry never shows",
-                folderFix);
-        }
-        else if (text.find_first_of(L";,") != std::wstring::npos)
-        {
-            const std::vector<std::wstring> patterns = MaskPatterns(text);
-            std::wstring fix = L"give each pattern an entry of its own";
-            for (size_t i = 0; i < patterns.size(); ++i)
-                fix += (i == 0 ? L": " : L", ") + Tag(kMaskElement) + patterns[i] + Tag(L"/" + std::wstring(kMaskElement));
-            Add(mask, Severity::Error,
-                L"mask " + Quoted(text) +
-                    L" is a list, but a mask is one pattern, matched whole against each name, separator and all, "
-                    L"so it matches no ordinary name and the entry never shows",
-                fix);
-        }
-        else if (text.empty() && scope == EntryScopeKind::Files)
-        {
-            // Any other mask matches some name that is not empty.
-            Add(mask, Severity::Error,
-                L"mask is empty, and an empty mask matches only an empty name, which only a drive root has; a "
-                L"drive root is a folder, and scope Files admits no folder, so the entry never shows",
-                L"leave mask out, or write *.* to test no names");
-        }
-        else if (text.empty())
-        {
-            Add(mask, Severity::Warning,
-                L"mask is empty, and an empty mask matches only an empty name (a drive root), so the entry shows "
-                L"for nothing else",
-                L"leave mask out, or write *.* to test no names");
-        }
-    }
-
-    void CheckScopeWord(size_t scope)
-    {
-        const std::wstring& text = elements_[scope].text;
-        if (!IsOtherScopeWord(text))
-            return;
-        std::wstring fix = L"write Files, Directories or All";
-        for (const wchar_t* word : kScopeWords)
-        {
-            if (EqualsIgnoringAsciiCase(Trimmed(text), word))
-                fix = std::wstring(L"write ") + word;
-        }
-        Add(scope, Severity::Warning,
-            L"scope " + Quoted(text) +
-                L" is not Files, Directories or All, so the handler reads it as All and shows the entry for files "
-                L"and folders alike",
-            fix);
-    }
-
-    void CheckCountNames(size_t scope)
-    {
-        for (const std::wstring& name : elements_[scope].attributeNames)
-        {
-            for (const wchar_t* wanted : {kMinAttribute, kMaxAttribute})
+            for (const wchar_t* wanted : wantedNames)
             {
                 if (!IsMisspelling(name, wanted))
                     continue;
-                Add(scope, Severity::Warning,
-                    L"attribute " + name + L" of <scope> is not read: the handler reads only " + wanted +
+                Add(at, Severity::Warning,
+                    L"attribute " + name + L" of " + Tag(elements_[at].name) +
+                        L" is not read: the handler reads only " + wanted +
                         L", in exactly that letter case and without a prefix",
                     std::wstring(L"rename it ") + wanted);
             }
         }
     }
 
-    // The bound the handler reads from the attribute, with a word when that is not
-    // what the attribute plainly says, and the count it was meant as where one is plain.
-    int CheckCount(size_t scope, const std::optional<std::wstring>& value, const wchar_t* attribute)
-    {
-        if (!value)
-            return kNoBound;
-        const int read = ScanCountValue(value->c_str());
-        if (IsPlainCount(*value))
-            return read;
-        const std::optional<int> meant = MeantCount(*value);
-        Add(scope, Severity::Warning,
-            attribute + (L" " + Quoted(*value)) + L" is not a plain whole number; the handler reads it as " +
-                BoundText(read, NoBoundText(attribute)),
-            meant ? L"write " + Assignment(attribute, *meant)
-                  : L"write the count in decimal digits alone" +
-                        (read == kNoBound ? L", or leave " + (attribute + std::wstring(L" out")) : std::wstring()));
-        return read;
-    }
-
-    // min and max count only on the entry's first scope element; later scope elements
-    // are reported as repeats already.
-    void CheckStrayCounts(size_t entry)
+    // A filter's attributes count only on the entry's first element of that filter;
+    // later ones are reported as repeats already.
+    void CheckStrayAttributes(size_t entry)
     {
         for (size_t i = entry; i < elements_[entry].end; ++i)
         {
             const DefinitionElement& element = elements_[i];
-            if (element.name == kScopeElement)
-                continue;
-            for (const auto* attribute : {&element.min, &element.max})
-            {
-                if (!*attribute)
-                    continue;
-                const wchar_t* name = attribute == &element.min ? kMinAttribute : kMaxAttribute;
-                Add(i, Severity::Warning,
-                    name + (L" on " + Tag(element.name)) +
-                        L" is ignored: the handler reads min and max only on the entry's first <scope>",
-                    L"move it onto the entry's <scope> element");
-            }
+            FiltersInReadingOrder::ForEach([&](auto filter) {
+                using Filter = decltype(filter);
+                if (element.name == Filter::kElement)
+                    return;
+                for (const wchar_t* name : Filter::kAttributes)
+                {
+                    if (!FilterAttribute(element, name))
+                        continue;
+                    const std::wstring home = Tag(Filter::kElement);
+                    Add(i, Severity::Warning,
+                        name + (L" on " + Tag(element.name)) + L" is ignored: the handler reads " +
+                            Listed(Filter::kAttributes) + L" only on the entry's first " + home,
+                        L"move it onto the entry's " + home + L" element");
+                }
+            });
         }
     }
 
@@ -829,26 +632,21 @@ private:
 std::vector<std::wstring> ValuesReadOtherwise(const DefinitionElements& entry)
 {
     std::vector<std::wstring> notes;
-    const auto scope = std::find_if(entry.begin() + (entry.empty() ? 0 : 1), entry.end(),
-                                    [](const DefinitionElement& element) { return element.name == kScopeElement; });
-    if (scope == entry.end())
-        return notes;
-    if (IsOtherScopeWord(scope->text))
-        notes.push_back(L"scope " + Quoted(scope->text) + L" is read as " + kAllScope);
-    for (const auto& [attribute, value] :
-         {std::make_pair(kMinAttribute, &scope->min), std::make_pair(kMaxAttribute, &scope->max)})
-    {
-        if (*value && !IsPlainCount(**value))
-            notes.push_back(attribute + (L" " + Quoted(**value)) + L" is read as " +
-                            BoundText(ScanCountValue((*value)->c_str()), NoBoundText(attribute)));
-    }
+    FiltersInReadingOrder::ForEach([&](auto filter) {
+        using Filter = decltype(filter);
+        const auto isFilter = [](const DefinitionElement& element) { return element.name == Filter::kElement; };
+        const auto found = std::find_if(entry.begin() + (entry.empty() ? 0 : 1), entry.end(), isFilter);
+        if (found == entry.end())
+            return;
+        for (std::wstring& note : Filter::ReadOtherwise(WrittenOf<Filter>(&*found)))
+            notes.push_back(std::move(note));
+    });
     return notes;
 }
 
 bool IsEntryValueName(const std::wstring& name)
 {
-    return std::find_if(std::begin(kMenuItemValues), std::end(kMenuItemValues),
-                        [&](const wchar_t* value) { return name == value; }) != std::end(kMenuItemValues);
+    return IsOneOf(name, kMenuItemValues);
 }
 
 LintReport CheckDefinition(const DefinitionElements& elements)

@@ -15,7 +15,7 @@ struct LintReport
     int separators = 0;
 };
 
-// The elements whose text is an entry value: name, target, arguments, help, mask, scope.
+// The elements whose text is an entry value: a menu item's texts and the filter elements.
 bool IsEntryValueName(const std::wstring& name);
 
 // Checks a loaded document; `elements` is in document order, as DefinitionElements says.

@@ -5,56 +5,14 @@
 #include "check/DefinitionDocument.h"
 #include "check/DefinitionRules.h"
 #include "definitions/DefinitionVocabulary.h"
+#include "definitions/EntryFilters.h"
 #include "definitions/EntryReading.h"
-#include "definitions/FileMask.h"
 #include "menu/PopupCounters.h"
 #include "win/ComError.h"
 #include "xml/XmlDocument.h"
 
 namespace
 {
-std::wstring CountedItems(EntryScopeKind scope, int count)
-{
-    switch (scope)
-    {
-    case EntryScopeKind::Files:
-        return Counted(count, L"file", L"files") + L" counted";
-    case EntryScopeKind::Directories:
-        return Counted(count, L"directory", L"directories") + L" counted";
-    case EntryScopeKind::All:
-        break;
-    }
-    return Counted(count, L"item", L"items") + L" counted";
-}
-
-std::wstring Upper(const std::wstring& text)
-{
-    std::wstring upper = text;
-    if (!upper.empty())
-        ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.c_str(), static_cast<int>(text.size()),
-                        &upper[0], static_cast<int>(upper.size()), nullptr, nullptr, 0);
-    return upper;
-}
-
-std::wstring MaskFailure(const EntryVerdict& verdict, const MenuCommand& record, const SelectionList& selection)
-{
-    const std::wstring mask = record.mask.c_str();
-    const std::wstring& path = selection[verdict.mismatchIndex].path;
-    const std::wstring name = FileNamePart(path.c_str());
-
-    std::wstring text = L"mask " + mask + L" does not match ";
-    text += name.empty() ? L"the empty name of " + path + L" (nothing follows its last backslash)" : name;
-    const bool backslash = mask.find(L'\\') != std::wstring::npos;
-    if (!backslash && MatchFileMask(Upper(mask).c_str(), Upper(name).c_str()))
-        text += L" (case counts)";
-    if (selection.size() > 1)
-        text += L"; it is item " + std::to_wstring(verdict.mismatchIndex + 1) + L" of " +
-                std::to_wstring(selection.size()) + L", and every item must match";
-    if (backslash)
-        text += L"; only the name after the last backslash is tested, so a mask with a backslash never matches";
-    return text;
-}
-
 std::wstring EntryTitle(size_t number, EntryKind kind, const MenuCommand* record)
 {
     std::wstring title = L"  entry " + std::to_wstring(number) + L", ";
@@ -69,25 +27,12 @@ std::wstring EntryTitle(size_t number, EntryKind kind, const MenuCommand* record
 
 std::wstring DescribeFailure(const EntryVerdict& verdict, const MenuCommand& record, const SelectionList& selection)
 {
-    switch (verdict.failedTest)
-    {
-    case EntryTest::Scope:
-        return verdict.scope == EntryScopeKind::Files
-                   ? L"scope Files, but " + Counted(verdict.excluded, L"directory is", L"directories are") +
-                         L" selected"
-                   : L"scope Directories, but " + Counted(verdict.excluded, L"file is", L"files are") +
-                         L" selected";
-    case EntryTest::MinCount:
-        return CountedItems(verdict.scope, verdict.counted) + L", min " + std::to_wstring(record.minCount);
-    case EntryTest::MaxCount:
-        return CountedItems(verdict.scope, verdict.counted) + L", max " + std::to_wstring(record.maxCount) +
-               (record.maxCount < 0 ? L" (a negative max admits no selection)" : L"");
-    case EntryTest::Mask:
-        return MaskFailure(verdict, record, selection);
-    case EntryTest::None:
-        break;
-    }
-    return L"applies";
+    std::wstring text;
+    FiltersInJudgingOrder::All([&](auto filter) {
+        text = decltype(filter)::Explain(verdict, record, selection);
+        return text.empty();
+    });
+    return text.empty() ? L"applies" : text;
 }
 
 std::wstring ExplainEntries(IXMLDOMDocument2* document, const SelectionList& selection,

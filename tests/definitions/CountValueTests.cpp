@@ -14,22 +14,30 @@ struct CountCase
     int value;
 };
 
+// A row from named parts: Text{L"3 items"}.Reads(3).
+struct Text
+{
+    std::wstring text;
+
+    CountCase Reads(int value) const { return {text, value}; }
+};
+
 TEST(CountValue, ScansTheLeadingNumber)
 {
     const CountCase cases[] = {
-        {L"3", 3},
-        {L"  3", 3},
-        {L"3 items", 3},
-        {L"1.5", 1},
-        {L"0x10", 0},
-        {L"-2", -2},
-        {L"+7", 7},
-        {L"  -0", 0},
-        {L"\t12", 12},
-        {L" \t\n\v\f\r4", 4},
-        {L"007", 7},
-        {L"-1", -1},
-        {L"12\x0663", 12},
+        Text{L"3"}.Reads(3),
+        Text{L"  3"}.Reads(3),
+        Text{L"3 items"}.Reads(3),
+        Text{L"1.5"}.Reads(1),
+        Text{L"0x10"}.Reads(0),
+        Text{L"-2"}.Reads(-2),
+        Text{L"+7"}.Reads(7),
+        Text{L"  -0"}.Reads(0),
+        Text{L"\t12"}.Reads(12),
+        Text{L" \t\n\v\f\r4"}.Reads(4),
+        Text{L"007"}.Reads(7),
+        Text{L"-1"}.Reads(-1),
+        Text{L"12\x0663"}.Reads(12),
     };
     for (const CountCase& c : cases)
     {
@@ -57,20 +65,20 @@ TEST(CountValue, ValuesBeyondTheRangeSaturate)
 {
     const std::wstring thirtyDigits(30, L'9');
     const CountCase cases[] = {
-        {L"2147483647", INT_MAX},
-        {L"2147483648", INT_MAX},
-        {L"-2147483647", -INT_MAX},
-        {L"-2147483648", INT_MIN},
-        {L"-2147483649", INT_MIN},
+        Text{L"2147483647"}.Reads(INT_MAX),
+        Text{L"2147483648"}.Reads(INT_MAX),
+        Text{L"-2147483647"}.Reads(-INT_MAX),
+        Text{L"-2147483648"}.Reads(INT_MIN),
+        Text{L"-2147483649"}.Reads(INT_MIN),
         // Would wrap round to small numbers (1, -1) in 32 or 64 bits.
-        {L"4294967297", INT_MAX},
-        {L"4294967295", INT_MAX},
-        {L"18446744073709551617", INT_MAX},
-        {thirtyDigits, INT_MAX},
-        {L"-" + thirtyDigits, INT_MIN},
-        {L"+" + thirtyDigits + L" items", INT_MAX},
+        Text{L"4294967297"}.Reads(INT_MAX),
+        Text{L"4294967295"}.Reads(INT_MAX),
+        Text{L"18446744073709551617"}.Reads(INT_MAX),
+        Text{thirtyDigits}.Reads(INT_MAX),
+        Text{L"-" + thirtyDigits}.Reads(INT_MIN),
+        Text{L"+" + thirtyDigits + L" items"}.Reads(INT_MAX),
         // Leading zeros are not magnitude.
-        {std::wstring(40, L'0') + L"5", 5},
+        Text{std::wstring(40, L'0') + L"5"}.Reads(5),
     };
     for (const CountCase& c : cases)
     {

@@ -5,29 +5,40 @@
 #include <gtest/gtest.h>
 
 #include "definitions/EntryApplies.h"
+#include "definitions/FileMask.h"
 #include "definitions/EntryRuleCases.h"
 #include "definitions/ItemNames.h"
 
 namespace
 {
+struct NamePartCase
+{
+    const wchar_t* path;
+    const wchar_t* part;
+};
+
+// A row from named parts: Path(L"C:\\a.txt").Part(L"a.txt").
+struct Path
+{
+    const wchar_t* path;
+
+    NamePartCase Part(const wchar_t* part) const { return {path, part}; }
+};
+
 TEST(FileNamePart, TextAfterTheLastBackslash)
 {
-    const struct
-    {
-        const wchar_t* path;
-        const wchar_t* part;
-    } cases[] = {
-        {L"C:\\Pictures\\a.jpg", L"a.jpg"},
-        {L"C:\\Projects", L"Projects"},
-        {L"a.txt", L"a.txt"},
-        {L"C:\\", L""},
-        {L"C:\\Projects\\", L""},
-        {L"\\\\server\\share\\notes.txt", L"notes.txt"},
-        {L"C:/data/a.txt", L"C:/data/a.txt"},
-        {L"C:\\data/sub\\x/y.txt", L"x/y.txt"},
-        {L"", L""},
+    const NamePartCase cases[] = {
+        Path{L"C:\\Pictures\\a.jpg"}.Part(L"a.jpg"),
+        Path{L"C:\\Projects"}.Part(L"Projects"),
+        Path{L"a.txt"}.Part(L"a.txt"),
+        Path{L"C:\\"}.Part(L""),
+        Path{L"C:\\Projects\\"}.Part(L""),
+        Path{L"\\\\server\\share\\notes.txt"}.Part(L"notes.txt"),
+        Path{L"C:/data/a.txt"}.Part(L"C:/data/a.txt"),
+        Path{L"C:\\data/sub\\x/y.txt"}.Part(L"x/y.txt"),
+        Path{L""}.Part(L""),
     };
-    for (const auto& c : cases)
+    for (const NamePartCase& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "\"" << c.path << "\"");
         EXPECT_STREQ(c.part, FileNamePart(c.path));
@@ -36,18 +47,6 @@ TEST(FileNamePart, TextAfterTheLastBackslash)
     }
     EXPECT_STREQ(L"", FileNamePart(nullptr));
 }
-
-struct ApplyCase
-{
-    const char* what;
-    const wchar_t* scope; // null: the record holds no scope string at all
-    int minCount;
-    int maxCount;
-    const wchar_t* mask; // null: the record holds no mask string at all
-    SelectionCounts counts;
-    std::vector<std::wstring> paths;
-    bool applies;
-};
 
 const std::wstring kFile = L"C:\\Work\\a.txt";
 const std::wstring kReadme = L"C:\\Work\\README";
@@ -77,19 +76,50 @@ TEST(EntryApplies, ScopeBoundsAndMask)
         SelectionCounts counts{};
         Captured(c, selection, counts);
         EXPECT_EQ(c.applies,
-                  EntryApplies(counts, selection, Record(c.scope, c.minCount, c.maxCount, c.mask)));
+                  EntryApplies(counts, selection, Record(c.rules)));
     }
+}
+
+// The verdict a case expects, from named parts: Failed(EntryTest::Scope).ScopeKind(...).Counted(3).
+struct Expected
+{
+    EntryVerdict verdict;
+
+    Expected ScopeKind(EntryScopeKind scope) const { return With(&EntryVerdict::scope, scope); }
+    Expected Counted(int counted) const { return With(&EntryVerdict::counted, counted); }
+    Expected Excluded(int excluded) const { return With(&EntryVerdict::excluded, excluded); }
+    Expected MismatchAt(size_t index) const { return With(&EntryVerdict::mismatchIndex, index); }
+
+private:
+    template <class Value>
+    Expected With(Value EntryVerdict::*field, Value value) const
+    {
+        Expected e = *this;
+        e.verdict.*field = value;
+        return e;
+    }
+};
+
+Expected Failed(EntryTest test)
+{
+    Expected e;
+    e.verdict.failedTest = test;
+    return e;
+}
+
+// Every test passed.
+Expected Passed()
+{
+    return Failed(EntryTest::None);
 }
 
 struct VerdictCase
 {
     const char* what;
-    ApplyCase entry;
-    EntryTest test;
-    EntryScopeKind scope;
-    int counted;
-    int excluded;
-    size_t mismatchIndex;
+    EntryRules rules;
+    SelectionCounts counts;
+    std::vector<std::wstring> paths;
+    Expected expected;
 };
 
 TEST(FirstFailingTest, NamesTheFirstTestThatFailedAndTheValuesThatDecided)
@@ -97,34 +127,35 @@ TEST(FirstFailingTest, NamesTheFirstTestThatFailedAndTheValuesThatDecided)
     using Test = EntryTest;
     using Kind = EntryScopeKind;
     const VerdictCase cases[] = {
-        {"scope first, though bounds and mask fail too",
-         {"", L"Files", 5, 1, L"*.zzz", {3, 2, 5}, {kFile, kReadme, kDocs}, false}, Test::Scope, Kind::Files, 3, 2, 0},
-        {"Directories with a file", {"", L"Directories", -1, -1, L"*.*", {1, 2, 3}, {kFile}, false}, Test::Scope,
-         Kind::Directories, 2, 1, 0},
-        {"min before max and mask", {"", L"All", 5, 1, L"*.zzz", {2, 1, 3}, {kFile}, false}, Test::MinCount, Kind::All,
-         3, 0, 0},
-        {"max before mask", {"", L"Files", -1, 1, L"*.zzz", {2, 0, 2}, {kFile, kReadme}, false}, Test::MaxCount,
-         Kind::Files, 2, 0, 0},
-        {"the first item that does not match",
-         {"", L"All", -1, -1, L"*.txt", {3, 0, 3}, {kFile, kReadme, L"C:\\Work\\b.jpg"}, false}, Test::Mask,
-         Kind::All, 3, 0, 1},
-        {"lower-case files counts every item", {"", L"files", -1, 1, L"*.*", {1, 1, 2}, {kFile, kDocs}, false},
-         Test::MaxCount, Kind::All, 2, 0, 0},
-        {"applies", {"", L"Directories", 1, 2, L"Doc*", {0, 1, 1}, {kDocs}, true}, Test::None, Kind::Directories, 1,
-         0, 0},
+        {"scope first, though bounds and mask fail too", Rules().Scope(L"Files").Min(5).Max(1).Mask(L"*.zzz"),
+         Counts().Files(3).Directories(2), {kFile, kReadme, kDocs},
+         Failed(Test::Scope).ScopeKind(Kind::Files).Counted(3).Excluded(2)},
+        {"Directories with a file", Rules().Scope(L"Directories"), Counts().Files(1).Directories(2), {kFile},
+         Failed(Test::Scope).ScopeKind(Kind::Directories).Counted(2).Excluded(1)},
+        {"min before max and mask", Rules().Scope(L"All").Min(5).Max(1).Mask(L"*.zzz"),
+         Counts().Files(2).Directories(1), {kFile}, Failed(Test::MinCount).ScopeKind(Kind::All).Counted(3)},
+        {"max before mask", Rules().Scope(L"Files").Max(1).Mask(L"*.zzz"), Counts().Files(2), {kFile, kReadme},
+         Failed(Test::MaxCount).ScopeKind(Kind::Files).Counted(2)},
+        {"the first item that does not match", Rules().Scope(L"All").Mask(L"*.txt"), Counts().Files(3),
+         {kFile, kReadme, L"C:\\Work\\b.jpg"}, Failed(Test::Mask).ScopeKind(Kind::All).Counted(3).MismatchAt(1)},
+        {"lower-case files counts every item", Rules().Scope(L"files").Max(1), Counts().Files(1).Directories(1),
+         {kFile, kDocs}, Failed(Test::MaxCount).ScopeKind(Kind::All).Counted(2)},
+        {"applies", Rules().Scope(L"Directories").Min(1).Max(2).Mask(L"Doc*"), Counts().Directories(1), {kDocs},
+         Passed().ScopeKind(Kind::Directories).Counted(1)},
     };
     for (const VerdictCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const SelectionList selection = Selection(c.entry.paths);
-        const MenuCommand record = Record(c.entry.scope, c.entry.minCount, c.entry.maxCount, c.entry.mask);
-        const EntryVerdict verdict = FirstFailingTest(c.entry.counts, selection, record);
-        EXPECT_EQ(c.test, verdict.failedTest);
-        EXPECT_EQ(c.scope, verdict.scope);
-        EXPECT_EQ(c.counted, verdict.counted);
-        EXPECT_EQ(c.excluded, verdict.excluded);
-        EXPECT_EQ(c.mismatchIndex, verdict.mismatchIndex);
-        EXPECT_EQ(c.entry.applies, EntryApplies(c.entry.counts, selection, record));
+        const SelectionList selection = Selection(c.paths);
+        const MenuCommand record = Record(c.rules);
+        const EntryVerdict verdict = FirstFailingTest(c.counts, selection, record);
+        const EntryVerdict& expected = c.expected.verdict;
+        EXPECT_EQ(expected.failedTest, verdict.failedTest);
+        EXPECT_EQ(expected.scope, verdict.scope);
+        EXPECT_EQ(expected.counted, verdict.counted);
+        EXPECT_EQ(expected.excluded, verdict.excluded);
+        EXPECT_EQ(expected.mismatchIndex, verdict.mismatchIndex);
+        EXPECT_EQ(expected.failedTest == EntryTest::None, EntryApplies(c.counts, selection, record));
     }
 }
 }

@@ -1,6 +1,7 @@
 #include "definitions/EntryRuleCases.h"
 
 #include <climits>
+#include <utility>
 
 #include "shellhost/DefinitionText.h"
 
@@ -22,107 +23,142 @@ std::vector<std::wstring> TenFilesAndDocs()
 }
 }
 
+Counts Counts::Files(int files) const
+{
+    Counts result = *this;
+    result.counts.fileCount = files;
+    result.counts.itemCount = files + counts.directoryCount;
+    return result;
+}
+
+Counts Counts::Directories(int directories) const
+{
+    Counts result = *this;
+    result.counts.directoryCount = directories;
+    result.counts.itemCount = counts.fileCount + directories;
+    return result;
+}
+
+EntryRuleCase EntryRuleCase::OnlyAsARecord() const
+{
+    EntryRuleCase c = *this;
+    c.throughDll = false;
+    return c;
+}
+
+EntryRuleCase Applies(const char* what, EntryRules rules, std::vector<std::wstring> names)
+{
+    return {what, rules, std::move(names), true};
+}
+
+EntryRuleCase LeftOut(const char* what, EntryRules rules, std::vector<std::wstring> names)
+{
+    return {what, rules, std::move(names), false};
+}
+
 const std::vector<EntryRuleCase>& EntryRuleCases()
 {
     static const std::vector<EntryRuleCase> cases = {
-        {"defaults: every selection", L"All", -1, -1, L"*.*", {L"README", L"Docs\\"}, true},
-        {"no rules", nullptr, -1, -1, L"*.*", {L"a.jpg", L"Docs\\"}, true},
-        {"Files, files alone", L"Files", -1, -1, L"*.*", TenFiles(), true},
-        {"Files, files only", L"Files", -1, -1, L"*.*", {L"a.jpg", L"b.jpg"}, true},
-        {"Files, a directory among ten files", L"Files", -1, -1, L"*.*", TenFilesAndDocs(), false},
-        {"Files, a directory, bounds that would admit", L"Files", 1, 20, L"*.*", TenFilesAndDocs(), false},
-        {"Files, max 0", L"Files", -1, 0, L"*.*", {L"a.jpg"}, false},
-        {"Directories, a file selected", L"Directories", -1, -1, L"*.*", {L"a.txt", L"Docs\\"}, false},
-        {"Directories, a file", L"Directories", -1, -1, L"*.*", {L"a.jpg"}, false},
-        {"Directories min 2, one directory", L"Directories", 2, -1, L"*.*", {L"Docs\\"}, false},
-        {"Directories min 2, two directories", L"Directories", 2, -1, L"*.*", {L"Docs\\", L"Projects\\"}, true},
-        {"All max 3, four items", L"All", -1, 3, L"*.*", {L"a.txt", L"README", L"Docs\\", L"Projects\\"}, false},
-        {"All max 3, four items of both kinds", L"All", -1, 3, L"*.*", {L"a.jpg", L"b.jpg", L"README", L"Docs\\"},
-         false},
-        {"All max 3, three items", L"All", -1, 3, L"*.*", {L"a.txt", L"README", L"Docs\\"}, true},
-        {"All counts files and directories", L"All", -1, 1, L"*.*", {L"a.txt", L"Docs\\"}, false},
-        {"Files counts the files", L"Files", 2, 2, L"*.*", {L"a.txt", L"README"}, true},
-        {"no scope text, min 2, one item", nullptr, 2, -1, L"*.*", {L"a.jpg"}, false},
-        {"no scope text, min 2, two items", nullptr, 2, -1, L"*.*", {L"a.jpg", L"Docs\\"}, true},
-        {"min -5 is no lower bound", L"All", -5, -1, L"*.*", {L"a.txt"}, true},
-        {"min -5 is no bound with Files", L"Files", -5, -1, L"*.*", {L"a.jpg"}, true},
-        {"max -5 admits nothing", L"All", -1, -5, L"*.*", {}, false, false},
-        {"max -5 admits no file", L"Files", -1, -5, L"*.*", {L"a.jpg"}, false},
-        {"max -1 is no bound", nullptr, -1, -1, L"*.*", {L"a.jpg", L"b.jpg", L"Docs\\"}, true},
-        {"max 0 with scope Files, nothing counted", L"Files", -1, 0, L"*.*", {}, true, false},
-        {"max 0 with scope Files, one file", L"Files", -1, 0, L"*.*", {L"a.txt"}, false},
-        {"saturated bounds", L"All", INT_MIN, INT_MAX, L"*.*", {L"a.txt"}, true},
-        {"min above every count", L"All", INT_MAX, -1, L"*.*", {L"a.txt"}, false},
-        {"three items, min 3 max 3", nullptr, 3, 3, L"*.*", {L"a.jpg", L"b.jpg", L"Docs\\"}, true},
-        {"three items, min 4", nullptr, 4, -1, L"*.*", {L"a.jpg", L"b.jpg", L"Docs\\"}, false},
-        {"files and a folder, Files", L"Files", -1, -1, L"*.*", {L"a.jpg", L"b.jpg", L"Docs\\"}, false},
-        {"files and a folder, Directories", L"Directories", -1, -1, L"*.*", {L"a.jpg", L"b.jpg", L"Docs\\"}, false},
-        {"two files, exactly 2 Files", L"Files", 2, 2, L"*.*", {L"a.jpg", L"b.jpg"}, true},
-        {"one folder, exactly 1 Directories", L"Directories", 1, 1, L"*.*", {L"Docs\\"}, true},
+        Applies("defaults: every selection", Rules().Scope(L"All"), {L"README", L"Docs\\"}),
+        Applies("no rules", Rules(), {L"a.jpg", L"Docs\\"}),
+        Applies("Files, files alone", Rules().Scope(L"Files"), TenFiles()),
+        Applies("Files, files only", Rules().Scope(L"Files"), {L"a.jpg", L"b.jpg"}),
+        LeftOut("Files, a directory among ten files", Rules().Scope(L"Files"), TenFilesAndDocs()),
+        LeftOut("Files, a directory, bounds that would admit", Rules().Scope(L"Files").Min(1).Max(20),
+                TenFilesAndDocs()),
+        LeftOut("Files, max 0", Rules().Scope(L"Files").Max(0), {L"a.jpg"}),
+        LeftOut("Directories, a file selected", Rules().Scope(L"Directories"), {L"a.txt", L"Docs\\"}),
+        LeftOut("Directories, a file", Rules().Scope(L"Directories"), {L"a.jpg"}),
+        LeftOut("Directories min 2, one directory", Rules().Scope(L"Directories").Min(2), {L"Docs\\"}),
+        Applies("Directories min 2, two directories", Rules().Scope(L"Directories").Min(2), {L"Docs\\", L"Projects\\"}),
+        LeftOut("All max 3, four items", Rules().Scope(L"All").Max(3), {L"a.txt", L"README", L"Docs\\", L"Projects\\"}),
+        LeftOut("All max 3, four items of both kinds", Rules().Scope(L"All").Max(3),
+                {L"a.jpg", L"b.jpg", L"README", L"Docs\\"}),
+        Applies("All max 3, three items", Rules().Scope(L"All").Max(3), {L"a.txt", L"README", L"Docs\\"}),
+        LeftOut("All counts files and directories", Rules().Scope(L"All").Max(1), {L"a.txt", L"Docs\\"}),
+        Applies("Files counts the files", Rules().Scope(L"Files").Min(2).Max(2), {L"a.txt", L"README"}),
+        LeftOut("no scope text, min 2, one item", Rules().Min(2), {L"a.jpg"}),
+        Applies("no scope text, min 2, two items", Rules().Min(2), {L"a.jpg", L"Docs\\"}),
+        Applies("min -5 is no lower bound", Rules().Scope(L"All").Min(-5), {L"a.txt"}),
+        Applies("min -5 is no bound with Files", Rules().Scope(L"Files").Min(-5), {L"a.jpg"}),
+        LeftOut("max -5 admits nothing", Rules().Scope(L"All").Max(-5), {}).OnlyAsARecord(),
+        LeftOut("max -5 admits no file", Rules().Scope(L"Files").Max(-5), {L"a.jpg"}),
+        Applies("max -1 is no bound", Rules(), {L"a.jpg", L"b.jpg", L"Docs\\"}),
+        Applies("max 0 with scope Files, nothing counted", Rules().Scope(L"Files").Max(0), {}).OnlyAsARecord(),
+        LeftOut("max 0 with scope Files, one file", Rules().Scope(L"Files").Max(0), {L"a.txt"}),
+        Applies("saturated bounds", Rules().Scope(L"All").Min(INT_MIN).Max(INT_MAX), {L"a.txt"}),
+        LeftOut("min above every count", Rules().Scope(L"All").Min(INT_MAX), {L"a.txt"}),
+        Applies("three items, min 3 max 3", Rules().Min(3).Max(3), {L"a.jpg", L"b.jpg", L"Docs\\"}),
+        LeftOut("three items, min 4", Rules().Min(4), {L"a.jpg", L"b.jpg", L"Docs\\"}),
+        LeftOut("files and a folder, Files", Rules().Scope(L"Files"), {L"a.jpg", L"b.jpg", L"Docs\\"}),
+        LeftOut("files and a folder, Directories", Rules().Scope(L"Directories"), {L"a.jpg", L"b.jpg", L"Docs\\"}),
+        Applies("two files, exactly 2 Files", Rules().Scope(L"Files").Min(2).Max(2), {L"a.jpg", L"b.jpg"}),
+        Applies("one folder, exactly 1 Directories", Rules().Scope(L"Directories").Min(1).Max(1), {L"Docs\\"}),
 
-        {"*.* passes a name without a dot", L"All", -1, -1, L"*.*", {L"README", L"Docs\\"}, true},
-        {"*.txt fails README", L"All", -1, -1, L"*.txt", {L"README", L"Docs\\"}, false},
-        {"another mask tests names without a dot", nullptr, -1, -1, L"*.txt", {L"README"}, false},
-        {"every item is tested", L"All", -1, -1, L"*.txt", {L"a.txt", L"README"}, false},
-        {"every item must match the mask", nullptr, -1, -1, L"*.jpg", {L"a.jpg", L"notes.txt"}, false},
-        {"every item matches", L"All", -1, -1, L"*.txt", {L"a.txt", L"b.txt"}, true},
-        {"mask matched by every file", nullptr, -1, -1, L"*.jpg", {L"a.jpg", L"b.jpg"}, true},
-        {"case counts", L"Files", -1, -1, L"*.jpg", {L"C.JPG"}, false},
-        {"only the file-name part is tested", L"All", -1, -1, L"C:*", {L"a.txt"}, false},
-        {"mask equal to *.* only when exact", L"All", -1, -1, L"*.* ", {L"README"}, false, false},
-        {"absent mask is the empty mask", L"All", -1, -1, nullptr, {L"README"}, false},
-        {"empty mask matches no name", nullptr, -1, -1, L"", {L"a.jpg"}, false},
-        {"a directory matching the mask", L"All", -1, -1, L"Doc?", {L"Docs\\"}, true},
-        {"a directory matching, scope Directories", L"Directories", -1, -1, L"Doc*", {L"Docs\\"}, true},
-        {"a directory matching, scope Files", L"Files", -1, -1, L"Doc*", {L"Docs\\"}, false},
+        Applies("*.* passes a name without a dot", Rules().Scope(L"All"), {L"README", L"Docs\\"}),
+        LeftOut("*.txt fails README", Rules().Scope(L"All").Mask(L"*.txt"), {L"README", L"Docs\\"}),
+        LeftOut("another mask tests names without a dot", Rules().Mask(L"*.txt"), {L"README"}),
+        LeftOut("every item is tested", Rules().Scope(L"All").Mask(L"*.txt"), {L"a.txt", L"README"}),
+        LeftOut("every item must match the mask", Rules().Mask(L"*.jpg"), {L"a.jpg", L"notes.txt"}),
+        Applies("every item matches", Rules().Scope(L"All").Mask(L"*.txt"), {L"a.txt", L"b.txt"}),
+        Applies("mask matched by every file", Rules().Mask(L"*.jpg"), {L"a.jpg", L"b.jpg"}),
+        LeftOut("case counts", Rules().Scope(L"Files").Mask(L"*.jpg"), {L"C.JPG"}),
+        LeftOut("only the file-name part is tested", Rules().Scope(L"All").Mask(L"C:*"), {L"a.txt"}),
+        LeftOut("mask equal to *.* only when exact", Rules().Scope(L"All").Mask(L"*.* "), {L"README"}).OnlyAsARecord(),
+        LeftOut("absent mask is the empty mask", Rules().Scope(L"All").Mask(nullptr), {L"README"}),
+        LeftOut("empty mask matches no name", Rules().Mask(L""), {L"a.jpg"}),
+        Applies("a directory matching the mask", Rules().Scope(L"All").Mask(L"Doc?"), {L"Docs\\"}),
+        Applies("a directory matching, scope Directories", Rules().Scope(L"Directories").Mask(L"Doc*"), {L"Docs\\"}),
+        LeftOut("a directory matching, scope Files", Rules().Scope(L"Files").Mask(L"Doc*"), {L"Docs\\"}),
 
-        {"drive root, *.*", L"All", -1, -1, L"*.*", {L"C:\\"}, true},
-        {"drive root, empty mask", L"All", -1, -1, L"", {L"C:\\"}, true},
-        {"drive root, stars", L"All", -1, -1, L"**", {L"C:\\"}, true},
-        {"drive root, ?*", L"All", -1, -1, L"?*", {L"C:\\"}, false},
-        {"drive root, its own name", L"All", -1, -1, L"C:", {L"C:\\"}, false},
+        Applies("drive root, *.*", Rules().Scope(L"All"), {L"C:\\"}),
+        Applies("drive root, empty mask", Rules().Scope(L"All").Mask(L""), {L"C:\\"}),
+        Applies("drive root, stars", Rules().Scope(L"All").Mask(L"**"), {L"C:\\"}),
+        LeftOut("drive root, ?*", Rules().Scope(L"All").Mask(L"?*"), {L"C:\\"}),
+        LeftOut("drive root, its own name", Rules().Scope(L"All").Mask(L"C:"), {L"C:\\"}),
 
-        {"nothing selected, Files", L"Files", -1, -1, L"*.txt", {}, true, false},
-        {"nothing selected, Directories", L"Directories", -1, -1, L"*.txt", {}, true, false},
-        {"nothing selected, All", L"All", -1, -1, L"*.txt", {}, true, false},
-        {"nothing selected, min 1", L"All", 1, -1, L"*.*", {}, false, false},
+        Applies("nothing selected, Files", Rules().Scope(L"Files").Mask(L"*.txt"), {}).OnlyAsARecord(),
+        Applies("nothing selected, Directories", Rules().Scope(L"Directories").Mask(L"*.txt"), {}).OnlyAsARecord(),
+        Applies("nothing selected, All", Rules().Scope(L"All").Mask(L"*.txt"), {}).OnlyAsARecord(),
+        LeftOut("nothing selected, min 1", Rules().Scope(L"All").Min(1), {}).OnlyAsARecord(),
 
-        {"lower-case files is All", L"files", -1, -1, L"*.*", {L"a.txt", L"Docs\\"}, true},
-        {"lower-case files means All for a folder", L"files", -1, -1, L"*.*", {L"Docs\\"}, true},
-        {"other words are All", L"Folders", -1, 1, L"*.*", {L"a.txt", L"Docs\\"}, false},
-        {"another word means All", L"Folders", -1, -1, L"*.*", {L"a.jpg"}, true},
-        {"absent scope is All", nullptr, 2, 2, L"*.*", {L"a.txt", L"Docs\\"}, true},
+        Applies("lower-case files is All", Rules().Scope(L"files"), {L"a.txt", L"Docs\\"}),
+        Applies("lower-case files means All for a folder", Rules().Scope(L"files"), {L"Docs\\"}),
+        LeftOut("other words are All", Rules().Scope(L"Folders").Max(1), {L"a.txt", L"Docs\\"}),
+        Applies("another word means All", Rules().Scope(L"Folders"), {L"a.jpg"}),
+        Applies("absent scope is All", Rules().Min(2).Max(2), {L"a.txt", L"Docs\\"}),
     };
     return cases;
 }
 
 std::string RuleElements(const EntryRuleCase& c)
 {
+    const EntryRules& rules = c.rules;
     std::string scope;
-    if (c.minCount != -1)
-        scope += " min='" + std::to_string(c.minCount) + "'";
-    if (c.maxCount != -1)
-        scope += " max='" + std::to_string(c.maxCount) + "'";
+    if (rules.minCount != -1)
+        scope += " min='" + std::to_string(rules.minCount) + "'";
+    if (rules.maxCount != -1)
+        scope += " max='" + std::to_string(rules.maxCount) + "'";
     std::string elements;
-    if (c.scope)
-        elements = TextElement("scope", c.scope);
+    if (rules.scope)
+        elements = TextElement("scope", rules.scope);
     if (!scope.empty())
-        elements = c.scope ? "<scope" + scope + elements.substr(6) : "<scope" + scope + "/>";
+        elements = rules.scope ? "<scope" + scope + elements.substr(6) : "<scope" + scope + "/>";
     // The reader's own default: no mask element at all.
-    if (!c.mask || std::wstring(c.mask) != L"*.*")
-        elements += TextElement("mask", c.mask ? c.mask : L"");
+    if (!rules.mask || std::wstring(rules.mask) != L"*.*")
+        elements += TextElement("mask", rules.mask ? rules.mask : L"");
     return elements;
 }
 
-MenuCommand Record(const wchar_t* scope, int minCount, int maxCount, const wchar_t* mask)
+MenuCommand Record(const EntryRules& rules)
 {
     MenuCommand record;
-    if (scope)
-        record.scope = SharedBstr(scope);
-    if (mask)
-        record.mask = SharedBstr(mask);
-    record.minCount = minCount;
-    record.maxCount = maxCount;
+    if (rules.scope)
+        record.scope = SharedBstr(rules.scope);
+    if (rules.mask)
+        record.mask = SharedBstr(rules.mask);
+    record.minCount = rules.minCount;
+    record.maxCount = rules.maxCount;
     return record;
 }
 

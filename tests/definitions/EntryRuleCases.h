@@ -5,16 +5,53 @@
 
 #include "definitions/EntryApplies.h"
 
+// The rule values of an entry, from named parts: Rules().Scope(L"Files").Max(3).
+struct EntryRules
+{
+    const wchar_t* scope = nullptr; // null: the record holds no scope string; the file no scope text
+    int minCount = -1;
+    int maxCount = -1;
+    const wchar_t* mask = L"*.*"; // null: the record holds no mask string; the file an empty mask
+
+    EntryRules Scope(const wchar_t* value) const { return With(&EntryRules::scope, value); }
+    EntryRules Min(int value) const { return With(&EntryRules::minCount, value); }
+    EntryRules Max(int value) const { return With(&EntryRules::maxCount, value); }
+    EntryRules Mask(const wchar_t* value) const { return With(&EntryRules::mask, value); }
+
+private:
+    template <class Value>
+    EntryRules With(Value EntryRules::*field, Value value) const
+    {
+        EntryRules rules = *this;
+        rules.*field = value;
+        return rules;
+    }
+};
+
+// No scope, no bounds, the any-file mask.
+inline EntryRules Rules()
+{
+    return {};
+}
+
+// Selection counts from named parts, the items being both kinds together:
+// Counts().Files(3).Directories(2).
+struct Counts
+{
+    SelectionCounts counts{0, 0, 0};
+
+    Counts Files(int files) const;
+    Counts Directories(int directories) const;
+    operator SelectionCounts() const { return counts; }
+};
+
 // The rules that decide whether an entry applies, as one table that runs twice: on
 // EntryApplies alone, with the record's values, and through the built DLL, with the
 // values written into a definition file and the items made on disk.
 struct EntryRuleCase
 {
     const char* what;
-    const wchar_t* scope; // null: the record holds no scope string; the file no scope text
-    int minCount;
-    int maxCount;
-    const wchar_t* mask; // null: the record holds no mask string; the file an empty mask
+    EntryRules rules;
     // Items of the case's folder; a name ending in a backslash is a folder, one with a
     // drive is taken as it stands.
     std::vector<std::wstring> names;
@@ -22,7 +59,13 @@ struct EntryRuleCase
     // False where no definition file and selection give the record: the shell hands
     // the handler no empty selection, and the XML document trims a mask's blanks.
     bool throughDll = true;
+
+    EntryRuleCase OnlyAsARecord() const;
 };
+
+// A row of the table, by its outcome.
+EntryRuleCase Applies(const char* what, EntryRules rules, std::vector<std::wstring> names);
+EntryRuleCase LeftOut(const char* what, EntryRules rules, std::vector<std::wstring> names);
 
 const std::vector<EntryRuleCase>& EntryRuleCases();
 
@@ -31,6 +74,6 @@ std::string RuleElements(const EntryRuleCase& c);
 
 // A record of these rule values, for the cases that judge one alone; a null text
 // leaves its string out.
-MenuCommand Record(const wchar_t* scope, int minCount, int maxCount, const wchar_t* mask);
+MenuCommand Record(const EntryRules& rules);
 // A selection of these paths, as the handler captures it.
 SelectionList Selection(const std::vector<std::wstring>& paths);

@@ -2,6 +2,8 @@
 // when they apply to the selection, and the ids and positions they take.
 #include <windows.h>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "definitions/DefinitionFixture.h"
@@ -25,6 +27,42 @@ protected:
         return Click(Select(names), options);
     }
 };
+
+// The rules of an entry as written in the file, and whether it applies to the selection.
+struct WrittenRulesCase
+{
+    const char* description;
+    std::string rules;
+    std::vector<std::wstring> selection;
+    bool applies;
+};
+
+WrittenRulesCase AppliesTo(const char* description, std::string rules, std::vector<std::wstring> selection)
+{
+    return {description, std::move(rules), std::move(selection), true};
+}
+
+WrittenRulesCase LeftOutFor(const char* description, std::string rules, std::vector<std::wstring> selection)
+{
+    return {description, std::move(rules), std::move(selection), false};
+}
+
+// An entry with a mask and a scope: a menu item, or with no name a separator.
+struct MaskedEntry
+{
+    const char* name;
+    EntryRules rules;
+};
+
+MaskedEntry ItemWith(const char* name, EntryRules rules)
+{
+    return {name, rules};
+}
+
+MaskedEntry SeparatorWith(EntryRules rules)
+{
+    return {nullptr, rules};
+}
 
 TEST_F(DefinitionEntries, WorkedExampleForItsThreeSelections)
 {
@@ -158,29 +196,24 @@ TEST_F(DefinitionEntries, ScopeCountsAndMaskDecideWhetherAnEntryApplies)
     }
 
     // How the file's text gives those values.
-    struct Case
-    {
-        const char* description;
-        std::string rules;
-        std::vector<std::wstring> selection;
-        bool applies;
+    const WrittenRulesCase cases[] = {
+        AppliesTo("min a word is no bound", "<scope min='many'>Files</scope>", {L"a.jpg"}),
+        AppliesTo("min a sign alone is no bound", "<scope min='+'>Files</scope>", {L"a.jpg"}),
+        LeftOutFor("min after spaces, then a word", "<scope min='  2 items'>Files</scope>", {L"a.jpg"}),
+        AppliesTo("min 1.5 reads 1", "<scope min='1.5'>Files</scope>", {L"a.jpg"}),
+        AppliesTo("min 0x10 reads 0", "<scope min='0x10'>Files</scope>", {L"a.jpg"}),
+        LeftOutFor("min +2, one file", "<scope min='+2'>Files</scope>", {L"a.jpg"}),
+        LeftOutFor("thirty-digit min", "<scope min='123456789012345678901234567890'/>", {L"a.jpg"}),
+        AppliesTo("thirty-digit max", "<scope max='123456789012345678901234567890'/>", {L"a.jpg"}),
+        AppliesTo("thirty-digit negative min", "<scope min='-123456789012345678901234567890'/>", {L"a.jpg"}),
+        AppliesTo("min on another element is ignored", "<help min='5'>h</help>", {L"a.jpg"}),
+        AppliesTo("only the first scope counts, file", "<scope>Files</scope><scope>Directories</scope>",
+                  {L"a.jpg"}),
+        LeftOutFor("only the first scope counts, folder", "<scope>Files</scope><scope>Directories</scope>",
+                   {L"Docs\\"}),
+        LeftOutFor("scope found at any depth", "<group><scope>Directories</scope></group>", {L"a.jpg"}),
     };
-    const Case cases[] = {
-        {"min a word is no bound", "<scope min='many'>Files</scope>", {L"a.jpg"}, true},
-        {"min a sign alone is no bound", "<scope min='+'>Files</scope>", {L"a.jpg"}, true},
-        {"min after spaces, then a word", "<scope min='  2 items'>Files</scope>", {L"a.jpg"}, false},
-        {"min 1.5 reads 1", "<scope min='1.5'>Files</scope>", {L"a.jpg"}, true},
-        {"min 0x10 reads 0", "<scope min='0x10'>Files</scope>", {L"a.jpg"}, true},
-        {"min +2, one file", "<scope min='+2'>Files</scope>", {L"a.jpg"}, false},
-        {"thirty-digit min", "<scope min='123456789012345678901234567890'/>", {L"a.jpg"}, false},
-        {"thirty-digit max", "<scope max='123456789012345678901234567890'/>", {L"a.jpg"}, true},
-        {"thirty-digit negative min", "<scope min='-123456789012345678901234567890'/>", {L"a.jpg"}, true},
-        {"min on another element is ignored", "<help min='5'>h</help>", {L"a.jpg"}, true},
-        {"only the first scope counts, file", "<scope>Files</scope><scope>Directories</scope>", {L"a.jpg"}, true},
-        {"only the first scope counts, folder", "<scope>Files</scope><scope>Directories</scope>", {L"Docs\\"}, false},
-        {"scope found at any depth", "<group><scope>Directories</scope></group>", {L"a.jpg"}, false},
-    };
-    for (const Case& c : cases)
+    for (const WrittenRulesCase& c : cases)
     {
         SCOPED_TRACE(c.description);
         RightClick click = ClickWith(MenuFile(MenuItem("Hit", c.rules)), c.selection);
@@ -192,23 +225,28 @@ TEST_F(DefinitionEntries, ScopeCountsAndMaskDecideWhetherAnEntryApplies)
 // verdict it gets judged alone, letter case keeping masks apart.
 TEST_F(DefinitionEntries, EntriesSharingAMaskGetTheVerdictsTheyGetJudgedAlone)
 {
-    struct Entry
-    {
-        const char* name; // null: a separator
-        const wchar_t* mask;
-        const wchar_t* scope;
-    };
-    const Entry entries[] = {
-        {"jpg", L"*.jpg", L"All"},          {"JPG", L"*.JPG", L"All"},       {"jpg files", L"*.jpg", L"Files"},
-        {"Jpg", L"*.Jpg", L"All"},          {nullptr, L"*.JPG", L"All"},     {"IMG", L"IMG_????.*", L"All"},
-        {"jpg again", L"*.jpg", L"All"},    {"img", L"img_????.*", L"All"},  {nullptr, L"*.jpg", L"All"},
-        {"JPG again", L"*.JPG", L"All"},    {"any", L"*.*", L"All"},         {"star", L"*", L"Directories"},
-        {"IMG again", L"IMG_????.*", L"All"}, {"jpg last", L"*.jpg", L"All"}, {"Jpg last", L"*.Jpg", L"Files"},
+    const MaskedEntry entries[] = {
+        ItemWith("jpg", Rules().Mask(L"*.jpg").Scope(L"All")),
+        ItemWith("JPG", Rules().Mask(L"*.JPG").Scope(L"All")),
+        ItemWith("jpg files", Rules().Mask(L"*.jpg").Scope(L"Files")),
+        ItemWith("Jpg", Rules().Mask(L"*.Jpg").Scope(L"All")),
+        SeparatorWith(Rules().Mask(L"*.JPG").Scope(L"All")),
+        ItemWith("IMG", Rules().Mask(L"IMG_????.*").Scope(L"All")),
+        ItemWith("jpg again", Rules().Mask(L"*.jpg").Scope(L"All")),
+        ItemWith("img", Rules().Mask(L"img_????.*").Scope(L"All")),
+        SeparatorWith(Rules().Mask(L"*.jpg").Scope(L"All")),
+        ItemWith("JPG again", Rules().Mask(L"*.JPG").Scope(L"All")),
+        ItemWith("any", Rules().Mask(L"*.*").Scope(L"All")),
+        ItemWith("star", Rules().Mask(L"*").Scope(L"Directories")),
+        ItemWith("IMG again", Rules().Mask(L"IMG_????.*").Scope(L"All")),
+        ItemWith("jpg last", Rules().Mask(L"*.jpg").Scope(L"All")),
+        ItemWith("Jpg last", Rules().Mask(L"*.Jpg").Scope(L"Files")),
     };
     std::string definition;
-    for (const Entry& entry : entries)
+    for (const MaskedEntry& entry : entries)
     {
-        const std::string rules = "<mask>" + ToUtf8(entry.mask) + "</mask><scope>" + ToUtf8(entry.scope) + "</scope>";
+        const std::string rules =
+            "<mask>" + ToUtf8(entry.rules.mask) + "</mask><scope>" + ToUtf8(entry.rules.scope) + "</scope>";
         definition += entry.name ? MenuItem(entry.name, rules) : "  <separator>" + rules + "</separator>\n";
     }
 
@@ -232,12 +270,9 @@ TEST_F(DefinitionEntries, EntriesSharingAMaskGetTheVerdictsTheyGetJudgedAlone)
             ++counts.itemCount;
         }
         std::vector<std::wstring> expected;
-        for (const Entry& entry : entries)
+        for (const MaskedEntry& entry : entries)
         {
-            MenuCommand record;
-            record.mask = SharedBstr(entry.mask);
-            record.scope = SharedBstr(entry.scope);
-            if (EntryApplies(counts, selection, record))
+            if (EntryApplies(counts, selection, Record(entry.rules)))
                 expected.push_back(entry.name ? FromUtf8(entry.name) : L"-");
         }
         EXPECT_EQ(PopupWith(expected), Shape(ClickWith(MenuFile(definition), names)));

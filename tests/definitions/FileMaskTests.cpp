@@ -1,5 +1,6 @@
 // Wildcard masks against file-name parts.
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,15 @@ struct MaskCase
     std::wstring mask;
     std::wstring name;
     bool matches;
+};
+
+// A row from named parts: Mask{L"*.txt"}.Matches(L"a.txt").
+struct Mask
+{
+    std::wstring mask;
+
+    MaskCase Matches(std::wstring name) const { return {mask, std::move(name), true}; }
+    MaskCase DoesNotMatch(std::wstring name) const { return {mask, std::move(name), false}; }
 };
 
 void ExpectAll(const MaskCase* begin, const MaskCase* end)
@@ -32,29 +42,29 @@ void ExpectAll(const MaskCase (&cases)[N])
 TEST(FileMask, WildcardsAndLiterals)
 {
     const MaskCase cases[] = {
-        {L"", L"", true},
-        {L"", L"a", false},
-        {L"*", L"", true},
-        {L"***", L"", true},
-        {L"*", L"anything at all.txt", true},
-        {L"**", L"x", true},
-        {L"?", L"", false},
-        {L"?", L"a", true},
-        {L"?", L".", true},
-        {L"?", L"ab", false},
-        {L"??", L"a", false},
-        {L"?*", L"", false},
-        {L"?*", L"a", true},
-        {L"?*", L"abc", true},
-        {L"*?", L"", false},
-        {L"*?", L"z", true},
-        {L"abc", L"abc", true},
-        {L"abc", L"ab", false},
-        {L"ab", L"abc", false},
-        {L"a?c", L"a*c", true},
-        {L"a\\b", L"a\\b", true},
-        {L"[ab]", L"a", false},
-        {L"[ab]", L"[ab]", true},
+        Mask{L""}.Matches(L""),
+        Mask{L""}.DoesNotMatch(L"a"),
+        Mask{L"*"}.Matches(L""),
+        Mask{L"***"}.Matches(L""),
+        Mask{L"*"}.Matches(L"anything at all.txt"),
+        Mask{L"**"}.Matches(L"x"),
+        Mask{L"?"}.DoesNotMatch(L""),
+        Mask{L"?"}.Matches(L"a"),
+        Mask{L"?"}.Matches(L"."),
+        Mask{L"?"}.DoesNotMatch(L"ab"),
+        Mask{L"??"}.DoesNotMatch(L"a"),
+        Mask{L"?*"}.DoesNotMatch(L""),
+        Mask{L"?*"}.Matches(L"a"),
+        Mask{L"?*"}.Matches(L"abc"),
+        Mask{L"*?"}.DoesNotMatch(L""),
+        Mask{L"*?"}.Matches(L"z"),
+        Mask{L"abc"}.Matches(L"abc"),
+        Mask{L"abc"}.DoesNotMatch(L"ab"),
+        Mask{L"ab"}.DoesNotMatch(L"abc"),
+        Mask{L"a?c"}.Matches(L"a*c"),
+        Mask{L"a\\b"}.Matches(L"a\\b"),
+        Mask{L"[ab]"}.DoesNotMatch(L"a"),
+        Mask{L"[ab]"}.Matches(L"[ab]"),
     };
     ExpectAll(cases);
 }
@@ -62,15 +72,15 @@ TEST(FileMask, WildcardsAndLiterals)
 TEST(FileMask, DotHasNoSpecialMeaning)
 {
     const MaskCase cases[] = {
-        {L"*.*", L"report.txt", true},
-        {L"*.*", L"README", false},
-        {L"*.*", L".", true},
-        {L"*.*", L"trailing.", true},
-        {L"*.*", L".profile", true},
-        {L"*.*", L"", false},
-        {L"*.txt", L"a.txt.bak", false},
-        {L"*.bak", L"a.txt.bak", true},
-        {L"*.", L"README", false},
+        Mask{L"*.*"}.Matches(L"report.txt"),
+        Mask{L"*.*"}.DoesNotMatch(L"README"),
+        Mask{L"*.*"}.Matches(L"."),
+        Mask{L"*.*"}.Matches(L"trailing."),
+        Mask{L"*.*"}.Matches(L".profile"),
+        Mask{L"*.*"}.DoesNotMatch(L""),
+        Mask{L"*.txt"}.DoesNotMatch(L"a.txt.bak"),
+        Mask{L"*.bak"}.Matches(L"a.txt.bak"),
+        Mask{L"*."}.DoesNotMatch(L"README"),
     };
     ExpectAll(cases);
 }
@@ -79,14 +89,14 @@ TEST(FileMask, CodeUnitsAreComparedExactly)
 {
     const std::wstring clef = L"\xD834\xDD1E"; // one character outside the basic plane: two code units
     const MaskCase cases[] = {
-        {L"*.jpg", L"PHOTO.JPG", false},
-        {L"*.JPG", L"PHOTO.JPG", true},
-        {L"*.jpg", L"photo.jpg", true},
-        {L"\x00E9t\x00E9", L"\x00C9T\x00C9", false},
-        {L"\x00E9t\x00E9", L"\x00E9t\x00E9", true},
-        {L"?", clef, false},
-        {L"??", clef, true},
-        {L"\xD834?", clef, true},
+        Mask{L"*.jpg"}.DoesNotMatch(L"PHOTO.JPG"),
+        Mask{L"*.JPG"}.Matches(L"PHOTO.JPG"),
+        Mask{L"*.jpg"}.Matches(L"photo.jpg"),
+        Mask{L"\x00E9t\x00E9"}.DoesNotMatch(L"\x00C9T\x00C9"),
+        Mask{L"\x00E9t\x00E9"}.Matches(L"\x00E9t\x00E9"),
+        Mask{L"?"}.DoesNotMatch(clef),
+        Mask{L"??"}.Matches(clef),
+        Mask{L"\xD834?"}.Matches(clef),
     };
     ExpectAll(cases);
 }
@@ -94,26 +104,26 @@ TEST(FileMask, CodeUnitsAreComparedExactly)
 TEST(FileMask, StarsTakeAsMuchAsTheRestNeeds)
 {
     const MaskCase cases[] = {
-        {L"*a", L"ab", false},
-        {L"*a", L"aba", true},
-        {L"a*b*c", L"axbyc", true},
-        {L"a*b*c", L"abc", true},
-        {L"a*b*c", L"acb", false},
-        {L"a*b*c", L"abcbc", true},
-        {L"a*b*c", L"abcb", false},
+        Mask{L"*a"}.DoesNotMatch(L"ab"),
+        Mask{L"*a"}.Matches(L"aba"),
+        Mask{L"a*b*c"}.Matches(L"axbyc"),
+        Mask{L"a*b*c"}.Matches(L"abc"),
+        Mask{L"a*b*c"}.DoesNotMatch(L"acb"),
+        Mask{L"a*b*c"}.Matches(L"abcbc"),
+        Mask{L"a*b*c"}.DoesNotMatch(L"abcb"),
         // A retry must restart the mask at the latest star, not carry on from the mismatch.
-        {L"*ab", L"aab", true},
-        {L"*aab", L"aaab", true},
-        {L"*abc", L"ababc", true},
-        {L"*a?c", L"abac", false},
-        {L"*a?c", L"xxabc", true},
-        {L"a*a", L"a", false},
-        {L"a*a", L"aa", true},
-        {L"a*a", L"aXa", true},
-        {L"*a*a", L"a", false},
-        {L"a**b", L"ab", true},
-        {L"*x*y*z", L"xxyyxxyy", false},
-        {L"*x*y*z", L"xxyyxxyyz", true},
+        Mask{L"*ab"}.Matches(L"aab"),
+        Mask{L"*aab"}.Matches(L"aaab"),
+        Mask{L"*abc"}.Matches(L"ababc"),
+        Mask{L"*a?c"}.DoesNotMatch(L"abac"),
+        Mask{L"*a?c"}.Matches(L"xxabc"),
+        Mask{L"a*a"}.DoesNotMatch(L"a"),
+        Mask{L"a*a"}.Matches(L"aa"),
+        Mask{L"a*a"}.Matches(L"aXa"),
+        Mask{L"*a*a"}.DoesNotMatch(L"a"),
+        Mask{L"a**b"}.Matches(L"ab"),
+        Mask{L"*x*y*z"}.DoesNotMatch(L"xxyyxxyy"),
+        Mask{L"*x*y*z"}.Matches(L"xxyyxxyyz"),
     };
     ExpectAll(cases);
 }
@@ -123,13 +133,13 @@ TEST(FileMask, LongRunsOfStarsAgainstLongNames)
     const std::wstring stars(200, L'*');
     const std::wstring as(2000, L'a');
     const MaskCase cases[] = {
-        {stars, as, true},
-        {stars + L"b", as + L"b", true},
-        {stars + L"b", as, false},
-        {stars + L"a" + stars + L"b", as, false},
-        {std::wstring(300, L'?'), as.substr(0, 300), true},
-        {std::wstring(300, L'?'), as.substr(0, 299), false},
-        {L"*" + as.substr(0, 50) + L"b", as + L"b", true},
+        Mask{stars}.Matches(as),
+        Mask{stars + L"b"}.Matches(as + L"b"),
+        Mask{stars + L"b"}.DoesNotMatch(as),
+        Mask{stars + L"a" + stars + L"b"}.DoesNotMatch(as),
+        Mask{std::wstring(300, L'?')}.Matches(as.substr(0, 300)),
+        Mask{std::wstring(300, L'?')}.DoesNotMatch(as.substr(0, 299)),
+        Mask{L"*" + as.substr(0, 50) + L"b"}.Matches(as + L"b"),
     };
     ExpectAll(cases);
 }
@@ -137,8 +147,9 @@ TEST(FileMask, LongRunsOfStarsAgainstLongNames)
 TEST(FileMask, DriveRootNameMatchesOnlyStarsOrNothing)
 {
     const MaskCase cases[] = {
-        {L"", L"", true}, {L"*", L"", true},       {L"**", L"", true},  {L"*.*", L"", false},
-        {L"?", L"", false}, {L"C:", L"", false}, {L"*:", L"", false},
+        Mask{L""}.Matches(L""),       Mask{L"*"}.Matches(L""),       Mask{L"**"}.Matches(L""),
+        Mask{L"*.*"}.DoesNotMatch(L""), Mask{L"?"}.DoesNotMatch(L""), Mask{L"C:"}.DoesNotMatch(L""),
+        Mask{L"*:"}.DoesNotMatch(L""),
     };
     ExpectAll(cases);
 }

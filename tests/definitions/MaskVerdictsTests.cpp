@@ -10,14 +10,6 @@
 
 namespace
 {
-struct Entry
-{
-    const wchar_t* mask; // null: the record holds no mask string at all
-    const wchar_t* scope;
-    int minCount;
-    int maxCount;
-};
-
 struct SelectionCase
 {
     const char* what;
@@ -27,26 +19,41 @@ struct SelectionCase
 
 // Many entries share a few masks, some masks differ by letter case alone, and the
 // tests before the mask's turn some entries away before it is asked.
-const Entry kEntries[] = {
-    {L"*.jpg", L"All", -1, -1},      {L"*.JPG", L"All", -1, -1},      {L"*.jpg", L"Files", -1, -1},
-    {L"*.Jpg", L"All", -1, -1},      {L"*.jpg", L"All", 1, 3},        {L"*.*", L"All", -1, -1},
-    {L"*.JPG", L"All", -1, -1},      {nullptr, L"All", -1, -1},       {L"", L"All", -1, -1},
-    {L"*", L"Directories", -1, -1},  {L"*.jpg", L"All", -1, -1},      {L"IMG_????.*", L"All", -1, -1},
-    {L"*.jpg", L"All", 5, -1},       {L"img_????.*", L"All", -1, -1}, {L"*.JPG", L"Files", -1, -1},
-    {L"*.* ", L"All", -1, -1},       {L"IMG_????.*", L"All", -1, -1}, {L"*.jpg", L"All", -1, -1},
-    {L"?*", L"All", -1, -1},         {L"*.JPG", L"All", -1, -1},      {L"*.jpg", L"All", -1, -1},
+const EntryRules kEntries[] = {
+    Rules().Mask(L"*.jpg").Scope(L"All"),
+    Rules().Mask(L"*.JPG").Scope(L"All"),
+    Rules().Mask(L"*.jpg").Scope(L"Files"),
+    Rules().Mask(L"*.Jpg").Scope(L"All"),
+    Rules().Mask(L"*.jpg").Scope(L"All").Min(1).Max(3),
+    Rules().Mask(L"*.*").Scope(L"All"),
+    Rules().Mask(L"*.JPG").Scope(L"All"),
+    Rules().Mask(nullptr).Scope(L"All"),
+    Rules().Mask(L"").Scope(L"All"),
+    Rules().Mask(L"*").Scope(L"Directories"),
+    Rules().Mask(L"*.jpg").Scope(L"All"),
+    Rules().Mask(L"IMG_????.*").Scope(L"All"),
+    Rules().Mask(L"*.jpg").Scope(L"All").Min(5),
+    Rules().Mask(L"img_????.*").Scope(L"All"),
+    Rules().Mask(L"*.JPG").Scope(L"Files"),
+    Rules().Mask(L"*.* ").Scope(L"All"),
+    Rules().Mask(L"IMG_????.*").Scope(L"All"),
+    Rules().Mask(L"*.jpg").Scope(L"All"),
+    Rules().Mask(L"?*").Scope(L"All"),
+    Rules().Mask(L"*.JPG").Scope(L"All"),
+    Rules().Mask(L"*.jpg").Scope(L"All"),
 };
 
 TEST(MaskVerdicts, GiveEveryEntryTheVerdictItGetsJudgedAlone)
 {
     const SelectionCase selections[] = {
-        {"nothing selected", {}, {0, 0, 0}},
-        {"lower-case extensions", {L"C:\\Photos\\IMG_0001.jpg", L"C:\\Photos\\IMG_0002.jpg"}, {2, 0, 2}},
-        {"upper-case extensions", {L"C:\\Photos\\IMG_0001.JPG", L"C:\\Photos\\IMG_0002.JPG"}, {2, 0, 2}},
+        {"nothing selected", {}, Counts()},
+        {"lower-case extensions", {L"C:\\Photos\\IMG_0001.jpg", L"C:\\Photos\\IMG_0002.jpg"}, Counts().Files(2)},
+        {"upper-case extensions", {L"C:\\Photos\\IMG_0001.JPG", L"C:\\Photos\\IMG_0002.JPG"}, Counts().Files(2)},
         {"mixed case, the third fails *.jpg",
-         {L"C:\\Photos\\a.jpg", L"C:\\Photos\\b.jpg", L"C:\\Photos\\c.JPG", L"C:\\Photos\\d.jpg"}, {4, 0, 4}},
-        {"a directory and a drive root", {L"C:\\Photos", L"D:\\"}, {0, 2, 2}},
-        {"the same file twice", {L"C:\\Photos\\IMG_0003.Jpg", L"C:\\Photos\\IMG_0003.Jpg"}, {2, 0, 2}},
+         {L"C:\\Photos\\a.jpg", L"C:\\Photos\\b.jpg", L"C:\\Photos\\c.JPG", L"C:\\Photos\\d.jpg"},
+         Counts().Files(4)},
+        {"a directory and a drive root", {L"C:\\Photos", L"D:\\"}, Counts().Directories(2)},
+        {"the same file twice", {L"C:\\Photos\\IMG_0003.Jpg", L"C:\\Photos\\IMG_0003.Jpg"}, Counts().Files(2)},
     };
     for (const SelectionCase& s : selections)
     {
@@ -57,8 +64,7 @@ TEST(MaskVerdicts, GiveEveryEntryTheVerdictItGetsJudgedAlone)
         {
             SCOPED_TRACE(::testing::Message() << "entry " << i);
             // A record of its own for every entry, gone before the next is read, as in a build.
-            const Entry& entry = kEntries[i];
-            const MenuCommand record = Record(entry.scope, entry.minCount, entry.maxCount, entry.mask);
+            const MenuCommand record = Record(kEntries[i]);
             const EntryVerdict alone = FirstFailingTest(s.counts, selection, record);
             const EntryVerdict shared = FirstFailingTest(s.counts, masks, record);
             EXPECT_EQ(alone.failedTest, shared.failedTest);
@@ -71,20 +77,32 @@ TEST(MaskVerdicts, GiveEveryEntryTheVerdictItGetsJudgedAlone)
     }
 }
 
+struct MismatchCase
+{
+    const wchar_t* mask;
+    size_t firstMismatch;
+};
+
+// A row from named parts: Mask{L"*.jpg"}.FirstMismatchAt(1).
+struct Mask
+{
+    const wchar_t* mask;
+
+    MismatchCase FirstMismatchAt(size_t index) const { return {mask, index}; }
+    MismatchCase MatchesEvery() const { return {mask, MaskVerdicts::NoMismatch}; }
+};
+
 TEST(MaskVerdicts, FirstMismatchKeepsLetterCaseApart)
 {
     const SelectionList selection =
         Selection({L"C:\\Photos\\a.jpg", L"C:\\Photos\\b.JPG", L"C:\\Photos\\c.jpg", L"C:\\Photos\\d.JPG"});
     MaskVerdicts masks(selection);
-    const struct
-    {
-        const wchar_t* mask;
-        size_t firstMismatch;
-    } cases[] = {
-        {L"*.jpg", 1}, {L"*.JPG", 0}, {L"*.jpg", 1}, {L"?.???", MaskVerdicts::NoMismatch},
-        {L"*.JPG", 0}, {L"[a-d].jpg", 0}, {L"*.jp?", 1}, {L"*.?PG", 0}, {L"*.jpg", 1},
+    const MismatchCase cases[] = {
+        Mask{L"*.jpg"}.FirstMismatchAt(1),     Mask{L"*.JPG"}.FirstMismatchAt(0), Mask{L"*.jpg"}.FirstMismatchAt(1),
+        Mask{L"?.???"}.MatchesEvery(),         Mask{L"*.JPG"}.FirstMismatchAt(0), Mask{L"[a-d].jpg"}.FirstMismatchAt(0),
+        Mask{L"*.jp?"}.FirstMismatchAt(1),     Mask{L"*.?PG"}.FirstMismatchAt(0), Mask{L"*.jpg"}.FirstMismatchAt(1),
     };
-    for (const auto& c : cases)
+    for (const MismatchCase& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "\"" << c.mask << "\"");
         EXPECT_EQ(c.firstMismatch, masks.FirstMismatch(SharedBstr(c.mask)));

@@ -1,9 +1,11 @@
 #include "DefinitionGrammar.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "definitions/DefinitionVocabulary.h"
+#include "definitions/EntryFilters.h"
 #include "win/Text.h"
 
 namespace
@@ -132,13 +134,13 @@ std::string Entry(CaseRandom& random, int depth, const SharedMasks& shared);
 // The values an entry of this kind reads, in any order, some missing, some twice,
 // some a level down, with strangers between them.
 template <size_t N>
-std::string Values(const wchar_t* const (&words)[N], CaseRandom& random, int depth, const SharedMasks& shared)
+std::string Values(const std::array<const wchar_t*, N>& words, CaseRandom& random, int depth, const SharedMasks& shared)
 {
     std::string content;
     const uint32_t count = random.Below(N + 3);
     for (uint32_t i = 0; i < count; ++i)
     {
-        std::string value = Value(random.Chance(80) ? words[i % N] : random.Pick(words), random, shared);
+        std::string value = Value(random.Chance(80) ? words[i % N] : words[random.Below(N)], random, shared);
         if (random.Chance(8))
             value = Element("group", value);
         if (random.Chance(5) && depth < 3)

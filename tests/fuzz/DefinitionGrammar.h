@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "FuzzCase.h"
+#include "CaseRandom.h"
 
 // Definition files for the fuzzer: a document built from the format's own words and
 // their near misses (another letter case, a namespace prefix, a letter short or too
