@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "definitions/DefinitionFixture.h"
-#include "definitions/FakeDom.h"
+#include "support/DefinitionFixture.h"
+#include "support/FakeDom.h"
 #include "win/ComPtr.h"
 #include "win/Text.h"
 

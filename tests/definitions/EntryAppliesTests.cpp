@@ -7,7 +7,7 @@
 #include "definitions/EntryApplies.h"
 #include "definitions/FileMask.h"
 #include "definitions/EntryRuleCases.h"
-#include "definitions/ItemNames.h"
+#include "support/ItemNames.h"
 
 namespace
 {

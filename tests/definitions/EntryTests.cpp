@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "definitions/DefinitionFixture.h"
+#include "support/DefinitionFixture.h"
 #include "definitions/EntryApplies.h"
 #include "definitions/EntryRuleCases.h"
 #include "shellhost/TempFolder.h"

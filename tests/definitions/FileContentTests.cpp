@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "definitions/DefinitionFixture.h"
+#include "support/DefinitionFixture.h"
 #include "shellhost/WineDetection.h"
 #include "win/Text.h"
 

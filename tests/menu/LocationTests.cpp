@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "definitions/DefinitionFixture.h"
-#include "definitions/FakeDom.h"
+#include "support/DefinitionFixture.h"
+#include "support/FakeDom.h"
 #include "shellhost/DataObjects.h"
 #include "support/NamedFields.h"
 #include "support/Server.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Guids.h"
-#include "definitions/FakeDom.h"
+#include "support/FakeDom.h"
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/ServerDll.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Guids.h"
-#include "definitions/DefinitionFixture.h"
+#include "support/DefinitionFixture.h"
 #include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ShellItems.h"
 #include "support/NamedFields.h"

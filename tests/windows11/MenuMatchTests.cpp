@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "definitions/DefinitionFixture.h"
+#include "support/DefinitionFixture.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ShellItems.h"

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "definitions/DefinitionFixture.h"
-#include "definitions/FakeDom.h"
+#include "support/DefinitionFixture.h"
+#include "support/FakeDom.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ShellItems.h"

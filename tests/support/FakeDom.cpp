@@ -1,4 +1,4 @@
-#include "definitions/FakeDom.h"
+#include "support/FakeDom.h"
 
 #include <oleauto.h>
 

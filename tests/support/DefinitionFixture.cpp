@@ -1,6 +1,6 @@
-#include "definitions/DefinitionFixture.h"
+#include "support/DefinitionFixture.h"
 
-#include "definitions/ItemNames.h"
+#include "support/ItemNames.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/ShellFolders.h"
 #include "support/Server.h"
