@@ -9,15 +9,10 @@
 
 namespace
 {
-bool IsDigit(wchar_t c)
-{
-    return c >= L'0' && c <= L'9';
-}
-
 // The value of a digit in bases up to 16; -1 for any other character.
 int DigitValue(wchar_t c)
 {
-    if (IsDigit(c))
+    if (IsAsciiDigit(c))
         return c - L'0';
     const wchar_t lower = AsciiLower(c);
     return lower >= L'a' && lower <= L'f' ? lower - L'a' + 10 : -1;
@@ -32,7 +27,7 @@ bool IsPlainCount(const std::wstring& value)
         return false;
     for (; i < text.size(); ++i)
     {
-        if (!IsDigit(text[i]))
+        if (!IsAsciiDigit(text[i]))
             return false;
     }
     return true;
@@ -58,7 +53,7 @@ std::optional<int> MeantCount(const std::wstring& value)
     if (first == std::wstring::npos)
         return std::nullopt;
     size_t end = first;
-    for (; end < text.size() && IsDigit(text[end]); ++end)
+    for (; end < text.size() && IsAsciiDigit(text[end]); ++end)
     {
         if ((number = number * 10 + (text[end] - L'0')) > kMostItems)
             return std::nullopt;

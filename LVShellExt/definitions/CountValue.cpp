@@ -2,14 +2,6 @@
 
 #include "win/Text.h"
 
-namespace
-{
-bool IsDigit(wchar_t c) noexcept
-{
-    return c >= L'0' && c <= L'9';
-}
-}
-
 int ScanCountValue(const wchar_t* text) noexcept
 {
     if (!text)
@@ -20,14 +12,14 @@ int ScanCountValue(const wchar_t* text) noexcept
     const bool negative = *text == L'-';
     if (negative || *text == L'+')
         ++text;
-    if (!IsDigit(*text))
+    if (!IsAsciiDigit(*text))
         return kNoBound;
 
     // The magnitude stops growing once it is past the range, so no digit count can
     // overflow it; such a value then saturates rather than wrapping round.
     constexpr long long kPastRange = static_cast<long long>(INT_MAX) + 1;
     long long magnitude = 0;
-    for (; IsDigit(*text); ++text)
+    for (; IsAsciiDigit(*text); ++text)
     {
         if (magnitude < kPastRange)
             magnitude = magnitude * 10 + (*text - L'0');

@@ -18,6 +18,12 @@ constexpr wchar_t AsciiLower(wchar_t c) noexcept
     return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
 }
 
+// 0 to 9, and no other digit of any script.
+constexpr bool IsAsciiDigit(wchar_t c) noexcept
+{
+    return c >= L'0' && c <= L'9';
+}
+
 // Equal apart from the letter case of A to Z.
 bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) noexcept;
 
