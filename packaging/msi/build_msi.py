@@ -31,7 +31,7 @@ import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass
 from xml.sax.saxutils import quoteattr
 
-from .. import product_version
+from .. import checksums, product_version
 from . import finish_msi
 from .finish_msi import msibuild, quoted, table
 
@@ -196,8 +196,7 @@ def build(out_dir, files_dir, x86_build, version):
     # Everything the packages are built from, of which their ProductCode is derived.
     sources = {"LVShellExt.wxs": (HERE / "LVShellExt.wxs").read_bytes(),
                **{name: text.encode() for name, text in includes.items()},
-               **{path.relative_to(files_dir).as_posix(): path.read_bytes()
-                  for path in sorted(files_dir.rglob("*")) if path.is_file()}}
+               **{name: path.read_bytes() for name, path in checksums.folder_files(files_dir).items()}}
     out_dir = pathlib.Path(out_dir).resolve()
     out_dir.mkdir(parents=True, exist_ok=True)
     built = []
