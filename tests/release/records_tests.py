@@ -13,7 +13,6 @@ import re
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 import unittest
 import zipfile
@@ -24,9 +23,8 @@ from packaging import product_version, publisher, reproducible, winget
 from packaging.msi import finish_msi
 from packaging.windows11 import pack_msix
 
-SOURCE = pathlib.Path(__file__).resolve().parents[2]
-# Run in SOURCE.
-RELEASE = [sys.executable, "-m", "packaging.release"]
+from .releases import SOURCE, run_release
+
 VALIDATOR = pathlib.Path(__file__).resolve().parent / "validate_bom.js"
 VERSION = product_version.read_version()
 NAMES = product_version.read_names()
@@ -121,12 +119,7 @@ class ReleaseRecords(unittest.TestCase):
     def setUpClass(cls):
         cls.work = pathlib.Path(tempfile.mkdtemp())
         cls.out = cls.work / "release"
-        env = {name: value for name, value in os.environ.items()
-               if not name.startswith("SIGN_") and name not in ("SOURCE_DATE_EPOCH", "RELEASE_URL")}
-        cls.made = subprocess.run(
-            [*RELEASE, os.environ["LV_X86_BUILD"], os.environ["LV_X64_BUILD"],
-             "--out", str(cls.out), "--work", str(cls.work / "release-work"), "--signing", str(cls.work / "signing")],
-            cwd=SOURCE, capture_output=True, text=True, env=env)
+        cls.made = run_release(cls.out, cls.work, {})
         cls.builds = {"x86": pathlib.Path(os.environ["LV_X86_BUILD"]), "x64": pathlib.Path(os.environ["LV_X64_BUILD"])}
         cls.commit_time = int(subprocess.run(["git", "log", "-1", "--format=%ct"], cwd=SOURCE, capture_output=True,
                                              text=True, check=True).stdout)
