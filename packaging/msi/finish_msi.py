@@ -180,8 +180,8 @@ def finish(package, files_dir):
             COMMENTS: f"Installs the {names['Title']} {publisher.PACKAGE_CONTENTS[arch]}.",
             CREATED: saved,
             SAVED: saved,
+            # wixl's random code lives in the summary information alone, which is written anew.
+            REVISION: ZERO_CODE,
         })
-        # wixl's random code lives in the summary information alone, which is written anew.
-        set_summary(package, work, {REVISION: ZERO_CODE})
         digest = hashlib.sha256(package.read_bytes()).hexdigest()
         set_summary(package, work, {REVISION: derived_code("PackageCode", version, arch, digest)})
