@@ -49,14 +49,19 @@ def dpkg_query(*arguments):
     return done.stdout if done.returncode == 0 else None
 
 
+def installed_package(name):
+    """The version and architecture of the installed Debian package NAME, or None."""
+    found = dpkg_query("-W", "-f", "${Version}\t${Architecture}", name)
+    return tuple(found.split("\t")) if found else None
+
+
 def debian_package(path):
     """The Debian package that installed PATH: (name, version, architecture)."""
     for candidate in dict.fromkeys((path, os.path.realpath(path))):
         owner = dpkg_query("-S", candidate)
         if owner:
             name = owner.split(":", 1)[0].split(",")[0].strip()
-            version, architecture = dpkg_query("-W", "-f", "${Version}\t${Architecture}", name).split("\t")
-            return name, version, architecture
+            return (name, *installed_package(name))
     raise BomError(f"{path}, which the linker put into a program, belongs to no Debian package")
 
 
@@ -141,9 +146,9 @@ def write_bom(out, version, packages, standalone, linked):
         dependencies.append({"ref": deb_purl(*deb), "dependsOn": []})
     tools = []
     for name in TOOLS:
-        found = dpkg_query("-W", "-f", "${Version}\t${Architecture}", name)
+        found = installed_package(name)
         if found:
-            tools.append(deb_component(name, *found.split("\t"), kind="application"))
+            tools.append(deb_component(name, *found, kind="application"))
     bom = {
         "bomFormat": "CycloneDX",
         "specVersion": SPEC_VERSION,

@@ -16,7 +16,6 @@ class PeError(Exception):
 @dataclass
 class VersionInfo:
     file_version: str  # "2.1.0.0", from the fixed part
-    product_version: str
     language: int  # 1033
     strings: dict = field(default_factory=dict)  # CompanyName and the rest
 
@@ -108,12 +107,8 @@ def read(path):
     key, fixed, _, children = root
     if key != "VS_VERSION_INFO" or len(fixed) < 52 or struct.unpack_from("<I", fixed)[0] != FIXED_SIGNATURE:
         raise PeError(f"{path}: the version resource has no fixed file information")
-    file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<IIII", fixed, 8)
-    info = VersionInfo(
-        f"{file_ms >> 16}.{file_ms & 0xFFFF}.{file_ls >> 16}.{file_ls & 0xFFFF}",
-        f"{product_ms >> 16}.{product_ms & 0xFFFF}.{product_ls >> 16}.{product_ls & 0xFFFF}",
-        0,
-    )
+    file_ms, file_ls = struct.unpack_from("<II", fixed, 8)
+    info = VersionInfo(f"{file_ms >> 16}.{file_ms & 0xFFFF}.{file_ls >> 16}.{file_ls & 0xFFFF}", 0)
     for block, _, _, (inner, inner_end) in _blocks(resource, *children):
         for table, value, _, (strings, strings_end) in _blocks(resource, inner, inner_end):
             if block == "VarFileInfo" and table == "Translation" and len(value) >= 4 and not info.language:

@@ -22,7 +22,7 @@ import subprocess
 import sys
 import time
 
-from . import signing
+from . import release, signing
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
@@ -35,8 +35,7 @@ CLONES = (
 )
 # What a release is made of, below a clone.
 COMPARED_FOLDERS = ("build/release", "build/release-work")
-UNSIGNED_PROGRAMS = ("build/x64/LVShellExt.dll", "build/x64/bin/lvmenu.exe", "build/x64/bin/lvpackage.exe",
-                     "build/x86/LVShellExt.dll", "build/x86/bin/lvmenu.exe")
+UNSIGNED_PROGRAMS = tuple(f"build/{arch}/{built}" for arch, built, _ in release.PROGRAMS)
 
 
 def say(text):

@@ -22,24 +22,24 @@ class ReproducibleError(Exception):
     a package whose headers are not where its directory says."""
 
 
-def source_date_epoch(root=ROOT):
+def source_date_epoch():
     """SOURCE_DATE_EPOCH from the environment, or the time of the checked-out commit."""
     given = os.environ.get("SOURCE_DATE_EPOCH")
     if given is not None:
         if not re.fullmatch(r"\d+", given):
             raise ReproducibleError(f"SOURCE_DATE_EPOCH is {given!r}, not a number of seconds since 1970")
         return int(given)
-    done = subprocess.run(["git", "log", "-1", "--format=%ct"], cwd=root, capture_output=True, text=True)
+    done = subprocess.run(["git", "log", "-1", "--format=%ct"], cwd=ROOT, capture_output=True, text=True)
     if done.returncode != 0 or not done.stdout.strip().isdigit():
-        raise ReproducibleError(f"{root} is not a git checkout with a commit: "
+        raise ReproducibleError(f"{ROOT} is not a git checkout with a commit: "
                                 "set SOURCE_DATE_EPOCH to the sources' time")
     return int(done.stdout.strip())
 
 
-def settle_environment(root=ROOT):
+def settle_environment():
     """Gives this process and every tool it runs the release's time and UTC (wixl and
     msibuild turn times into local ones); returns the time."""
-    epoch = source_date_epoch(root)
+    epoch = source_date_epoch()
     os.environ["SOURCE_DATE_EPOCH"] = str(epoch)
     os.environ["TZ"] = "UTC"
     return epoch

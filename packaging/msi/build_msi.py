@@ -31,8 +31,9 @@ import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass
 from xml.sax.saxutils import quoteattr
 
-from .. import product_version
+from .. import checksums, product_version
 from . import finish_msi
+from .finish_msi import msibuild, quoted, table
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
@@ -42,8 +43,8 @@ class SourceError(Exception):
     """A source holds something that the package cannot express as it stands."""
 
 
-# What stops the build, each with its reason: wixl and msibuild print theirs.
-ERRORS = (SourceError, subprocess.CalledProcessError)
+# What stops the build, each with its reason: wixl prints its own.
+ERRORS = (SourceError, finish_msi.FinishError, subprocess.CalledProcessError)
 
 
 @dataclass
@@ -150,18 +151,8 @@ IN_SCRIPT = 0x400
 ROLLBACK = 0x100
 
 
-def sql_text(text):
-    return "'" + text.replace("'", "''") + "'"
-
-
 def package_source():
     return ElementTree.parse(HERE / "LVShellExt.wxs").getroot()
-
-
-def rows_of(package, table):
-    """The rows of a table as msiinfo exports it, each a list of its fields."""
-    done = subprocess.run(["msiinfo", "export", str(package), table], capture_output=True, text=True, check=True)
-    return [line.split("\t") for line in done.stdout.replace("\r", "").splitlines()[3:]]
 
 
 def mend_tables(package):
@@ -172,28 +163,25 @@ def mend_tables(package):
     # Execute="rollback", which wixl leaves out of the custom action's type.
     rollback = {action.get("Id") for action in source.iter(WIX + "CustomAction")
                 if action.get("Execute") == "rollback"}
-    for action, kind, *_ in rows_of(package, "CustomAction"):
+    for action, kind, *_ in table(package, "CustomAction"):
         if action in rollback:
             queries.append(f"UPDATE `CustomAction` SET `Type` = {int(kind) | IN_SCRIPT | ROLLBACK} "
-                           f"WHERE `Action` = {sql_text(action)}")
+                           f"WHERE `Action` = {quoted(action)}")
     # What is below [CommonAppDataFolder], the log folder, belongs to the install per
     # machine alone (wixl takes no Condition in a Component), with its access list.
     machine_data = [component.get("Id") for folder in source.iter(WIX + "Directory")
                     if folder.get("Id") == "CommonAppDataFolder" for component in folder.iter(WIX + "Component")]
-    installed = {row[0] for row in rows_of(package, "Component")}
+    installed = {row[0] for row in table(package, "Component")}
     for component in machine_data:
         if component in installed:
-            queries.append(f"UPDATE `Component` SET `Condition` = {sql_text(MACHINE_ONLY)} "
-                           f"WHERE `Component` = {sql_text(component)}")
+            queries.append(f"UPDATE `Component` SET `Condition` = {quoted(MACHINE_ONLY)} "
+                           f"WHERE `Component` = {quoted(component)}")
     if LOG_FOLDER in installed:
         queries += [LOCK_TABLE,
                     "INSERT INTO `MsiLockPermissionsEx` (`MsiLockPermissionsEx`, `LockObject`, `Table`, `SDDLText`, "
-                    f"`Condition`) VALUES ({sql_text(LOG_FOLDER)}, {sql_text(LOG_FOLDER)}, 'CreateFolder', "
-                    f"{sql_text(LOG_FOLDER_SDDL)}, {sql_text(MACHINE_ONLY)})"]
-    command = ["msibuild", str(package)]
-    for query in queries:
-        command += ["-q", query]
-    subprocess.run(command, check=True)
+                    f"`Condition`) VALUES ({quoted(LOG_FOLDER)}, {quoted(LOG_FOLDER)}, 'CreateFolder', "
+                    f"{quoted(LOG_FOLDER_SDDL)}, {quoted(MACHINE_ONLY)})"]
+    msibuild(package, *(word for query in queries for word in ("-q", query)))
 
 
 def build(out_dir, files_dir, x86_build, version):
@@ -208,8 +196,7 @@ def build(out_dir, files_dir, x86_build, version):
     # Everything the packages are built from, of which their ProductCode is derived.
     sources = {"LVShellExt.wxs": (HERE / "LVShellExt.wxs").read_bytes(),
                **{name: text.encode() for name, text in includes.items()},
-               **{path.relative_to(files_dir).as_posix(): path.read_bytes()
-                  for path in sorted(files_dir.rglob("*")) if path.is_file()}}
+               **{name: path.read_bytes() for name, path in checksums.folder_files(files_dir).items()}}
     out_dir = pathlib.Path(out_dir).resolve()
     out_dir.mkdir(parents=True, exist_ok=True)
     built = []

@@ -43,12 +43,17 @@ class FinishError(Exception):
     """The package is not as wixl builds it from LVShellExt.wxs, or msibuild failed."""
 
 
-def table(package, name):
-    """The rows of a table as msiinfo exports it, below its three header lines."""
+def exported(package, name):
+    """The lines of a table as msiinfo exports it: three header lines, then its rows."""
     done = subprocess.run(["msiinfo", "export", str(package), name], capture_output=True, text=True)
     if done.returncode != 0:
         raise FinishError(f"msiinfo cannot export {name} of {package}: {done.stderr.strip()}")
-    return [line.split("\t") for line in done.stdout.replace("\r", "").splitlines()[3:]]
+    return done.stdout.replace("\r", "").splitlines()
+
+
+def table(package, name):
+    """The rows of a table as msiinfo exports it, below its three header lines."""
+    return [line.split("\t") for line in exported(package, name)[3:]]
 
 
 def msibuild(package, *arguments, cwd=None):
@@ -121,10 +126,7 @@ def add_remove_programs(package, work):
 
 def summary(package):
     """The summary information: the three header lines, and {id: text}."""
-    done = subprocess.run(["msiinfo", "export", str(package), "_SummaryInformation"], capture_output=True, text=True)
-    if done.returncode != 0:
-        raise FinishError(f"msiinfo cannot export the summary information of {package}: {done.stderr.strip()}")
-    lines = done.stdout.replace("\r", "").splitlines()
+    lines = exported(package, "_SummaryInformation")
     return lines[:3], {int(key): value for key, value in (line.split("\t", 1) for line in lines[3:])}
 
 
@@ -178,8 +180,8 @@ def finish(package, files_dir):
             COMMENTS: f"Installs the {names['Title']} {publisher.PACKAGE_CONTENTS[arch]}.",
             CREATED: saved,
             SAVED: saved,
+            # wixl's random code lives in the summary information alone, which is written anew.
+            REVISION: ZERO_CODE,
         })
-        # wixl's random code lives in the summary information alone, which is written anew.
-        set_summary(package, work, {REVISION: ZERO_CODE})
         digest = hashlib.sha256(package.read_bytes()).hexdigest()
         set_summary(package, work, {REVISION: derived_code("PackageCode", version, arch, digest)})

@@ -106,15 +106,15 @@ def block_map_xml(parts):
     return "\r\n".join(lines).encode("utf-8")
 
 
-def content_types_xml(parts, extension_types=EXTENSION_TYPES):
+def content_types_xml(parts):
     defaults = {}
     for part in parts:
         if part.name in FOOTPRINT_TYPES:
             continue
         extension = part.name.rpartition(".")[2].lower()
-        if extension not in extension_types:
+        if extension not in EXTENSION_TYPES:
             raise PackError(f"{part.name}: no content type is known for .{extension} files")
-        defaults[extension] = extension_types[extension]
+        defaults[extension] = EXTENSION_TYPES[extension]
     entries = [f'<Default Extension="{extension}" ContentType="{kind}"/>' for extension, kind in defaults.items()]
     entries += [
         f'<Override PartName="/{name}" ContentType="{FOOTPRINT_TYPES[name]}"/>' for name in (MANIFEST, BLOCK_MAP)

@@ -39,6 +39,9 @@ finish() {
     fi
     echo "all checks passed"
 }
+# msi_table PACKAGE TABLE: the table as msiinfo exports it, three header lines and then
+# a line a row, fields split by tabs.
+msi_table() { msiinfo export "$1" "$2" | tr -d '\r'; }
 
 # fresh_prefix TEMPLATE: the case's machine, a fresh copy of LV_WIN64_TEMPLATE or
 # LV_WIN32_TEMPLATE in $WINEPREFIX (see machine_in_use).

@@ -26,7 +26,7 @@ done
 readonly MACHINE_LOG_OPTION='--log "[PackageLogFolder]Lorvane-package.log"'
 readonly USER_LOG_OPTION='--log "[TempFolder]Lorvane-package.log"'
 step "$(basename "$x64_package"): the package's custom actions"
-msiinfo export "$x64_package" CustomAction | tr -d '\r' | grep PackageFor | sort >"$work/actions"
+msi_table "$x64_package" CustomAction | grep PackageFor | sort >"$work/actions"
 cat >"$work/expected-actions" <<ACTIONS
 RegisterPackageForMachine	3154	X64LvpackageFile	register --all-users $MACHINE_LOG_OPTION	
 RegisterPackageForUser	1106	X64LvpackageFile	register $USER_LOG_OPTION	
@@ -43,7 +43,7 @@ expect_same "the custom actions" "$work/expected-actions" "$work/actions"
 # inside the script that InstallInitialize and InstallFinalize enclose, each with its
 # rollback action before it, with none but the package's actions between them. A rolled-back repair keeps
 # the package it found: only a first install takes it back.
-msiinfo export "$x64_package" InstallExecuteSequence | tr -d '\r' >"$work/sequence"
+msi_table "$x64_package" InstallExecuteSequence >"$work/sequence"
 sequence_of() { awk -F '\t' -v action="$1" '$1 == action { print $3 }' "$work/sequence"; }
 condition_of() { awk -F '\t' -v action="$1" '$1 == action { print $2 }' "$work/sequence"; }
 for action in RegisterPackageForMachine RegisterPackageForUser UnregisterPackageForMachine UnregisterPackageForUser; do
@@ -76,12 +76,12 @@ expect_equal "the condition of UnregisterPackageForUser" 'VersionNT >= 603 AND P
 # the folder's own access list: the system and Administrators change it, Users read
 # it, nothing is inherited from the folder above, and the system owns it.
 step "$(basename "$x64_package"): the log folder of the system's actions"
-msiinfo export "$x64_package" Directory | tr -d '\r' | awk -F '\t' '$1 == "PackageLogFolder" { print $2 "\t" $3 }' \
+msi_table "$x64_package" Directory | awk -F '\t' '$1 == "PackageLogFolder" { print $2 "\t" $3 }' \
     >"$work/log-folder"
 expect_equal "the log folder" "$(printf 'DataFolder\tLogs')" "$(cat "$work/log-folder")"
-msiinfo export "$x64_package" CreateFolder | tr -d '\r' | grep PackageLogFolder >"$work/created"
+msi_table "$x64_package" CreateFolder | grep PackageLogFolder >"$work/created"
 expect_equal "the log folder's creation" "$(printf 'PackageLogFolder\tPackageLogFolder')" "$(cat "$work/created")"
-msiinfo export "$x64_package" Component | tr -d '\r' |
+msi_table "$x64_package" Component |
     awk -F '\t' '$3 ~ /^(PackageLogFolder|DataFolder|DataManufacturerFolder)$/ { print $1 "\t" $5 }' | sort >"$work/conditions"
 cat >"$work/expected-conditions" <<'CONDITIONS'
 DataFolder	NOT PERUSERINSTALL
@@ -89,7 +89,7 @@ DataManufacturerFolder	NOT PERUSERINSTALL
 PackageLogFolder	NOT PERUSERINSTALL
 CONDITIONS
 expect_same "the log folder's components" "$work/expected-conditions" "$work/conditions"
-msiinfo export "$x64_package" MsiLockPermissionsEx | tr -d '\r' | tail -n +4 >"$work/locks"
+msi_table "$x64_package" MsiLockPermissionsEx | tail -n +4 >"$work/locks"
 printf 'PackageLogFolder\tPackageLogFolder\tCreateFolder\t%s\tNOT PERUSERINSTALL\n' \
     'O:SYG:SYD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FRFX;;;BU)' >"$work/expected-locks"
 expect_same "the log folder's access list" "$work/expected-locks" "$work/locks"
@@ -101,7 +101,7 @@ fi
 # folder's custom actions act on AppSearch's findings: after it, before
 # LaunchConditions, in the order each overrides the one before.
 for package in "$x64_package" "$x86_package"; do
-    msiinfo export "$package" InstallExecuteSequence | tr -d '\r' >"$work/sequence"
+    msi_table "$package" InstallExecuteSequence >"$work/sequence"
     order=$(sort -t$'\t' -k3 -n "$work/sequence" | cut -f1 |
         grep -xE 'MarkInstallPerUser|AppSearch|FolderForUser|FolderFromLorvane(32|64)|FolderChosenFor(Machine|User)|RepairWhenInstalled|LaunchConditions' |
         tr '\n' ' ')
@@ -111,7 +111,7 @@ for package in "$x64_package" "$x86_package"; do
 done
 
 step "$(basename "$x86_package"): no package, so no such actions, nor their log folder"
-if msiinfo export "$x86_package" CustomAction | grep -q PackageFor; then
+if msi_table "$x86_package" CustomAction | grep -q PackageFor; then
     fail "the x86 package has the package's custom actions"
 fi
 if msiinfo tables "$x86_package" | grep -qx MsiLockPermissionsEx; then

@@ -21,7 +21,7 @@ user_package_files x64 x86 | LC_ALL=C sort >"$work/expected-files"
 expect_same "the files the package added" "$work/expected-files" "$work/new-files"
 
 step "Add or Remove Programs: the menu's icon, kept for the user's product"
-product_code=$(msiinfo export "$x64_package" Property | tr -d '\r' | awk -F '\t' '$1 == "ProductCode" { print $2 }')
+product_code=$(msi_table "$x64_package" Property | awk -F '\t' '$1 == "ProductCode" { print $2 }')
 icon=$(echo "$drive_c"/users/*/AppData/Roaming/Microsoft/Installer/"$product_code"/LVShellExt.ico)
 cmp -s "$icon" "$LV_SOURCE/LVShellExt/menu.ico" || fail "no menu icon at $icon"
 

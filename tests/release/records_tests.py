@@ -13,7 +13,6 @@ import re
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 import unittest
 import zipfile
@@ -24,9 +23,8 @@ from packaging import product_version, publisher, reproducible, winget
 from packaging.msi import finish_msi
 from packaging.windows11 import pack_msix
 
-SOURCE = pathlib.Path(__file__).resolve().parents[2]
-# Run in SOURCE.
-RELEASE = [sys.executable, "-m", "packaging.release"]
+from .releases import SOURCE, run_release
+
 VALIDATOR = pathlib.Path(__file__).resolve().parent / "validate_bom.js"
 VERSION = product_version.read_version()
 NAMES = product_version.read_names()
@@ -112,21 +110,12 @@ def sums(path):
     return {name: digest for digest, name in (line.split("  ", 1) for line in path.read_text().splitlines())}
 
 
-def msi_table(package, name):
-    return finish_msi.table(package, name)
-
-
 class ReleaseRecords(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = pathlib.Path(tempfile.mkdtemp())
         cls.out = cls.work / "release"
-        env = {name: value for name, value in os.environ.items()
-               if not name.startswith("SIGN_") and name not in ("SOURCE_DATE_EPOCH", "RELEASE_URL")}
-        cls.made = subprocess.run(
-            [*RELEASE, os.environ["LV_X86_BUILD"], os.environ["LV_X64_BUILD"],
-             "--out", str(cls.out), "--work", str(cls.work / "release-work"), "--signing", str(cls.work / "signing")],
-            cwd=SOURCE, capture_output=True, text=True, env=env)
+        cls.made = run_release(cls.out, cls.work, {})
         cls.builds = {"x86": pathlib.Path(os.environ["LV_X86_BUILD"]), "x64": pathlib.Path(os.environ["LV_X64_BUILD"])}
         cls.commit_time = int(subprocess.run(["git", "log", "-1", "--format=%ct"], cwd=SOURCE, capture_output=True,
                                              text=True, check=True).stdout)
@@ -302,7 +291,7 @@ class ReleaseRecords(unittest.TestCase):
         for entry in installer["Installers"]:
             msi = self.out / MSIS[entry["Architecture"]]
             with self.subTest(f"{entry['Architecture']} {entry['Scope']}"):
-                properties = dict(msi_table(msi, "Property"))
+                properties = dict(finish_msi.table(msi, "Property"))
                 self.assertEqual(f"{winget.PLACEHOLDER_URL}/{msi.name}", entry["InstallerUrl"])
                 self.assertEqual(sha256(msi).upper(), entry["InstallerSha256"])
                 self.assertEqual(properties["ProductCode"], entry["ProductCode"])
@@ -335,7 +324,8 @@ class ReleaseRecords(unittest.TestCase):
 
     def test_release_url_names_where_the_installers_download_from(self):
         folder = self.work / "winget-url"
-        packages = [(self.out / msi, arch, dict(msi_table(self.out / msi, "Property"))) for arch, msi in MSIS.items()]
+        packages = [(self.out / msi, arch, dict(finish_msi.table(self.out / msi, "Property")))
+                    for arch, msi in MSIS.items()]
         saved = os.environ.get("RELEASE_URL")
         try:
             os.environ["RELEASE_URL"] = "https://downloads.kestrane.example/lorvane/2.1.0/"
@@ -355,8 +345,8 @@ class ReleaseRecords(unittest.TestCase):
         for arch, msi in MSIS.items():
             package = self.out / msi
             with self.subTest(msi):
-                files = {row[0]: row for row in msi_table(package, "File")}
-                hashed = {row[0] for row in msi_table(package, "MsiFileHash")}
+                files = {row[0]: row for row in finish_msi.table(package, "File")}
+                hashed = {row[0] for row in finish_msi.table(package, "MsiFileHash")}
                 for key, path in finish_msi.installed_files(package, self.work / "release-work" / "files").items():
                     version, language = files[key][4], files[key][5]
                     if path.suffix in (".dll", ".exe"):
@@ -365,7 +355,7 @@ class ReleaseRecords(unittest.TestCase):
                     else:
                         self.assertEqual(("", ""), (version, language), key)
                         self.assertIn(key, hashed)
-                properties = dict(msi_table(package, "Property"))
+                properties = dict(finish_msi.table(package, "Property"))
                 self.assertEqual({"ARPPRODUCTICON": "LVShellExt.ico", "ARPHELPLINK": publisher.SUPPORT_URL,
                                   "ARPURLINFOABOUT": publisher.ABOUT_URL, "ARPCONTACT": publisher.CONTACT},
                                  {name: properties.get(name) for name in

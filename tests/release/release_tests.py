@@ -3,12 +3,10 @@ LV_X64_BUILD): what the release holds and that every signature in it verifies ag
 the test certificate, the release signed with a vendor's certificate and its chain, and
 the certificates it refuses, each with its reason and with the last release left whole."""
 import hashlib
-import os
 import pathlib
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 import unittest
 import zipfile
@@ -18,10 +16,8 @@ from packaging import product_version
 from packaging.windows11 import check_msix
 
 from . import certificates
+from .releases import run_release
 
-SOURCE = pathlib.Path(__file__).resolve().parents[2]
-# Run in SOURCE.
-RELEASE = [sys.executable, "-m", "packaging.release"]
 TEST_SUBJECT = "CN=Kestrane Software (test), O=Kestrane Software, C=US"
 # The machine a PE file is built for, as its file header names it.
 MACHINES = {0x8664: "x64", 0x014C: "x86"}
@@ -33,17 +29,6 @@ def pe_machine(path):
     header = struct.unpack_from("<I", data, 0x3C)[0]
     assert data[header : header + 4] == b"PE\0\0", f"{path} is not a PE file"
     return MACHINES.get(struct.unpack_from("<H", data, header + 4)[0])
-
-
-def run_release(out, work, environment, check_only=False):
-    """The release into OUT, or with CHECK_ONLY only its check of the certificate, as make
-    release runs it before the builds."""
-    env = {name: value for name, value in os.environ.items() if not name.startswith("SIGN_")}
-    env.update(environment)
-    what = ["--check-certificate"] if check_only else [os.environ["LV_X86_BUILD"], os.environ["LV_X64_BUILD"]]
-    return subprocess.run(
-        [*RELEASE, *what, "--out", str(out), "--work", str(work / "release-work"), "--signing", str(work / "signing")],
-        cwd=SOURCE, capture_output=True, text=True, env=env)
 
 
 def contents(folder):
