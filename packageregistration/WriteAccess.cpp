@@ -1,11 +1,9 @@
 #include "WriteAccess.h"
 
 #include <aclapi.h>
-#include <sddl.h>
 #include <shlwapi.h>
 
-#include <vector>
-
+#include "ProcessAccount.h"
 #include "console/ResultText.h"
 #include "win/Win32Handles.h"
 
@@ -25,11 +23,8 @@ constexpr const wchar_t* kTrustedAccounts[] = {
 
 std::wstring SidText(PSID sid)
 {
-    LPWSTR text = nullptr;
-    if (!::ConvertSidToStringSidW(sid, &text))
-        return L"an account";
-    const LocalMemory owned(text);
-    return text;
+    std::wstring text;
+    return SUCCEEDED(SidString(sid, text)) ? text : L"an account";
 }
 
 bool Trusted(PSID sid, PSID runningAccount)
@@ -57,32 +52,6 @@ std::wstring AccountText(PSID sid)
         return SidText(sid);
     return std::wstring(name) + L" (" + SidText(sid) + L")";
 }
-
-// The account the program runs as, from its process token.
-class RunningAccount
-{
-public:
-    RunningAccount()
-    {
-        HANDLE token = nullptr;
-        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
-            return;
-        const KernelHandle owned(token);
-        DWORD size = 0;
-        ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-        buffer_.resize(size);
-        if (size == 0 || !::GetTokenInformation(token, TokenUser, buffer_.data(), size, &size))
-            buffer_.clear();
-    }
-
-    PSID Sid() const
-    {
-        return buffer_.empty() ? nullptr : reinterpret_cast<const TOKEN_USER*>(buffer_.data())->User.Sid;
-    }
-
-private:
-    std::vector<BYTE> buffer_;
-};
 
 // How much of the path is its root: "C:\\", "\\\\server\\share\\"; 0 for a relative one.
 size_t RootLength(const std::wstring& path)
@@ -164,7 +133,7 @@ std::wstring FolderAbove(const std::wstring& path)
 
 std::wstring OthersCanChange(const std::wstring& path, const std::wstring& program)
 {
-    const RunningAccount account;
+    const ProcessAccount account;
     std::wstring place = path;
     const size_t rootLength = RootLength(place);
     while (place.size() > rootLength && place.back() == L'\\')
