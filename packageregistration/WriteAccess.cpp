@@ -5,6 +5,7 @@
 
 #include "ProcessAccount.h"
 #include "console/ResultText.h"
+#include "win/LastError.h"
 #include "win/Win32Handles.h"
 
 namespace
@@ -64,7 +65,7 @@ std::wstring Judged(const std::wstring& path, PSID runningAccount, Reach reach, 
 {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return L"it cannot be read (" + ResultText(HRESULT_FROM_WIN32(::GetLastError())) + L")";
+        return L"it cannot be read (" + ResultText(LastErrorResult()) + L")";
     // A link leads to a place whose folders the walk below never sees.
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return L"it is a link (a junction, symbolic link or mount point), which " + program + L" does not follow here";
