@@ -6,6 +6,7 @@
 
 #include "WriteAccess.h"
 #include "console/ResultText.h"
+#include "win/LastError.h"
 #include "win/WholePath.h"
 
 namespace
@@ -46,7 +47,7 @@ std::wstring NotPlainFile(HANDLE file, const std::wstring& folder, const std::ws
         return L"it is not a file on a disk";
     BY_HANDLE_FILE_INFORMATION information = {};
     if (!::GetFileInformationByHandle(file, &information))
-        return L"it cannot be read (" + ResultText(HRESULT_FROM_WIN32(::GetLastError())) + L")";
+        return L"it cannot be read (" + ResultText(LastErrorResult()) + L")";
     if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return L"it is a link (a reparse point)";
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -74,7 +75,7 @@ FileHandle OpenLogFile(const std::wstring& path, const std::wstring& program, st
         file.Reset(::CreateFileW(path.c_str(), kAccess, kShare, nullptr, CREATE_NEW, kFlags, nullptr));
     if (!file)
     {
-        refusal = L"it cannot be opened (" + ResultText(HRESULT_FROM_WIN32(::GetLastError())) + L")";
+        refusal = L"it cannot be opened (" + ResultText(LastErrorResult()) + L")";
         return {};
     }
     refusal = NotPlainFile(file.Get(), folder, path);

@@ -1,15 +1,13 @@
 #include "PackageDeployment.h"
 
 #include <windows.h>
-#include <sddl.h>
 #include <shlwapi.h>
 #include <wininet.h>
 
 #include "PackageSeams.h"
+#include "ProcessAccount.h"
 #include "WinRtOwners.h"
 #include "console/ResultText.h"
-#include "win/LastError.h"
-#include "win/Win32Handles.h"
 
 namespace
 {
@@ -103,20 +101,8 @@ HRESULT PackageAndOptions(const std::wstring& packagePath, const std::wstring& e
 // "current user" named explicitly.
 HRESULT CurrentUserSid(std::wstring& sid)
 {
-    KernelHandle token;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.Put()))
-        return LastErrorResult();
-    DWORD size = 0;
-    ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
-    std::vector<BYTE> buffer(size ? size : 1);
-    if (!::GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size))
-        return LastErrorResult();
-    wchar_t* text = nullptr;
-    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
-        return LastErrorResult();
-    const LocalMemory owned(text);
-    sid = text;
-    return S_OK;
+    const ProcessAccount account;
+    return FAILED(account.Result()) ? account.Result() : SidString(account.Sid(), sid);
 }
 
 std::wstring VersionText(const Abi::PackageVersion& version)

@@ -1,7 +1,7 @@
 #include "PackageLocations.h"
 
-#include "shellhost/ServerDll.h"
 #include "win/FullPath.h"
+#include "win/ThisModule.h"
 #include "win/WholePath.h"
 
 namespace
@@ -21,6 +21,14 @@ PackageLocations PackageLocationsIn(std::wstring folder)
 
 PackageLocations DefaultPackageLocations()
 {
-    // ProgramDirectory ends in a backslash: the folder above is the installation.
-    return PackageLocationsIn(FullPath(ProgramDirectory() + L".."));
+    // ProgramFolder ends in a backslash: the folder above is the installation.
+    return PackageLocationsIn(FullPath(ProgramFolder() + L".."));
+}
+
+std::wstring ProgramFolder()
+{
+    std::wstring path;
+    if (FAILED(ModulePath(nullptr, path)))
+        return {};
+    return path.substr(0, path.find_last_of(L'\\') + 1);
 }

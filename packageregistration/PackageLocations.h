@@ -13,5 +13,9 @@ struct PackageLocations
 
 PackageLocations DefaultPackageLocations();
 
+// The folder of the running program, lvpackage's or lvmenu's: <installation>\x64\ (or
+// x86\), with a backslash after it; empty when the program's path cannot be had.
+std::wstring ProgramFolder();
+
 // The package and external location of the installation in that folder.
 PackageLocations PackageLocationsIn(std::wstring folder);

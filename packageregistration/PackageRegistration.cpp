@@ -11,7 +11,6 @@
 #include "console/Console.h"
 #include "console/ExistingFile.h"
 #include "console/ResultText.h"
-#include "shellhost/ServerDll.h"
 #include "win/FullPath.h"
 #include "win/Text.h"
 
@@ -96,7 +95,7 @@ int Failed(const PackageReport& report, const DeploymentOutcome& outcome)
 
 int Register(const PackageReport& report, const PackageRequest& request)
 {
-    if (request.allUsers && !NoneCanBeReplaced(report, {ProgramDirectory(), request.locations.package}))
+    if (request.allUsers && !NoneCanBeReplaced(report, {ProgramFolder(), request.locations.package}))
         return 1;
     PackageManifest manifest;
     if (!ReadIdentity(report, request, manifest))
@@ -160,7 +159,7 @@ int Unregister(const PackageReport& report, const PackageRequest& request)
 {
     // Read before anything else: the package's identity says what the system takes away
     // for every user.
-    if (request.allUsers && !NoneCanBeReplaced(report, {ProgramDirectory(), request.locations.package}))
+    if (request.allUsers && !NoneCanBeReplaced(report, {ProgramFolder(), request.locations.package}))
         return 1;
     PackageManifest manifest;
     if (!ReadIdentity(report, request, manifest))

@@ -1,12 +1,11 @@
 #include "WriteAccess.h"
 
 #include <aclapi.h>
-#include <sddl.h>
 #include <shlwapi.h>
 
-#include <vector>
-
+#include "ProcessAccount.h"
 #include "console/ResultText.h"
+#include "win/LastError.h"
 #include "win/Win32Handles.h"
 
 namespace
@@ -25,11 +24,8 @@ constexpr const wchar_t* kTrustedAccounts[] = {
 
 std::wstring SidText(PSID sid)
 {
-    LPWSTR text = nullptr;
-    if (!::ConvertSidToStringSidW(sid, &text))
-        return L"an account";
-    const LocalMemory owned(text);
-    return text;
+    std::wstring text;
+    return SUCCEEDED(SidString(sid, text)) ? text : L"an account";
 }
 
 bool Trusted(PSID sid, PSID runningAccount)
@@ -58,32 +54,6 @@ std::wstring AccountText(PSID sid)
     return std::wstring(name) + L" (" + SidText(sid) + L")";
 }
 
-// The account the program runs as, from its process token.
-class RunningAccount
-{
-public:
-    RunningAccount()
-    {
-        HANDLE token = nullptr;
-        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
-            return;
-        const KernelHandle owned(token);
-        DWORD size = 0;
-        ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-        buffer_.resize(size);
-        if (size == 0 || !::GetTokenInformation(token, TokenUser, buffer_.data(), size, &size))
-            buffer_.clear();
-    }
-
-    PSID Sid() const
-    {
-        return buffer_.empty() ? nullptr : reinterpret_cast<const TOKEN_USER*>(buffer_.data())->User.Sid;
-    }
-
-private:
-    std::vector<BYTE> buffer_;
-};
-
 // How much of the path is its root: "C:\\", "\\\\server\\share\\"; 0 for a relative one.
 size_t RootLength(const std::wstring& path)
 {
@@ -95,7 +65,7 @@ std::wstring Judged(const std::wstring& path, PSID runningAccount, Reach reach, 
 {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return L"it cannot be read (" + ResultText(HRESULT_FROM_WIN32(::GetLastError())) + L")";
+        return L"it cannot be read (" + ResultText(LastErrorResult()) + L")";
     // A link leads to a place whose folders the walk below never sees.
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return L"it is a link (a junction, symbolic link or mount point), which " + program + L" does not follow here";
@@ -164,7 +134,7 @@ std::wstring FolderAbove(const std::wstring& path)
 
 std::wstring OthersCanChange(const std::wstring& path, const std::wstring& program)
 {
-    const RunningAccount account;
+    const ProcessAccount account;
     std::wstring place = path;
     const size_t rootLength = RootLength(place);
     while (place.size() > rootLength && place.back() == L'\\')

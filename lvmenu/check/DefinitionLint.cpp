@@ -5,7 +5,6 @@
 #include "check/DefinitionRules.h"
 #include "check/ElementLines.h"
 #include "console/ResultText.h"
-#include "console/TextFormat.h"
 #include "win/ComError.h"
 #include "win/FileBytes.h"
 #include "win/Text.h"

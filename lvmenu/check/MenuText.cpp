@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "console/TextFormat.h"
+#include "win/Text.h"
 
 namespace
 {

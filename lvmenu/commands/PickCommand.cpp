@@ -8,7 +8,7 @@
 #include "console/CommandLine.h"
 #include "console/Console.h"
 #include "session/MenuSession.h"
-#include "console/TextFormat.h"
+#include "win/Text.h"
 
 namespace
 {

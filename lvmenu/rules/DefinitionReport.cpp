@@ -3,7 +3,6 @@
 #include "check/ElementLines.h"
 #include "commands/ProductNames.h"
 #include "console/ResultText.h"
-#include "console/TextFormat.h"
 #include "win/ComError.h"
 #include "win/Text.h"
 

@@ -1,7 +1,6 @@
 #include "rules/Explanation.h"
 
 #include "console/ResultText.h"
-#include "console/TextFormat.h"
 #include "check/DefinitionDocument.h"
 #include "check/DefinitionRules.h"
 #include "definitions/DefinitionVocabulary.h"
@@ -9,6 +8,7 @@
 #include "definitions/EntryReading.h"
 #include "menu/PopupCounters.h"
 #include "win/ComError.h"
+#include "win/Text.h"
 #include "xml/XmlDocument.h"
 
 namespace

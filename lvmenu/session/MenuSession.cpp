@@ -3,7 +3,7 @@
 #include "menu/SelectionCapture.h"
 #include "console/Console.h"
 #include "console/ResultText.h"
-#include "console/TextFormat.h"
+#include "win/Text.h"
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include "check/MenuText.h"
 #include "console/ResultText.h"
 #include "console/TextFormat.h"
+#include "win/Text.h"
 
 namespace
 {

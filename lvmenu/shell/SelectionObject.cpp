@@ -1,9 +1,9 @@
 #include "shell/SelectionObject.h"
 
 #include "console/ResultText.h"
-#include "console/TextFormat.h"
 #include "shellhost/DataObjects.h"
 #include "win/FullPath.h"
+#include "win/Text.h"
 #include "win/WholePath.h"
 
 namespace
