@@ -10,18 +10,10 @@ constexpr wchar_t kLineEnd[] = L"\r\n";
 
 const wchar_t* RootName(ScriptRoot root)
 {
-    switch (root)
+    for (const ScriptRootName& name : kScriptRootNames)
     {
-    case ScriptRoot::ClassesRoot:
-        return L"HKEY_CLASSES_ROOT";
-    case ScriptRoot::CurrentUser:
-        return L"HKEY_CURRENT_USER";
-    case ScriptRoot::LocalMachine:
-        return L"HKEY_LOCAL_MACHINE";
-    case ScriptRoot::Users:
-        return L"HKEY_USERS";
-    case ScriptRoot::CurrentConfig:
-        return L"HKEY_CURRENT_CONFIG";
+        if (name.root == root)
+            return name.longName;
     }
     return L"";
 }

@@ -234,21 +234,9 @@ public:
 private:
     static ScriptRoot RootName(const Token& token)
     {
-        static const struct
-        {
-            const wchar_t* longName;
-            const wchar_t* shortName;
-            ScriptRoot root;
-        } roots[] = {
-            {L"HKEY_CLASSES_ROOT", L"HKCR", ScriptRoot::ClassesRoot},
-            {L"HKEY_CURRENT_USER", L"HKCU", ScriptRoot::CurrentUser},
-            {L"HKEY_LOCAL_MACHINE", L"HKLM", ScriptRoot::LocalMachine},
-            {L"HKEY_USERS", L"HKU", ScriptRoot::Users},
-            {L"HKEY_CURRENT_CONFIG", L"HKCC", ScriptRoot::CurrentConfig},
-        };
         if (token.kind == Token::Kind::Word)
         {
-            for (const auto& entry : roots)
+            for (const ScriptRootName& entry : kScriptRootNames)
             {
                 if (EqualsIgnoringAsciiCase(token.raw, entry.longName) || EqualsIgnoringAsciiCase(token.raw, entry.shortName))
                     return entry.root;

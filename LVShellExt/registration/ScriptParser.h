@@ -38,6 +38,23 @@ enum class ScriptRoot
     CurrentConfig,
 };
 
+// The names a script may give each root key: the full one, which .reg files write too,
+// and the short one. Either is read without regard to letter case.
+struct ScriptRootName
+{
+    const wchar_t* longName;
+    const wchar_t* shortName;
+    ScriptRoot root;
+};
+
+inline constexpr ScriptRootName kScriptRootNames[] = {
+    {L"HKEY_CLASSES_ROOT", L"HKCR", ScriptRoot::ClassesRoot},
+    {L"HKEY_CURRENT_USER", L"HKCU", ScriptRoot::CurrentUser},
+    {L"HKEY_LOCAL_MACHINE", L"HKLM", ScriptRoot::LocalMachine},
+    {L"HKEY_USERS", L"HKU", ScriptRoot::Users},
+    {L"HKEY_CURRENT_CONFIG", L"HKCC", ScriptRoot::CurrentConfig},
+};
+
 // What unregistering and registering do with a key beyond writing it.
 enum class KeyMark
 {

@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
-#include "win/Win32Handles.h"
+FileHandle OpenFileToRead(const wchar_t* path) noexcept
+{
+    return FileHandle(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
 
 std::string ReadFileBytes(const std::wstring& path)
 {
-    FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const FileHandle file = OpenFileToRead(path.c_str());
     if (!file)
         return {};
     std::string bytes;

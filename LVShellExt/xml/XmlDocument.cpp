@@ -6,6 +6,7 @@
 #include <new>
 
 #include "win/ComError.h"
+#include "win/FileBytes.h"
 #include "win/LastError.h"
 #include "win/Win32Handles.h"
 
@@ -122,13 +123,10 @@ ComPtr<IXMLDOMNodeList> SelectNodes(IXMLDOMNode* node, const wchar_t* query)
 
 HRESULT OpenXmlFile(const wchar_t* path, ComPtr<IStream>& stream) noexcept
 {
-    // Shared in every way, deletion too: an editor that holds the file open, or renames
-    // a saved copy over it just then, does not stop the read. And held only while the
-    // bytes are read, not while they are parsed, as a rename over an open file is
-    // refused. The system's own file streams share no deletion and stay open as long
-    // as the parse.
-    const FileHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Shared in every way, deletion too, and held only while the bytes are read, not
+    // while they are parsed, as a rename over an open file is refused. The system's own
+    // file streams share no deletion and stay open as long as the parse.
+    const FileHandle file = OpenFileToRead(path);
     if (!file)
         return LastErrorResult();
     LARGE_INTEGER size = {};

@@ -51,15 +51,16 @@ const std::wstring& Field(const std::wstring& text)
     return text;
 }
 
-// A root key of the rows, and its name there.
-struct RowRoot
+// A root key's name in the rows: the short name a script gives it.
+const wchar_t* RowRootName(ScriptRoot root)
 {
-    ScriptRoot root;
-    const wchar_t* name;
-};
-
-constexpr RowRoot kClassesRoot{ScriptRoot::ClassesRoot, L"HKCR"};
-constexpr RowRoot kMachineRoot{ScriptRoot::LocalMachine, L"HKLM"};
+    for (const ScriptRootName& name : kScriptRootNames)
+    {
+        if (name.root == root)
+            return name.shortName;
+    }
+    return L"";
+}
 
 std::wstring Row(const wchar_t* root, const std::wstring& key, const ScriptValue& value)
 {
@@ -93,17 +94,15 @@ void AddRows(const wchar_t* root, const std::wstring& parent, const ScriptKey& k
 }
 
 // The rows of a script whose every root is one of those placed.
-void AddScriptRows(const RegistryScript& script, std::initializer_list<RowRoot> placed, const std::wstring& origin,
+void AddScriptRows(const RegistryScript& script, std::initializer_list<ScriptRoot> placed, const std::wstring& origin,
                    std::wstring& rows)
 {
     for (const ScriptRootKey& root : script.roots)
     {
-        const RowRoot* place = std::find_if(placed.begin(), placed.end(),
-                                            [&root](const RowRoot& candidate) { return candidate.root == root.root; });
-        if (place == placed.end())
+        if (std::find(placed.begin(), placed.end(), root.root) == placed.end())
             throw RowError{origin + L" names a root that its rows cannot have"};
         for (const ScriptKey& key : root.keys)
-            AddRows(place->name, L"", key, rows);
+            AddRows(RowRootName(root.root), L"", key, rows);
     }
 }
 
@@ -122,7 +121,7 @@ std::wstring ServerRows(const wchar_t* dll, const wchar_t* module)
         const std::wstring origin = L"the registry script " + std::to_wstring(id);
         if (FAILED(registrar.ReadResource(server.Get(), id, script)))
             throw RowError{origin + L" cannot be read"};
-        AddScriptRows(script, {kClassesRoot}, origin, rows);
+        AddScriptRows(script, {ScriptRoot::ClassesRoot}, origin, rows);
     }
     return rows;
 }
@@ -133,7 +132,8 @@ std::wstring ShellEntryRows()
     if (!parsed.error.empty())
         throw RowError{L"the shell entries' script cannot be read: " + parsed.error};
     std::wstring rows;
-    AddScriptRows(parsed.script, {kClassesRoot, kMachineRoot}, L"the shell entries' script", rows);
+    AddScriptRows(parsed.script, {ScriptRoot::ClassesRoot, ScriptRoot::LocalMachine}, L"the shell entries' script",
+                  rows);
     return rows;
 }
 }
