@@ -15,8 +15,14 @@ std::string ReadFileBytes(const std::wstring& path)
         return {};
     std::string bytes;
     char buffer[65536];
-    DWORD read = 0;
-    while (::ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    for (;;)
+    {
+        DWORD read = 0;
+        // A read that fails part-way gives nothing rather than a part that looks whole.
+        if (!::ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr))
+            return {};
+        if (read == 0)
+            return bytes;
         bytes.append(buffer, read);
-    return bytes;
+    }
 }
