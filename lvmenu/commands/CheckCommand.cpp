@@ -10,6 +10,7 @@
 #include "console/Console.h"
 #include "console/ResultText.h"
 #include "win/ComApartment.h"
+#include "win/FileBytes.h"
 #include "win/FullPath.h"
 #include "win/WholePath.h"
 #include "win/Win32Handles.h"
@@ -33,8 +34,7 @@ bool OpenForReading(const std::wstring& path, ULONGLONG& size, std::wstring& pro
         problem = L"it is a folder, not a file";
         return false;
     }
-    FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const FileHandle file = OpenFileToRead(path.c_str());
     LARGE_INTEGER length = {};
     if (!file || !::GetFileSizeEx(file.Get(), &length))
     {
