@@ -14,7 +14,7 @@
 #include "support/DefinitionFixture.h"
 #include "support/FakeDom.h"
 #include "shellhost/DataObjects.h"
-#include "support/NamedFields.h"
+#include "support/CaseBuilder.h"
 #include "support/Server.h"
 #include "support/Thread.h"
 #include "win/FileBytes.h"
@@ -34,21 +34,21 @@ class DefinitionLocations : public DefinitionTest
 };
 
 // The copies of a case, each named where it is put.
-struct Copies : DefinitionCopies, NamedFields<Copies>
+struct Copies : DefinitionCopies, CaseBuilder<Copies>
 {
-    Copies& Roaming(const std::string& bytes) { return Set(roaming, bytes); }
-    Copies& Local(const std::string& bytes) { return Set(local, bytes); }
-    Copies& Installed(const std::string& bytes) { return Set(installed, bytes); }
-    Copies& ProductKey() { return Set(productKey, true); }
+    Copies& Roaming(const std::string& bytes) { return Set(&Copies::roaming, bytes); }
+    Copies& Local(const std::string& bytes) { return Set(&Copies::local, bytes); }
+    Copies& Installed(const std::string& bytes) { return Set(&Copies::installed, bytes); }
+    Copies& ProductKey() { return Set(&Copies::productKey, true); }
 };
 
 TEST_F(DefinitionLocations, FirstCopyThatLoadsWinsAndTheBuildGivesUpWithoutOne)
 {
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* description) : description(description) {}
-        Case& With(DefinitionCopies value) { return Set(copies, std::move(value)); }
-        Case& Expected(std::vector<std::wstring> value) { return Set(expected, std::move(value)); }
+        Case& With(DefinitionCopies value) { return Set(&Case::copies, std::move(value)); }
+        Case& Expected(std::vector<std::wstring> value) { return Set(&Case::expected, std::move(value)); }
 
         const char* description;
         DefinitionCopies copies;
@@ -190,12 +190,12 @@ KernelHandle HoldOpenAsAnEditorDoes(const std::wstring& path)
 
 TEST_F(DefinitionLocations, CopyThatAnEditorHoldsOpenIsStillRead)
 {
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* description) : description(description) {}
-        Case& With(DefinitionCopies value) { return Set(copies, std::move(value)); }
-        Case& Held(std::wstring (Sandbox::*copy)() const) { return Set(held, copy); }
-        Case& Expected(std::wstring value) { return Set(expected, std::move(value)); }
+        Case& With(DefinitionCopies value) { return Set(&Case::copies, std::move(value)); }
+        Case& Held(std::wstring (Sandbox::*copy)() const) { return Set(&Case::held, copy); }
+        Case& Expected(std::wstring value) { return Set(&Case::expected, std::move(value)); }
 
         const char* description;
         DefinitionCopies copies;

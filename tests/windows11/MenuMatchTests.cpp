@@ -14,7 +14,7 @@
 #include "shellhost/DataObjects.h"
 #include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ShellItems.h"
-#include "support/NamedFields.h"
+#include "support/CaseBuilder.h"
 #include "support/Server.h"
 #include "win/FileBytes.h"
 #include "win/ThisModule.h"
@@ -82,11 +82,11 @@ TEST_F(ClassicAndModernMenus, HoldTheSameItemsForEveryDefinitionAndSelection)
     const std::string sample = ReadFileBytes(LV_SAMPLE_DEFINITION);
     ASSERT_FALSE(sample.empty()) << "the sample definition file is missing";
     const std::string kIllFormed = "<?xml version='1.0'?>\n<menu>\n  <menuItem><name>Broken</name>\n";
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* description) : description(description) {}
-        Case& With(DefinitionCopies value) { return Set(copies, std::move(value)); }
-        Case& Selection(std::vector<std::wstring> names) { return Set(selection, std::move(names)); }
+        Case& With(DefinitionCopies value) { return Set(&Case::copies, std::move(value)); }
+        Case& Selection(std::vector<std::wstring> names) { return Set(&Case::selection, std::move(names)); }
 
         const char* description;
         DefinitionCopies copies;
