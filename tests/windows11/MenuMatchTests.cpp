@@ -92,11 +92,6 @@ TEST_F(ClassicAndModernMenus, HoldTheSameItemsForEveryDefinitionAndSelection)
         DefinitionCopies copies;
         std::vector<std::wstring> selection;
     };
-    DefinitionCopies illFormedRoaming;
-    illFormedRoaming.roaming = kIllFormed;
-    illFormedRoaming.local = kWorkedExample;
-    DefinitionCopies productKeyAlone;
-    productKeyAlone.productKey = true;
     const Case cases[] = {
         Case("worked example, two photos")
             .With(RoamingCopy(kWorkedExample))
@@ -110,8 +105,12 @@ TEST_F(ClassicAndModernMenus, HoldTheSameItemsForEveryDefinitionAndSelection)
         Case("sample, two folders").With(RoamingCopy(sample)).Selection({L"Projects\\", L"Docs\\"}),
         Case("help lines, empty names, separators in a row").With(RoamingCopy(kOddEntries)).Selection({L"a.txt"}),
         Case("the same, two items").With(RoamingCopy(kOddEntries)).Selection({L"a.txt", L"Docs\\"}),
-        Case("ill-formed roaming copy, the local one").With(illFormedRoaming).Selection({L"Projects\\"}),
-        Case("no definition file, the product key: fixed entries only").With(productKeyAlone).Selection({L"a.txt"}),
+        Case("ill-formed roaming copy, the local one")
+            .With(DefinitionCopies().Roaming(kIllFormed).Local(kWorkedExample))
+            .Selection({L"Projects\\"}),
+        Case("no definition file, the product key: fixed entries only")
+            .With(DefinitionCopies().ProductKey())
+            .Selection({L"a.txt"}),
     };
     for (const Case& c : cases)
     {

@@ -57,20 +57,15 @@ TEST_F(ModernMenuState, HiddenExactlyWhereTheClassicPopupIsEmpty)
         bool documentFails = false;
         bool hidden = false;
     };
-    DefinitionCopies localAndInstalled;
-    localAndInstalled.local = kEntries;
-    localAndInstalled.installed = kEntries;
-    localAndInstalled.productKey = true;
-    DefinitionCopies productKeyAlone;
-    productKeyAlone.productKey = true;
-    DefinitionCopies localAlone;
-    localAlone.local = kEntries;
     const Case cases[] = {
         Case("no per-user copy and no product key").Hidden(),
-        Case("a roaming folder that cannot be named").With(localAndInstalled).RoamingFolderMissing().Hidden(),
+        Case("a roaming folder that cannot be named")
+            .With(DefinitionCopies().Local(kEntries).Installed(kEntries).ProductKey())
+            .RoamingFolderMissing()
+            .Hidden(),
         Case("no document can be made").With(RoamingCopy(kEntries)).DocumentFails().Hidden(),
-        Case("the product key without an installed copy: fixed entries").With(productKeyAlone),
-        Case("a per-user copy without the product key").With(localAlone),
+        Case("the product key without an installed copy: fixed entries").With(DefinitionCopies().ProductKey()),
+        Case("a per-user copy without the product key").With(DefinitionCopies().Local(kEntries)),
         Case("no entry applies").With(RoamingCopy(MenuFile(MenuItem("Folders only", "<scope>Directories</scope>")))),
     };
     const std::vector<std::wstring> paths = {File(L"a.txt"), Folder(L"Docs")};
