@@ -63,10 +63,6 @@ struct EntryRuleCase
     EntryRuleCase OnlyAsARecord() const;
 };
 
-// A row of the table, by its outcome.
-EntryRuleCase Applies(const char* what, EntryRules rules, std::vector<std::wstring> names);
-EntryRuleCase LeftOut(const char* what, EntryRules rules, std::vector<std::wstring> names);
-
 const std::vector<EntryRuleCase>& EntryRuleCases();
 
 // The scope and mask elements of a menuItem that give the case's values when read.
