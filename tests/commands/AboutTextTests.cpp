@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "commands/AboutBox.h"
+#include "support/CaseBuilder.h"
 #include "support/Invocation.h"
-#include "support/NamedFields.h"
 
 namespace
 {
 TEST(AboutText, VersionIsMajorPointMinorInDecimal)
 {
     // The title the version major.minor gives.
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         Case(WORD major, WORD minor) : major(major), minor(minor) {}
-        Case& Title(const wchar_t* value) { return Set(title, value); }
+        Case& Title(const wchar_t* value) { return Set(&Case::title, value); }
 
         WORD major;
         WORD minor;

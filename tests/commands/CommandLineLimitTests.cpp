@@ -4,18 +4,18 @@
 #include <cstdint>
 
 #include "commands/MainApplication.h"
-#include "support/NamedFields.h"
+#include "support/CaseBuilder.h"
 
 namespace
 {
 TEST(CommandLineLimit, QuotedPathBlankParametersAndNullMustFit)
 {
     // The lengths of the application's path and of the parameters.
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
-        Case& Path(size_t value) { return Set(path, value); }
-        Case& Parameters(size_t value) { return Set(parameters, value); }
-        Case& Fits() { return Set(fits, true); }
+        Case& Path(size_t value) { return Set(&Case::path, value); }
+        Case& Parameters(size_t value) { return Set(&Case::parameters, value); }
+        Case& Fits() { return Set(&Case::fits, true); }
 
         size_t path = 0;
         size_t parameters = 0;

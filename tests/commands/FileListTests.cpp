@@ -8,8 +8,8 @@
 
 #include "commands/ScriptRequest.h"
 #include "shellhost/TempFolder.h"
+#include "support/CaseBuilder.h"
 #include "support/EnvironmentOverride.h"
-#include "support/NamedFields.h"
 #include "win/FileBytes.h"
 
 namespace
@@ -70,11 +70,11 @@ TEST(FileList, EveryListIsANewFile)
 TEST(FileList, UnusableTemporaryDirectoryMakesNoFile)
 {
     TempFolder folder;
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* name) : name(name) {}
-        Case& Directory(std::wstring value) { return Set(directory, std::move(value)); }
-        Case& Expected(FileListResult value) { return Set(expected, value); }
+        Case& Directory(std::wstring value) { return Set(&Case::directory, std::move(value)); }
+        Case& Expected(FileListResult value) { return Set(&Case::expected, value); }
 
         const char* name;
         std::wstring directory;

@@ -8,8 +8,8 @@
 
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/TempFolder.h"
+#include "support/CaseBuilder.h"
 #include "support/Invocation.h"
-#include "support/NamedFields.h"
 #include "support/PickFixtures.h"
 #include "support/StandIn.h"
 #include "win/SystemMessage.h"
@@ -59,11 +59,11 @@ TEST_F(FixedEntryTest, MenuEditorStartsTheApplicationInItsEditorMode)
 // reason, and a caller that asked for no interface gets none.
 TEST_F(FixedEntryTest, MenuEditorThatCannotStartIsTold)
 {
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* description) : description(description) {}
-        Case& Application(const char* bytes) { return Set(application, bytes); }
-        Case& Error(DWORD value) { return Set(error, value); }
+        Case& Application(const char* bytes) { return Set(&Case::application, bytes); }
+        Case& Error(DWORD value) { return Set(&Case::error, value); }
 
         const char* description;
         const char* application = nullptr; // the bytes of Lorvane.exe, or null for none

@@ -13,7 +13,7 @@
 #include "shellhost/DataObjects.h"
 #include "shellhost/HandleCount.h"
 #include "shellhost/RegistryView.h"
-#include "support/NamedFields.h"
+#include "support/CaseBuilder.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "win/Win32Handles.h"
@@ -117,11 +117,11 @@ TEST_F(InstallLocationTest, TrailingBackslashMakesNoDifference)
 TEST_F(InstallLocationTest, JoinedPathMustFitWhole)
 {
     // A file name joined to a directory of that many characters.
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         Case(const wchar_t* fileName, size_t directoryLength) : fileName(fileName), directoryLength(directoryLength) {}
-        Case& TrailingBackslash() { return Set(trailingBackslash, true); }
-        Case& Found() { return Set(found, true); }
+        Case& TrailingBackslash() { return Set(&Case::trailingBackslash, true); }
+        Case& Found() { return Set(&Case::found, true); }
 
         const wchar_t* fileName;
         size_t directoryLength;

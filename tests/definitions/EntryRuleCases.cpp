@@ -21,6 +21,17 @@ std::vector<std::wstring> TenFilesAndDocs()
     names.push_back(L"Docs\\");
     return names;
 }
+
+// A row of the table, by its outcome.
+EntryRuleCase Applies(const char* what, EntryRules rules, std::vector<std::wstring> names)
+{
+    return {what, rules, std::move(names), true};
+}
+
+EntryRuleCase LeftOut(const char* what, EntryRules rules, std::vector<std::wstring> names)
+{
+    return {what, rules, std::move(names), false};
+}
 }
 
 Counts Counts::Files(int files) const
@@ -44,16 +55,6 @@ EntryRuleCase EntryRuleCase::OnlyAsARecord() const
     EntryRuleCase c = *this;
     c.throughDll = false;
     return c;
-}
-
-EntryRuleCase Applies(const char* what, EntryRules rules, std::vector<std::wstring> names)
-{
-    return {what, rules, std::move(names), true};
-}
-
-EntryRuleCase LeftOut(const char* what, EntryRules rules, std::vector<std::wstring> names)
-{
-    return {what, rules, std::move(names), false};
 }
 
 const std::vector<EntryRuleCase>& EntryRuleCases()

@@ -4,28 +4,20 @@
 #include <vector>
 
 #include "definitions/EntryApplies.h"
+#include "support/CaseBuilder.h"
 
 // The rule values of an entry, from named parts: Rules().Scope(L"Files").Max(3).
-struct EntryRules
+struct EntryRules : CaseBuilder<EntryRules>
 {
     const wchar_t* scope = nullptr; // null: the record holds no scope string; the file no scope text
     int minCount = -1;
     int maxCount = -1;
     const wchar_t* mask = L"*.*"; // null: the record holds no mask string; the file an empty mask
 
-    EntryRules Scope(const wchar_t* value) const { return With(&EntryRules::scope, value); }
-    EntryRules Min(int value) const { return With(&EntryRules::minCount, value); }
-    EntryRules Max(int value) const { return With(&EntryRules::maxCount, value); }
-    EntryRules Mask(const wchar_t* value) const { return With(&EntryRules::mask, value); }
-
-private:
-    template <class Value>
-    EntryRules With(Value EntryRules::*field, Value value) const
-    {
-        EntryRules rules = *this;
-        rules.*field = value;
-        return rules;
-    }
+    EntryRules& Scope(const wchar_t* value) { return Set(&EntryRules::scope, value); }
+    EntryRules& Min(int value) { return Set(&EntryRules::minCount, value); }
+    EntryRules& Max(int value) { return Set(&EntryRules::maxCount, value); }
+    EntryRules& Mask(const wchar_t* value) { return Set(&EntryRules::mask, value); }
 };
 
 // No scope, no bounds, the any-file mask.
@@ -62,10 +54,6 @@ struct EntryRuleCase
 
     EntryRuleCase OnlyAsARecord() const;
 };
-
-// A row of the table, by its outcome.
-EntryRuleCase Applies(const char* what, EntryRules rules, std::vector<std::wstring> names);
-EntryRuleCase LeftOut(const char* what, EntryRules rules, std::vector<std::wstring> names);
 
 const std::vector<EntryRuleCase>& EntryRuleCases();
 

@@ -13,8 +13,8 @@
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/ShellFolders.h"
+#include "support/CaseBuilder.h"
 #include "support/Invocation.h"
-#include "support/NamedFields.h"
 #include "support/PickFixtures.h"
 #include "support/Server.h"
 #include "support/StandIn.h"
@@ -23,12 +23,12 @@ namespace
 {
 TEST_F(FixedEntryTest, NoBoxOpensWhenTheCallerAsksForNoInterface)
 {
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* name) : name(name) {}
-        Case& Installed() { return Set(installed, true); }
-        Case& Offset(UINT value) { return Set(offset, value); }
-        Case& ExtendedRecord() { return Set(extendedRecord, true); }
+        Case& Installed() { return Set(&Case::installed, true); }
+        Case& Offset(UINT value) { return Set(&Case::offset, value); }
+        Case& ExtendedRecord() { return Set(&Case::extendedRecord, true); }
 
         const char* name;
         bool installed = false;
@@ -66,13 +66,13 @@ TEST_F(FixedEntryTest, NoBoxOpensWhenTheCallerAsksForNoInterface)
 TEST_F(FixedEntryTest, StringVerbsAreRefusedBeforeAnythingElse)
 {
     auto handler = HandlerWithMenu();
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* name) : name(name) {}
-        Case& Installed() { return Set(installed, true); }
-        Case& Verb(const char* value) { return Set(verb, value); }
-        Case& Mask(DWORD value) { return Set(mask, value); }
-        Case& WideVerb(const wchar_t* value) { return Set(wideVerb, value); }
+        Case& Installed() { return Set(&Case::installed, true); }
+        Case& Verb(const char* value) { return Set(&Case::verb, value); }
+        Case& Mask(DWORD value) { return Set(&Case::mask, value); }
+        Case& WideVerb(const wchar_t* value) { return Set(&Case::wideVerb, value); }
 
         const char* name;
         bool installed = false;

@@ -11,7 +11,7 @@
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/DefinitionText.h"
-#include "support/NamedFields.h"
+#include "support/CaseBuilder.h"
 #include "support/PickFixtures.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
@@ -68,11 +68,11 @@ protected:
 TEST_F(HelpTextTest, FixedEntriesAnswerInBothForms)
 {
     // The help line asked for at an offset, in one of the two forms.
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         Case(UINT type, UINT offset) : type(type), offset(offset) {}
-        Case& Capacity(UINT value) { return Set(capacity, value); }
-        Case& Expected(const char* value) { return Set(expected, value); }
+        Case& Capacity(UINT value) { return Set(&Case::capacity, value); }
+        Case& Expected(const char* value) { return Set(&Case::expected, value); }
 
         UINT type;
         UINT offset;
@@ -115,10 +115,10 @@ TEST_F(HelpTextTest, FixedEntriesAnswerInBothForms)
 
 TEST_F(HelpTextTest, OffsetsWithoutHelpLeaveTheBufferAlone)
 {
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         Case(bool buildMenu, UINT_PTR offset) : buildMenu(buildMenu), offset(offset) {}
-        Case& Capacity(UINT value) { return Set(capacity, value); }
+        Case& Capacity(UINT value) { return Set(&Case::capacity, value); }
 
         bool buildMenu;
         UINT_PTR offset;

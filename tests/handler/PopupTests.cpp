@@ -9,7 +9,7 @@
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DataObjects.h"
 #include "shellhost/TempFolder.h"
-#include "support/NamedFields.h"
+#include "support/CaseBuilder.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 
@@ -126,11 +126,11 @@ TEST_F(PopupTest, OtherFlagsStillAddTheEntry)
 TEST_F(PopupTest, NoIdBeyondTheGrantedRange)
 {
     // The shell grants 100..idCmdLast; the fixed entries need two ids.
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(UINT idCmdLast) : idCmdLast(idCmdLast) {}
-        Case& ExpectedIds(UINT value) { return Set(expectedIds, value); }
-        Case& ExpectedShellItems(size_t value) { return Set(expectedShellItems, value); }
+        Case& ExpectedIds(UINT value) { return Set(&Case::expectedIds, value); }
+        Case& ExpectedShellItems(size_t value) { return Set(&Case::expectedShellItems, value); }
 
         UINT idCmdLast;
         UINT expectedIds = 0;

@@ -14,7 +14,7 @@
 #include "support/DefinitionFixture.h"
 #include "support/FakeDom.h"
 #include "shellhost/DataObjects.h"
-#include "support/NamedFields.h"
+#include "support/CaseBuilder.h"
 #include "support/Server.h"
 #include "support/Thread.h"
 #include "win/FileBytes.h"
@@ -33,22 +33,13 @@ class DefinitionLocations : public DefinitionTest
 {
 };
 
-// The copies of a case, each named where it is put.
-struct Copies : DefinitionCopies, NamedFields<Copies>
-{
-    Copies& Roaming(const std::string& bytes) { return Set(roaming, bytes); }
-    Copies& Local(const std::string& bytes) { return Set(local, bytes); }
-    Copies& Installed(const std::string& bytes) { return Set(installed, bytes); }
-    Copies& ProductKey() { return Set(productKey, true); }
-};
-
 TEST_F(DefinitionLocations, FirstCopyThatLoadsWinsAndTheBuildGivesUpWithoutOne)
 {
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* description) : description(description) {}
-        Case& With(DefinitionCopies value) { return Set(copies, std::move(value)); }
-        Case& Expected(std::vector<std::wstring> value) { return Set(expected, std::move(value)); }
+        Case& With(DefinitionCopies value) { return Set(&Case::copies, std::move(value)); }
+        Case& Expected(std::vector<std::wstring> value) { return Set(&Case::expected, std::move(value)); }
 
         const char* description;
         DefinitionCopies copies;
@@ -56,31 +47,33 @@ TEST_F(DefinitionLocations, FirstCopyThatLoadsWinsAndTheBuildGivesUpWithoutOne)
     };
     const Case cases[] = {
         Case("copies everywhere: only the roaming one is read")
-            .With(Copies().Roaming(kRoaming).Local(kLocal).Installed(kInstalled).ProductKey())
+            .With(DefinitionCopies().Roaming(kRoaming).Local(kLocal).Installed(kInstalled).ProductKey())
             .Expected(PopupWith({L"Roaming"})),
         Case("ill-formed roaming copy falls to the local one")
-            .With(Copies().Roaming(kIllFormed).Local(kLocal).Installed(kInstalled).ProductKey())
+            .With(DefinitionCopies().Roaming(kIllFormed).Local(kLocal).Installed(kInstalled).ProductKey())
             .Expected(PopupWith({L"Local"})),
         Case("no roaming copy: the local one")
-            .With(Copies().Local(kLocal).Installed(kInstalled).ProductKey())
+            .With(DefinitionCopies().Local(kLocal).Installed(kInstalled).ProductKey())
             .Expected(PopupWith({L"Local"})),
-        Case("a per-user copy needs no product key").With(Copies().Local(kLocal)).Expected(PopupWith({L"Local"})),
+        Case("a per-user copy needs no product key")
+            .With(DefinitionCopies().Local(kLocal))
+            .Expected(PopupWith({L"Local"})),
         Case("no per-user copy: the installed one")
-            .With(Copies().Installed(kInstalled).ProductKey())
+            .With(DefinitionCopies().Installed(kInstalled).ProductKey())
             .Expected(PopupWith({L"Installed"})),
         Case("ill-formed per-user copies: the installed one")
-            .With(Copies().Roaming(kIllFormed).Local(kIllFormed).Installed(kInstalled).ProductKey())
+            .With(DefinitionCopies().Roaming(kIllFormed).Local(kIllFormed).Installed(kInstalled).ProductKey())
             .Expected(PopupWith({L"Installed"})),
-        Case("no per-user copy, product key missing: empty popup").With(Copies().Installed(kInstalled)),
-        Case("ill-formed roaming copy, product key missing: empty popup").With(Copies().Roaming(kIllFormed)),
+        Case("no per-user copy, product key missing: empty popup").With(DefinitionCopies().Installed(kInstalled)),
+        Case("ill-formed roaming copy, product key missing: empty popup").With(DefinitionCopies().Roaming(kIllFormed)),
         Case("product key but no installed copy: fixed entries only")
-            .With(Copies().ProductKey())
+            .With(DefinitionCopies().ProductKey())
             .Expected(PopupWith({})),
         Case("nothing loads anywhere: fixed entries only")
-            .With(Copies().Roaming(kIllFormed).Local(kIllFormed).Installed(kIllFormed).ProductKey())
+            .With(DefinitionCopies().Roaming(kIllFormed).Local(kIllFormed).Installed(kIllFormed).ProductKey())
             .Expected(PopupWith({})),
         Case("roaming root without children beats local entries")
-            .With(Copies().Roaming(kNoChildren).Local(kLocal).Installed(kInstalled).ProductKey())
+            .With(DefinitionCopies().Roaming(kNoChildren).Local(kLocal).Installed(kInstalled).ProductKey())
             .Expected(PopupWith({})),
     };
     for (const Case& c : cases)
@@ -190,12 +183,12 @@ KernelHandle HoldOpenAsAnEditorDoes(const std::wstring& path)
 
 TEST_F(DefinitionLocations, CopyThatAnEditorHoldsOpenIsStillRead)
 {
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* description) : description(description) {}
-        Case& With(DefinitionCopies value) { return Set(copies, std::move(value)); }
-        Case& Held(std::wstring (Sandbox::*copy)() const) { return Set(held, copy); }
-        Case& Expected(std::wstring value) { return Set(expected, std::move(value)); }
+        Case& With(DefinitionCopies value) { return Set(&Case::copies, std::move(value)); }
+        Case& Held(std::wstring (Sandbox::*copy)() const) { return Set(&Case::held, copy); }
+        Case& Expected(std::wstring value) { return Set(&Case::expected, std::move(value)); }
 
         const char* description;
         DefinitionCopies copies;
@@ -204,15 +197,15 @@ TEST_F(DefinitionLocations, CopyThatAnEditorHoldsOpenIsStillRead)
     };
     const Case cases[] = {
         Case("roaming copy held")
-            .With(Copies().Roaming(kRoaming).Local(kLocal).Installed(kInstalled).ProductKey())
+            .With(DefinitionCopies().Roaming(kRoaming).Local(kLocal).Installed(kInstalled).ProductKey())
             .Held(&Sandbox::RoamingDefinition)
             .Expected(L"Roaming"),
         Case("local copy held")
-            .With(Copies().Local(kLocal).Installed(kInstalled).ProductKey())
+            .With(DefinitionCopies().Local(kLocal).Installed(kInstalled).ProductKey())
             .Held(&Sandbox::LocalDefinition)
             .Expected(L"Local"),
         Case("installed copy held")
-            .With(Copies().Installed(kInstalled).ProductKey())
+            .With(DefinitionCopies().Installed(kInstalled).ProductKey())
             .Held(&Sandbox::InstalledDefinition)
             .Expected(L"Installed"),
     };

@@ -15,7 +15,7 @@
 #include "shellhost/DataObjects.h"
 #include "shellhost/TempFolder.h"
 #include "shellhost/WineDetection.h"
-#include "support/NamedFields.h"
+#include "support/CaseBuilder.h"
 #include "support/PickFixtures.h"
 #include "support/Server.h"
 #include "support/StandIn.h"
@@ -152,11 +152,11 @@ TEST_F(ScriptRunTest, PathsBeyondMaxPathAreTakenWholeAndJudgedByWhatTheyName)
     const std::wstring folder259 = PathOfLength(base + L"\\f", 259, L'f');
     const std::wstring file259 = PathOfLength(base + L"\\g", 259, L'g');
 
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* name) : name(name) {}
-        Case& Selected(std::wstring value) { return Set(selected, std::move(value)); }
-        Case& AlsoPresent(std::wstring value) { return Set(alsoPresent, std::move(value)); }
+        Case& Selected(std::wstring value) { return Set(&Case::selected, std::move(value)); }
+        Case& AlsoPresent(std::wstring value) { return Set(&Case::alsoPresent, std::move(value)); }
 
         const char* name;
         std::wstring selected;

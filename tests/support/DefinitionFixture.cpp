@@ -74,7 +74,7 @@ void RedirectRoamingFolder(const std::wstring& path)
 
 DefinitionCopies RoamingCopy(const std::string& bytes)
 {
-    return {bytes, std::nullopt, std::nullopt, false};
+    return DefinitionCopies().Roaming(bytes);
 }
 
 std::wstring DefinitionTest::File(const std::wstring& name) const

@@ -10,6 +10,7 @@
 
 #include "shellhost/ContextMenuHost.h"
 #include "shellhost/DefinitionText.h"
+#include "support/CaseBuilder.h"
 #include "support/Sandbox.h"
 
 // The worked example of the definition format: an entry for photos, a separator for
@@ -27,9 +28,15 @@ std::vector<std::wstring> Shape(const RightClick& click);
 void ExpectNumbering(const RightClick& click, UINT idCmdFirst);
 
 // The copies of ShellMenu.xml a case puts in place, and whether the product key
-// records the installation directory.
-struct DefinitionCopies
+// records the installation directory, each named where it is put:
+// DefinitionCopies().Local(bytes).ProductKey().
+struct DefinitionCopies : CaseBuilder<DefinitionCopies>
 {
+    DefinitionCopies& Roaming(const std::string& bytes) { return Set(&DefinitionCopies::roaming, bytes); }
+    DefinitionCopies& Local(const std::string& bytes) { return Set(&DefinitionCopies::local, bytes); }
+    DefinitionCopies& Installed(const std::string& bytes) { return Set(&DefinitionCopies::installed, bytes); }
+    DefinitionCopies& ProductKey() { return Set(&DefinitionCopies::productKey, true); }
+
     std::optional<std::string> roaming;
     std::optional<std::string> local;
     std::optional<std::string> installed;

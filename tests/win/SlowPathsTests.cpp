@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/NamedFields.h"
+#include "support/CaseBuilder.h"
 #include "win/SlowPaths.h"
 #include "win/Text.h"
 
@@ -54,14 +54,14 @@ std::vector<BYTE> ReparseBytes(ULONG tag, const std::wstring& substitute = L"", 
 
 TEST(ReparseData, TellsWhereALinkLeads)
 {
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* description) : description(description) {}
-        Case& Bytes(std::vector<BYTE> value) { return Set(bytes, std::move(value)); }
-        Case& Link(std::wstring value) { return Set(link, std::move(value)); }
-        Case& NotWhole() { return Set(whole, false); }
-        Case& Tag(ULONG value) { return Set(tag, value); }
-        Case& Target(std::wstring value) { return Set(target, std::move(value)); }
+        Case& Bytes(std::vector<BYTE> value) { return Set(&Case::bytes, std::move(value)); }
+        Case& Link(std::wstring value) { return Set(&Case::link, std::move(value)); }
+        Case& NotWhole() { return Set(&Case::whole, false); }
+        Case& Tag(ULONG value) { return Set(&Case::tag, value); }
+        Case& Target(std::wstring value) { return Set(&Case::target, std::move(value)); }
 
         const char* description;
         std::vector<BYTE> bytes;

@@ -14,9 +14,9 @@
 #include "shellhost/DefinitionText.h"
 #include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ShellItems.h"
+#include "support/CaseBuilder.h"
 #include "support/EnvironmentOverride.h"
 #include "support/Invocation.h"
-#include "support/NamedFields.h"
 #include "support/Sandbox.h"
 #include "support/Server.h"
 #include "support/StandIn.h"
@@ -190,11 +190,11 @@ TEST_F(ModernPick, TheSameItemsAskedAgainKeepTheListedSubCommands)
     const std::wstring file = sandbox_.Folder().AddFile(L"a.txt");
     // Beside a share's item, which cannot be read here and is skipped, the quick
     // question is first told to ask again when it can wait.
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* what) : what(what) {}
-        Case& Items(ComPtr<IShellItemArray> value) { return Set(items, std::move(value)); }
-        Case& QuickAnswer(HRESULT value) { return Set(quickAnswer, value); }
+        Case& Items(ComPtr<IShellItemArray> value) { return Set(&Case::items, std::move(value)); }
+        Case& QuickAnswer(HRESULT value) { return Set(&Case::quickAnswer, value); }
 
         const char* what;
         ComPtr<IShellItemArray> items;
@@ -294,12 +294,12 @@ TEST_F(ModernPick, BoxesTakeTheirOwnerFromTheSiteAndShowTheirTexts)
 
     const OwnerWindow explorer;
     const OwnerWindow dialog;
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* description) : description(description) {}
-        Case& RootSite(ComPtr<IUnknown> value) { return Set(rootSite, std::move(value)); }
-        Case& OwnSite(ComPtr<IUnknown> value) { return Set(ownSite, std::move(value)); }
-        Case& Owner(HWND value) { return Set(owner, value); }
+        Case& RootSite(ComPtr<IUnknown> value) { return Set(&Case::rootSite, std::move(value)); }
+        Case& OwnSite(ComPtr<IUnknown> value) { return Set(&Case::ownSite, std::move(value)); }
+        Case& Owner(HWND value) { return Set(&Case::owner, value); }
 
         const char* description;
         ComPtr<IUnknown> rootSite;

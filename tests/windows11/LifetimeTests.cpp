@@ -12,7 +12,7 @@
 #include "support/DefinitionFixture.h"
 #include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ShellItems.h"
-#include "support/NamedFields.h"
+#include "support/CaseBuilder.h"
 #include "support/Server.h"
 
 namespace
@@ -170,11 +170,11 @@ TEST_F(ExplorerCommandLifetime, SkipResetAndCloneMoveThroughTheSameItems)
 
     // Skipping to the end, exactly what remains or nothing, succeeds; past it does not.
     // Either way the next Next has nothing left.
-    struct SkipCase : NamedFields<SkipCase>
+    struct SkipCase : CaseBuilder<SkipCase>
     {
-        SkipCase& Before(ULONG value) { return Set(before, value); }
-        SkipCase& Skip(ULONG value) { return Set(skip, value); }
-        SkipCase& Result(HRESULT value) { return Set(result, value); }
+        SkipCase& Before(ULONG value) { return Set(&SkipCase::before, value); }
+        SkipCase& Skip(ULONG value) { return Set(&SkipCase::skip, value); }
+        SkipCase& Result(HRESULT value) { return Set(&SkipCase::result, value); }
 
         ULONG before = 0;
         ULONG skip = 0;

@@ -14,7 +14,7 @@
 #include "shellhost/DataObjects.h"
 #include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ShellItems.h"
-#include "support/NamedFields.h"
+#include "support/CaseBuilder.h"
 #include "support/Server.h"
 #include "win/FileBytes.h"
 #include "win/ThisModule.h"
@@ -82,21 +82,16 @@ TEST_F(ClassicAndModernMenus, HoldTheSameItemsForEveryDefinitionAndSelection)
     const std::string sample = ReadFileBytes(LV_SAMPLE_DEFINITION);
     ASSERT_FALSE(sample.empty()) << "the sample definition file is missing";
     const std::string kIllFormed = "<?xml version='1.0'?>\n<menu>\n  <menuItem><name>Broken</name>\n";
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* description) : description(description) {}
-        Case& With(DefinitionCopies value) { return Set(copies, std::move(value)); }
-        Case& Selection(std::vector<std::wstring> names) { return Set(selection, std::move(names)); }
+        Case& With(DefinitionCopies value) { return Set(&Case::copies, std::move(value)); }
+        Case& Selection(std::vector<std::wstring> names) { return Set(&Case::selection, std::move(names)); }
 
         const char* description;
         DefinitionCopies copies;
         std::vector<std::wstring> selection;
     };
-    DefinitionCopies illFormedRoaming;
-    illFormedRoaming.roaming = kIllFormed;
-    illFormedRoaming.local = kWorkedExample;
-    DefinitionCopies productKeyAlone;
-    productKeyAlone.productKey = true;
     const Case cases[] = {
         Case("worked example, two photos")
             .With(RoamingCopy(kWorkedExample))
@@ -110,8 +105,12 @@ TEST_F(ClassicAndModernMenus, HoldTheSameItemsForEveryDefinitionAndSelection)
         Case("sample, two folders").With(RoamingCopy(sample)).Selection({L"Projects\\", L"Docs\\"}),
         Case("help lines, empty names, separators in a row").With(RoamingCopy(kOddEntries)).Selection({L"a.txt"}),
         Case("the same, two items").With(RoamingCopy(kOddEntries)).Selection({L"a.txt", L"Docs\\"}),
-        Case("ill-formed roaming copy, the local one").With(illFormedRoaming).Selection({L"Projects\\"}),
-        Case("no definition file, the product key: fixed entries only").With(productKeyAlone).Selection({L"a.txt"}),
+        Case("ill-formed roaming copy, the local one")
+            .With(DefinitionCopies().Roaming(kIllFormed).Local(kWorkedExample))
+            .Selection({L"Projects\\"}),
+        Case("no definition file, the product key: fixed entries only")
+            .With(DefinitionCopies().ProductKey())
+            .Selection({L"a.txt"}),
     };
     for (const Case& c : cases)
     {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Guids.h"
-#include "support/NamedFields.h"
+#include "support/CaseBuilder.h"
 #include "support/Server.h"
 #include "win/ComPtr.h"
 #include "win/ThisModule.h"
@@ -113,11 +113,11 @@ TEST_F(PackageManifest, DeclaresTheDllsExplorerCommandAsItsComServer)
 TEST_F(PackageManifest, EntersTheClassForFilesFoldersAndDrivesOnce)
 {
     // The elements that enter the class for some item types, and those types.
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const wchar_t* itemType) : itemType(itemType) {}
-        Case& Verb(const wchar_t* value) { return Set(verb, value); }
-        Case& Types(std::vector<std::wstring> value) { return Set(types, std::move(value)); }
+        Case& Verb(const wchar_t* value) { return Set(&Case::verb, value); }
+        Case& Types(std::vector<std::wstring> value) { return Set(&Case::types, std::move(value)); }
 
         const wchar_t* itemType;
         const wchar_t* verb = L"";

@@ -20,7 +20,7 @@
 #include "shellhost/DataObjects.h"
 #include "shellhost/ExplorerCommandHost.h"
 #include "shellhost/ShellItems.h"
-#include "support/NamedFields.h"
+#include "support/CaseBuilder.h"
 #include "support/Server.h"
 #include "support/Thread.h"
 #include "win/Text.h"
@@ -43,13 +43,13 @@ class ModernMenuState : public DefinitionTest
 
 TEST_F(ModernMenuState, HiddenExactlyWhereTheClassicPopupIsEmpty)
 {
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* description) : description(description) {}
-        Case& With(DefinitionCopies value) { return Set(copies, std::move(value)); }
-        Case& RoamingFolderMissing() { return Set(roamingFolderMissing, true); }
-        Case& DocumentFails() { return Set(documentFails, true); }
-        Case& Hidden() { return Set(hidden, true); }
+        Case& With(DefinitionCopies value) { return Set(&Case::copies, std::move(value)); }
+        Case& RoamingFolderMissing() { return Set(&Case::roamingFolderMissing, true); }
+        Case& DocumentFails() { return Set(&Case::documentFails, true); }
+        Case& Hidden() { return Set(&Case::hidden, true); }
 
         const char* description;
         DefinitionCopies copies;
@@ -57,20 +57,15 @@ TEST_F(ModernMenuState, HiddenExactlyWhereTheClassicPopupIsEmpty)
         bool documentFails = false;
         bool hidden = false;
     };
-    DefinitionCopies localAndInstalled;
-    localAndInstalled.local = kEntries;
-    localAndInstalled.installed = kEntries;
-    localAndInstalled.productKey = true;
-    DefinitionCopies productKeyAlone;
-    productKeyAlone.productKey = true;
-    DefinitionCopies localAlone;
-    localAlone.local = kEntries;
     const Case cases[] = {
         Case("no per-user copy and no product key").Hidden(),
-        Case("a roaming folder that cannot be named").With(localAndInstalled).RoamingFolderMissing().Hidden(),
+        Case("a roaming folder that cannot be named")
+            .With(DefinitionCopies().Local(kEntries).Installed(kEntries).ProductKey())
+            .RoamingFolderMissing()
+            .Hidden(),
         Case("no document can be made").With(RoamingCopy(kEntries)).DocumentFails().Hidden(),
-        Case("the product key without an installed copy: fixed entries").With(productKeyAlone),
-        Case("a per-user copy without the product key").With(localAlone),
+        Case("the product key without an installed copy: fixed entries").With(DefinitionCopies().ProductKey()),
+        Case("a per-user copy without the product key").With(DefinitionCopies().Local(kEntries)),
         Case("no entry applies").With(RoamingCopy(MenuFile(MenuItem("Folders only", "<scope>Directories</scope>")))),
     };
     const std::vector<std::wstring> paths = {File(L"a.txt"), Folder(L"Docs")};
@@ -209,11 +204,11 @@ TEST_F(ModernMenuState, VanishedItemsAreSkippedAndTheMenuIsTheRests)
     const std::wstring gone = sandbox.Folder() / L"gone.txt";
     const std::wstring file = File(L"a.txt");
     const std::wstring folder = Folder(L"Docs");
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* description) : description(description) {}
-        Case& Paths(std::vector<std::wstring> value) { return Set(paths, std::move(value)); }
-        Case& Entries(std::vector<std::wstring> value) { return Set(entries, std::move(value)); }
+        Case& Paths(std::vector<std::wstring> value) { return Set(&Case::paths, std::move(value)); }
+        Case& Entries(std::vector<std::wstring> value) { return Set(&Case::entries, std::move(value)); }
 
         const char* description;
         std::vector<std::wstring> paths;
@@ -238,11 +233,14 @@ TEST_F(ModernMenuState, VanishedItemsAreSkippedAndTheMenuIsTheRests)
 TEST_F(ModernMenuState, AskedAgainWhenReadingCouldWaitOnTheNetwork)
 {
     const std::wstring share = L"\\\\fileserver\\users\\lorvane";
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* description) : description(description) {}
-        Case& Prepare(std::function<void(Sandbox&)> value) { return Set(prepare, std::move(value)); }
-        Case& Selection(std::vector<std::optional<std::wstring>> value) { return Set(selection, std::move(value)); }
+        Case& Prepare(std::function<void(Sandbox&)> value) { return Set(&Case::prepare, std::move(value)); }
+        Case& Selection(std::vector<std::optional<std::wstring>> value)
+        {
+            return Set(&Case::selection, std::move(value));
+        }
 
         const char* description;
         std::function<void(Sandbox&)> prepare = [](Sandbox&) {};
@@ -327,11 +325,11 @@ TEST_F(ModernMenuState, HiddenInsideAClassicMenu)
     const ClassWindow folderWindow(L"ShellTabWindowClass");
     const ClassWindow classicMenu(L"#32768");
     const ClassWindow otherProgram(L"KestraneFileCommanderMain");
-    struct Case : NamedFields<Case>
+    struct Case : CaseBuilder<Case>
     {
         explicit Case(const char* description) : description(description) {}
-        Case& Site(ComPtr<IUnknown> value) { return Set(site, std::move(value)); }
-        Case& Hidden() { return Set(hidden, true); }
+        Case& Site(ComPtr<IUnknown> value) { return Set(&Case::site, std::move(value)); }
+        Case& Hidden() { return Set(&Case::hidden, true); }
 
         const char* description;
         ComPtr<IUnknown> site;
